@@ -1,0 +1,197 @@
+#include "engine/render/FontAtlas.h"
+
+#include <stb_truetype.h>
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+namespace engine::render {
+namespace {
+
+constexpr int FirstCodepoint = 32;
+constexpr int CodepointCount = 256 - FirstCodepoint;
+constexpr int AtlasWidth = 1024;
+// Wide enough padding that the smaller mip levels of one glyph do not bleed into the next.
+constexpr int GlyphPadding = 4;
+
+bool ReadFile(const std::string& path, std::vector<unsigned char>& bytes) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        return false;
+    }
+    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return !bytes.empty();
+}
+
+// Bytes in the UTF-8 sequence a lead byte starts, 0 for a byte that cannot start one.
+int SequenceLength(unsigned char lead) {
+    if (lead < 0x80) {
+        return 1;
+    }
+    if ((lead >> 5) == 0x6) {
+        return 2;
+    }
+    if ((lead >> 4) == 0xE) {
+        return 3;
+    }
+    return (lead >> 3) == 0x1E ? 4 : 0;
+}
+
+// Decodes UTF-8 leniently: a malformed byte becomes U+FFFD instead of failing the whole text.
+std::u32string DecodeUtf8(std::string_view text) {
+    std::u32string out;
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const int extra = SequenceLength(lead) - 1;
+        if (extra < 0 || i + extra >= text.size()) {
+            out.push_back(U'\uFFFD');
+            ++i;
+            continue;
+        }
+        char32_t codepoint = extra == 0 ? lead : lead & (0x3F >> extra);
+        bool valid = true;
+        for (int k = 1; k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            valid = valid && (next & 0xC0) == 0x80;
+            codepoint = (codepoint << 6) | (next & 0x3F);
+        }
+        out.push_back(valid ? codepoint : U'\uFFFD');
+        i += valid ? extra + 1 : 1;
+    }
+    return out;
+}
+
+std::vector<std::u32string_view> SplitLines(const std::u32string& text) {
+    std::vector<std::u32string_view> lines;
+    std::u32string_view rest(text);
+    for (size_t newline = rest.find(U'\n'); newline != std::u32string_view::npos;
+         newline = rest.find(U'\n')) {
+        lines.push_back(rest.substr(0, newline));
+        rest.remove_prefix(newline + 1);
+    }
+    lines.push_back(rest);
+    return lines;
+}
+
+}  // namespace
+
+std::unique_ptr<FontAtlas> FontAtlas::Bake(const std::array<std::string, FontFaceCount>& facePaths,
+                                           std::string& error) {
+    std::array<std::vector<unsigned char>, FontFaceCount> files;
+    for (int f = 0; f < FontFaceCount; ++f) {
+        if (!ReadFile(facePaths[f], files[f])) {
+            error = "cannot read font file " + facePaths[f];
+            return nullptr;
+        }
+    }
+    auto atlas = std::unique_ptr<FontAtlas>(new FontAtlas());
+    std::array<std::vector<stbtt_packedchar>, FontFaceCount> packed;
+    // Grow the atlas until every face fits; the first size that works wastes the least memory.
+    for (int height = 256; height <= 4096 && atlas->_pixels.empty(); height *= 2) {
+        std::vector<uint8_t> pixels(static_cast<size_t>(AtlasWidth) * height);
+        stbtt_pack_context context;
+        if (!stbtt_PackBegin(&context, pixels.data(), AtlasWidth, height, 0, GlyphPadding,
+                             nullptr)) {
+            continue;
+        }
+        bool fits = true;
+        for (int f = 0; f < FontFaceCount && fits; ++f) {
+            packed[f].assign(CodepointCount, {});
+            fits = stbtt_PackFontRange(&context, files[f].data(), 0, BakePixelHeight,
+                                       FirstCodepoint, CodepointCount, packed[f].data()) != 0;
+        }
+        stbtt_PackEnd(&context);
+        if (fits) {
+            atlas->_width = AtlasWidth;
+            atlas->_height = height;
+            atlas->_pixels = std::move(pixels);
+        }
+    }
+    if (atlas->_pixels.empty()) {
+        error = "font faces do not fit in a 4096 pixel atlas";
+        return nullptr;
+    }
+    const glm::vec2 texel(1.0f / atlas->_width, 1.0f / atlas->_height);
+    for (int f = 0; f < FontFaceCount; ++f) {
+        stbtt_fontinfo info;
+        if (!stbtt_InitFont(&info, files[f].data(),
+                            stbtt_GetFontOffsetForIndex(files[f].data(), 0))) {
+            error = "cannot parse font file " + facePaths[f];
+            return nullptr;
+        }
+        int ascent = 0;
+        int descent = 0;
+        int lineGap = 0;
+        stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
+        const float scale = stbtt_ScaleForPixelHeight(&info, BakePixelHeight);
+        Face& face = atlas->_faces[f];
+        face.ascent = ascent * scale;
+        face.descent = descent * scale;
+        face.lineGap = lineGap * scale;
+        for (const stbtt_packedchar& c : packed[f]) {
+            face.glyphs.push_back({{c.xoff, -c.yoff2},
+                                   {c.xoff2, -c.yoff},
+                                   glm::vec2(c.x0, c.y1) * texel,
+                                   glm::vec2(c.x1, c.y0) * texel,
+                                   c.xadvance});
+        }
+    }
+    return atlas;
+}
+
+const FontAtlas::Glyph& FontAtlas::GlyphFor(const Face& face, char32_t codepoint) const {
+    const bool covered = codepoint >= FirstCodepoint && codepoint < FirstCodepoint + CodepointCount;
+    return face.glyphs[(covered ? codepoint : U'?') - FirstCodepoint];
+}
+
+float FontAtlas::LineWidth(const Face& face, std::u32string_view line) const {
+    float width = 0.0f;
+    for (char32_t codepoint : line) {
+        width += GlyphFor(face, codepoint).advance;
+    }
+    return width;
+}
+
+glm::vec2 FontAtlas::Measure(std::string_view utf8, float size, FontFace face) const {
+    const Face& f = _faces[static_cast<int>(face)];
+    const std::u32string text = DecodeUtf8(utf8);
+    const std::vector<std::u32string_view> lines = SplitLines(text);
+    float widest = 0.0f;
+    for (std::u32string_view line : lines) {
+        widest = std::max(widest, LineWidth(f, line));
+    }
+    const float lineAdvance = f.ascent - f.descent + f.lineGap;
+    const float height =
+        (f.ascent - f.descent) + static_cast<float>(lines.size() - 1) * lineAdvance;
+    return glm::vec2(widest, height) * (size / BakePixelHeight);
+}
+
+void FontAtlas::Layout(std::string_view utf8, float size, FontFace face, TextAlign align,
+                       std::vector<GlyphQuad>& out) const {
+    const Face& f = _faces[static_cast<int>(face)];
+    const float scale = size / BakePixelHeight;
+    const std::u32string text = DecodeUtf8(utf8);
+    const std::vector<std::u32string_view> lines = SplitLines(text);
+    const float lineAdvance = f.ascent - f.descent + f.lineGap;
+    const float blockHeight =
+        (f.ascent - f.descent) + static_cast<float>(lines.size() - 1) * lineAdvance;
+    float baseline = blockHeight * 0.5f - f.ascent;
+    for (std::u32string_view line : lines) {
+        const float width = LineWidth(f, line);
+        float pen = align == TextAlign::Left     ? 0.0f
+                    : align == TextAlign::Center ? -width * 0.5f
+                                                 : -width;
+        for (char32_t codepoint : line) {
+            const Glyph& g = GlyphFor(f, codepoint);
+            if (g.max.x > g.min.x) {  // spaces have no quad
+                const glm::vec2 origin(pen, baseline);
+                out.push_back(
+                    {(origin + g.min) * scale, (origin + g.max) * scale, g.uvMin, g.uvMax});
+            }
+            pen += g.advance;
+        }
+        baseline -= lineAdvance;
+    }
+}
+
+}  // namespace engine::render

@@ -1,0 +1,42 @@
+#include "engine/render/Letterbox.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::render {
+
+Letterbox ComputeLetterbox(glm::ivec2 drawableSize) {
+    Letterbox box;
+    if (drawableSize.x <= 0 || drawableSize.y <= 0) {
+        return box;
+    }
+    box.scale = std::min(drawableSize.x / LogicalWidth, drawableSize.y / LogicalHeight);
+    box.width =
+        std::clamp(static_cast<int>(std::lround(LogicalWidth * box.scale)), 1, drawableSize.x);
+    box.height =
+        std::clamp(static_cast<int>(std::lround(LogicalHeight * box.scale)), 1, drawableSize.y);
+    box.x = (drawableSize.x - box.width) / 2;
+    box.y = (drawableSize.y - box.height) / 2;
+    return box;
+}
+
+glm::vec2 DrawableToLogical(glm::vec2 drawablePixel, glm::ivec2 drawableSize) {
+    const Letterbox box = ComputeLetterbox(drawableSize);
+    if (box.scale <= 0.0f) {
+        return {0.0f, 0.0f};
+    }
+    // Flip to a bottom-left origin first so the bar offset applies the same way on both axes.
+    const glm::vec2 fromBottomLeft{drawablePixel.x, drawableSize.y - drawablePixel.y};
+    const glm::vec2 inBox = fromBottomLeft - glm::vec2(box.x, box.y);
+    return {inBox.x * LogicalWidth / box.width, inBox.y * LogicalHeight / box.height};
+}
+
+glm::vec2 WindowToLogical(glm::vec2 windowPixel, glm::ivec2 windowSize, glm::ivec2 drawableSize) {
+    if (windowSize.x <= 0 || windowSize.y <= 0) {
+        return {0.0f, 0.0f};
+    }
+    const glm::vec2 toDrawable = glm::vec2(drawableSize) / glm::vec2(windowSize);
+    return DrawableToLogical(windowPixel * toDrawable, drawableSize);
+}
+
+}  // namespace engine::render

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <glm/vec3.hpp>
+#include <vector>
+
+namespace engine::render {
+
+// Unit shapes every scene object is drawn with, sized like the defaults of common engines so scene
+// data can use familiar scales: box 1 x 1 x 1 centred; cylinder of diameter 1 and height 2 along
+// y, centred; sphere of diameter 1; quad 1 x 1 in the xy plane, its face toward -z.
+enum class Primitive { Box, Cylinder, Sphere, Quad };
+inline constexpr int PrimitiveCount = 4;
+
+struct MeshData {
+    std::vector<glm::vec3> positions;
+    std::vector<glm::vec3> normals;
+    std::vector<uint16_t> indices;  // triangles
+};
+
+MeshData BuildPrimitive(Primitive primitive);
+
+}  // namespace engine::render

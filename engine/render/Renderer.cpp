@@ -1,0 +1,244 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/mat3x3.hpp>
+
+#include "engine/render/ShaderSources.h"
+
+namespace engine::render {
+namespace {
+
+// Transforms normals like the inverse transpose does, but stays finite for a matrix that scales
+// an axis to zero (a flattened object still has a visible face).
+glm::mat3 NormalMatrix(const glm::mat4& model) {
+    const glm::mat3 m(model);
+    const glm::mat3 cofactor(glm::cross(m[1], m[2]), glm::cross(m[2], m[0]),
+                             glm::cross(m[0], m[1]));
+    return glm::dot(m[0], cofactor[0]) < 0.0f ? -cofactor : cofactor;
+}
+
+GLuint UploadAtlas(const FontAtlas& font) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.Width(), font.Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                 font.Pixels().data());
+    // Mipmaps keep small text smooth: the atlas is baked large and mostly drawn smaller.
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return texture;
+}
+
+}  // namespace
+
+std::unique_ptr<Renderer> Renderer::Create(std::string& error, const RendererConfig& config) {
+    auto renderer = std::unique_ptr<Renderer>(new Renderer());
+    renderer->_lit = ShaderProgram::Build(shaders::LitVertex, shaders::LitFragment, error);
+    if (!renderer->_lit) {
+        return nullptr;
+    }
+    renderer->_flat = ShaderProgram::Build(shaders::FlatVertex, shaders::FlatFragment, error);
+    if (!renderer->_flat) {
+        return nullptr;
+    }
+    renderer->_font = FontAtlas::Bake(config.fontPaths, error);
+    if (!renderer->_font) {
+        return nullptr;
+    }
+    renderer->_atlasTexture = UploadAtlas(*renderer->_font);
+    renderer->_batch = std::make_unique<VertexBatch>();
+    for (int p = 0; p < PrimitiveCount; ++p) {
+        renderer->_meshes[p] = BuildPrimitive(static_cast<Primitive>(p));
+    }
+    renderer->_screenProjection = glm::ortho(0.0f, LogicalWidth, 0.0f, LogicalHeight, -1.0f, 1.0f);
+    return renderer;
+}
+
+Renderer::~Renderer() {
+    if (_atlasTexture) {
+        glDeleteTextures(1, &_atlasTexture);
+    }
+}
+
+void Renderer::BeginFrame(int drawableW, int drawableH, glm::vec4 clearColor) {
+    _drawableSize = {drawableW, drawableH};
+    _pass = Pass::None;
+    _batch->ResetDrawCalls();
+    const Letterbox box = ComputeLetterbox(_drawableSize);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);  // glClear honours the mask; a text pass may have left it off
+    glViewport(0, 0, drawableW, drawableH);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The scissor keeps every draw of the frame out of the bars.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(box.x, box.y, box.width, box.height);
+    glViewport(box.x, box.y, box.width, box.height);
+    glClearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void Renderer::SetCamera(const glm::mat4& view, const glm::mat4& projection) {
+    if (_pass == Pass::Lit || _pass == Pass::WorldText) {
+        _batch->Flush();
+        _pass = Pass::None;  // the next draw binds the new matrix
+    }
+    _viewProjection = projection * view;
+}
+
+void Renderer::SetLight(const Light& light) {
+    if (_pass == Pass::Lit) {
+        _batch->Flush();
+        _pass = Pass::None;
+    }
+    _light = light;
+}
+
+void Renderer::Use(Pass pass) {
+    if (pass == _pass) {
+        return;
+    }
+    _batch->Flush();
+    _pass = pass;
+    if (pass == Pass::Lit) {
+        _lit->Use();
+        _lit->Set("uViewProjection", _viewProjection);
+        _lit->Set("uLightDirection", glm::normalize(_light.direction));
+        _lit->Set("uLightColor", _light.color);
+        _lit->Set("uAmbient", _light.ambient);
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+        return;
+    }
+    _flat->Use();
+    _flat->Set("uAtlas", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, _atlasTexture);
+    // 3D text is hidden by what stands in front of it but writes no depth, so overlapping glyphs
+    // blend instead of cutting each other.
+    glDepthMask(GL_FALSE);
+    if (pass == Pass::WorldText) {
+        _flat->Set("uViewProjection", _viewProjection);
+        glEnable(GL_DEPTH_TEST);
+    } else {
+        _flat->Set("uViewProjection", _screenProjection);
+        glDisable(GL_DEPTH_TEST);
+    }
+}
+
+void Renderer::DrawPrimitive(Primitive primitive, const glm::mat4& model, glm::vec4 color,
+                             glm::vec4 emission) {
+    Use(Pass::Lit);
+    const MeshData& mesh = _meshes[static_cast<int>(primitive)];
+    const glm::mat3 normalMatrix = NormalMatrix(model);
+    const uint16_t first = _batch->Reserve(mesh.positions.size());
+    for (size_t i = 0; i < mesh.positions.size(); ++i) {
+        _batch->Add({glm::vec3(model * glm::vec4(mesh.positions[i], 1.0f)),
+                     normalMatrix * mesh.normals[i], color, emission, glm::vec2(0.0f)});
+    }
+    for (uint16_t index : mesh.indices) {
+        _batch->AddIndex(static_cast<uint16_t>(first + index));
+    }
+}
+
+void Renderer::AddGlyphs(const glm::mat4& model, glm::vec4 color) {
+    for (const GlyphQuad& glyph : _glyphScratch) {
+        const uint16_t first = _batch->Reserve(4);
+        const glm::vec2 corners[4] = {
+            glyph.min, {glyph.max.x, glyph.min.y}, glyph.max, {glyph.min.x, glyph.max.y}};
+        const glm::vec2 uvs[4] = {glyph.uvMin,
+                                  {glyph.uvMax.x, glyph.uvMin.y},
+                                  glyph.uvMax,
+                                  {glyph.uvMin.x, glyph.uvMax.y}};
+        for (int c = 0; c < 4; ++c) {
+            _batch->Add({glm::vec3(model * glm::vec4(corners[c], 0.0f, 1.0f)), glm::vec3(0.0f),
+                         color, glm::vec4(0.0f), uvs[c]});
+        }
+        for (int offset : {0, 1, 2, 0, 2, 3}) {
+            _batch->AddIndex(static_cast<uint16_t>(first + offset));
+        }
+    }
+}
+
+void Renderer::DrawText3D(std::string_view text, const glm::mat4& model, glm::vec4 color,
+                          float size, TextAlign align, FontFace face) {
+    Use(Pass::WorldText);
+    _glyphScratch.clear();
+    _font->Layout(text, size, face, align, _glyphScratch);
+    AddGlyphs(model, color);
+}
+
+void Renderer::DrawText2D(std::string_view text, glm::vec2 pos, float fontPixelSize,
+                          glm::vec4 color, TextAlign align, FontFace face) {
+    Use(Pass::Screen);
+    _glyphScratch.clear();
+    _font->Layout(text, fontPixelSize, face, align, _glyphScratch);
+    AddGlyphs(glm::translate(glm::mat4(1.0f), glm::vec3(pos, 0.0f)), color);
+}
+
+glm::vec2 Renderer::MeasureText(std::string_view text, float fontPixelSize, FontFace face) const {
+    return _font->Measure(text, fontPixelSize, face);
+}
+
+void Renderer::DrawRect(glm::vec2 center, glm::vec2 size, float rotationDeg, glm::vec4 color,
+                        RectShape shape, float fillAmount, FillMethod fill) {
+    fillAmount = std::clamp(fillAmount, 0.0f, 1.0f);
+    if (fillAmount <= 0.0f || size.x == 0.0f || size.y == 0.0f) {
+        return;
+    }
+    Use(Pass::Screen);
+    const float angle = glm::radians(rotationDeg);
+    const glm::vec2 axisX = glm::vec2(std::cos(angle), std::sin(angle)) * (size.x * 0.5f);
+    const glm::vec2 axisY = glm::vec2(-std::sin(angle), std::cos(angle)) * (size.y * 0.5f);
+    const glm::vec4 shapeParams(1.0f + static_cast<float>(shape), static_cast<float>(fill),
+                                fillAmount, RingInnerRadius);
+    const uint16_t first = _batch->Reserve(4);
+    for (const glm::vec2 local :
+         {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)}) {
+        const glm::vec2 corner = center + axisX * local.x + axisY * local.y;
+        _batch->Add({glm::vec3(corner, 0.0f), glm::vec3(0.0f), color, shapeParams, local});
+    }
+    for (int offset : {0, 1, 2, 0, 2, 3}) {
+        _batch->AddIndex(static_cast<uint16_t>(first + offset));
+    }
+}
+
+void Renderer::EndFrame() {
+    _batch->Flush();
+    _drawCallsLastFrame = _batch->DrawCalls();
+    _pass = Pass::None;
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+}
+
+Image Renderer::ReadPixels() const {
+    Image image;
+    image.width = _drawableSize.x;
+    image.height = _drawableSize.y;
+    const size_t rowBytes = static_cast<size_t>(image.width) * 4;
+    std::vector<uint8_t> bottomUp(rowBytes * image.height);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    image.rgba.resize(bottomUp.size());
+    for (int row = 0; row < image.height; ++row) {
+        std::copy_n(
+            bottomUp.begin() + static_cast<std::ptrdiff_t>(row * rowBytes), rowBytes,
+            image.rgba.begin() + static_cast<std::ptrdiff_t>((image.height - 1 - row) * rowBytes));
+    }
+    return image;
+}
+
+bool Renderer::SavePng(const std::string& path, std::string& error) const {
+    return WritePng(ReadPixels(), path, error);
+}
+
+}  // namespace engine::render

@@ -1,0 +1,81 @@
+#include "engine/render/ShaderProgram.h"
+
+#include <glm/gtc/type_ptr.hpp>
+#include <vector>
+
+namespace engine::render {
+namespace {
+
+std::string InfoLog(GLuint object, bool isProgram) {
+    GLint length = 0;
+    isProgram ? glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length)
+              : glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> log(static_cast<size_t>(length > 1 ? length : 1), '\0');
+    isProgram ? glGetProgramInfoLog(object, length, nullptr, log.data())
+              : glGetShaderInfoLog(object, length, nullptr, log.data());
+    return log.data();
+}
+
+GLuint Compile(GLenum stage, const char* source, std::string& error) {
+    const GLuint shader = glCreateShader(stage);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        error = std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+                " shader does not compile: " + InfoLog(shader, false);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+}  // namespace
+
+std::unique_ptr<ShaderProgram> ShaderProgram::Build(const char* vertexSource,
+                                                    const char* fragmentSource,
+                                                    std::string& error) {
+    const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource, error);
+    const GLuint fragment = vertex ? Compile(GL_FRAGMENT_SHADER, fragmentSource, error) : 0;
+    if (!fragment) {
+        glDeleteShader(vertex);
+        return nullptr;
+    }
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glLinkProgram(program);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        error = "shader program does not link: " + InfoLog(program, true);
+        glDeleteProgram(program);
+        return nullptr;
+    }
+    return std::unique_ptr<ShaderProgram>(new ShaderProgram(program));
+}
+
+ShaderProgram::~ShaderProgram() {
+    glDeleteProgram(_program);
+}
+
+void ShaderProgram::Use() const {
+    glUseProgram(_program);
+}
+
+void ShaderProgram::Set(const char* name, const glm::mat4& value) const {
+    glUniformMatrix4fv(glGetUniformLocation(_program, name), 1, GL_FALSE, glm::value_ptr(value));
+}
+
+void ShaderProgram::Set(const char* name, const glm::vec3& value) const {
+    glUniform3fv(glGetUniformLocation(_program, name), 1, glm::value_ptr(value));
+}
+
+void ShaderProgram::Set(const char* name, int value) const {
+    glUniform1i(glGetUniformLocation(_program, name), value);
+}
+
+}  // namespace engine::render

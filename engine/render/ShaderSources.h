@@ -1,0 +1,103 @@
+#pragma once
+
+// GLSL ES 3.00 sources of the two programs. Attribute locations match Vertex.h.
+namespace engine::render::shaders {
+
+inline constexpr const char* LitVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aExtra;
+uniform mat4 uViewProjection;
+out vec3 vNormal;
+out vec4 vColor;
+out vec3 vEmission;
+void main() {
+    vNormal = aNormal;
+    vColor = aColor;
+    vEmission = aExtra.rgb;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+// Lambert with one directional light and a flat ambient term; emission is added on top so a
+// glowing object stays bright on its dark side.
+inline constexpr const char* LitFragment = R"(#version 300 es
+precision mediump float;
+in vec3 vNormal;
+in vec4 vColor;
+in vec3 vEmission;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec4 fragColor;
+void main() {
+    vec3 normal = normalize(vNormal);
+    float diffuse = max(dot(normal, -uLightDirection), 0.0);
+    vec3 lit = vColor.rgb * (uAmbient + uLightColor * diffuse) + vEmission;
+    fragColor = vec4(lit, vColor.a);
+}
+)";
+
+inline constexpr const char* FlatVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aExtra;
+layout(location = 4) in vec2 aUv;
+uniform mat4 uViewProjection;
+out vec4 vColor;
+out vec4 vShape;
+out vec2 vUv;
+void main() {
+    vColor = aColor;
+    vShape = aExtra;
+    vUv = aUv;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+// Unlit glyphs and screen shapes in one program so text and UI batch together.
+// vShape: x = kind (0 glyph, 1 rectangle, 2 circle, 3 ring), y = fill method (0 horizontal,
+// 1 vertical, 2 radial), z = fill amount, w = the ring's inner radius as a fraction of the outer.
+// For shapes vUv runs -1..1 across the rectangle, so the fill follows the rectangle's rotation.
+inline constexpr const char* FlatFragment = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+in vec4 vShape;
+in vec2 vUv;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+const float TwoPi = 6.2831853;
+
+float FillCoverage(vec2 p) {
+    if (vShape.y < 0.5) return step(p.x * 0.5 + 0.5, vShape.z);
+    if (vShape.y < 1.5) return step(p.y * 0.5 + 0.5, vShape.z);
+    // Radial: from the top, clockwise, like a clock hand.
+    float angle = atan(p.x, p.y);
+    if (angle < 0.0) angle += TwoPi;
+    return vShape.z >= 1.0 ? 1.0 : step(angle / TwoPi, vShape.z);
+}
+
+float ShapeCoverage(float radius, float edge) {
+    if (vShape.x < 1.5) return 1.0;
+    float outer = 1.0 - smoothstep(1.0 - edge, 1.0, radius);
+    if (vShape.x < 2.5) return outer;
+    return outer * smoothstep(vShape.w - edge, vShape.w, radius);
+}
+
+void main() {
+    // Sampled and differentiated before any branch: derivatives are only defined in uniform
+    // control flow.
+    float glyph = texture(uAtlas, vUv).r;
+    float radius = length(vUv);
+    float edge = max(fwidth(radius), 1e-4);
+    float coverage = vShape.x < 0.5 ? glyph : ShapeCoverage(radius, edge) * FillCoverage(vUv);
+    float alpha = vColor.a * coverage;
+    // Transparent texels must not write depth, or a glyph's empty corners would hide 3D text
+    // behind it.
+    if (alpha < 0.004) discard;
+    fragColor = vec4(vColor.rgb, alpha);
+}
+)";
+
+}  // namespace engine::render::shaders
