@@ -1,0 +1,143 @@
+#include "engine/physics/Body.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/CollisionLayers.h"
+
+namespace engine::physics {
+namespace {
+
+// Bullet's default sleeping thresholds (0.8 m/s) freeze a slowly rolling ball in mid-roll;
+// these let it come to rest on its own before it is put to sleep.
+constexpr btScalar kSleepLinear = 0.05f;
+constexpr btScalar kSleepAngular = 0.05f;
+
+float DynamicMass(const BodyDesc& desc) {
+    if (desc.motion != Motion::Dynamic) {
+        return 0.0f;
+    }
+    if (desc.mass > 0.0f) {
+        return desc.mass;
+    }
+    std::fprintf(stderr, "[warning] physics: dynamic body with mass %g, using 1\n", desc.mass);
+    return 1.0f;
+}
+
+}  // namespace
+
+Body::Body(BodyId id, const BodyDesc& desc, btDiscreteDynamicsWorld& world)
+    : _id(id),
+      _motion(desc.motion),
+      _isTrigger(desc.isTrigger),
+      _layer(CollisionLayers::Clamp(desc.layer)),
+      _user(desc.user),
+      _useGravity(desc.useGravity),
+      _world(world),
+      _shape(desc.shapes) {
+    if (desc.layer >= CollisionLayers::kCount) {
+        std::fprintf(stderr, "[warning] physics: layer %u out of range, using 0\n", desc.layer);
+    }
+    const float mass = DynamicMass(desc);
+    btRigidBody::btRigidBodyConstructionInfo info(
+        mass, nullptr, _shape.Root(), mass > 0 ? _shape.LocalInertia(mass) : btVector3(0, 0, 0));
+    info.m_startWorldTransform = ToBullet(desc.position, desc.rotation);
+    info.m_friction = desc.friction;
+    info.m_rollingFriction = desc.rollingFriction;
+    info.m_restitution = desc.restitution;
+    info.m_linearDamping = std::clamp(desc.linearDamping, 0.0f, 1.0f);
+    info.m_angularDamping = std::clamp(desc.angularDamping, 0.0f, 1.0f);
+    info.m_linearSleepingThreshold = kSleepLinear;
+    info.m_angularSleepingThreshold = kSleepAngular;
+    _rigid = std::make_unique<btRigidBody>(info);
+    SetFlags();
+}
+
+Body::~Body() {
+    Detach();
+}
+
+void Body::SetFlags() {
+    _rigid->setUserPointer(this);
+    int flags = _rigid->getCollisionFlags();
+    if (_motion == Motion::Kinematic) {
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    }
+    if (_isTrigger) {
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    }
+    _rigid->setCollisionFlags(flags);
+    if (_motion == Motion::Dynamic && !_useGravity) {
+        _rigid->setFlags(_rigid->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        _rigid->setGravity(btVector3(0, 0, 0));
+    }
+}
+
+Body* Body::From(const btCollisionObject* object) {
+    return object ? static_cast<Body*>(object->getUserPointer()) : nullptr;
+}
+
+void Body::Attach() {
+    if (_attached) {
+        return;
+    }
+    _world.addRigidBody(_rigid.get());
+    // Bullet puts static bodies to sleep when they are added, and two sleeping or inactive
+    // objects are never tested against each other: a static trigger would then miss a static
+    // collider moved into it. Bodies the caller moves must never fall asleep either.
+    if (_motion != Motion::Dynamic) {
+        _rigid->forceActivationState(DISABLE_DEACTIVATION);
+    }
+    _attached = true;
+}
+
+void Body::Detach() {
+    if (!_attached) {
+        return;
+    }
+    _world.removeRigidBody(_rigid.get());
+    _attached = false;
+}
+
+Pose Body::GetPose() const {
+    const btTransform& t = _rigid->getWorldTransform();
+    return Pose{ToGlm(t.getOrigin()), ToGlm(t.getRotation())};
+}
+
+void Body::Teleport(glm::vec3 position, glm::quat rotation) {
+    const btTransform t = ToBullet(position, rotation);
+    _rigid->setWorldTransform(t);
+    // Bullet derives a kinematic body's velocity from its interpolation transform to its world
+    // transform; moving both keeps a teleport from flinging whatever it touches.
+    _rigid->setInterpolationWorldTransform(t);
+    if (_motion == Motion::Dynamic) {
+        _rigid->activate(true);
+    }
+}
+
+void Body::MoveKinematic(glm::vec3 position, glm::quat rotation) {
+    if (_motion != Motion::Kinematic) {
+        Teleport(position, rotation);
+        return;
+    }
+    // Only the world transform moves: at the start of the next step Bullet computes the
+    // velocity from the pose it had to this one, so contacts see the body moving.
+    _rigid->setWorldTransform(ToBullet(position, rotation));
+}
+
+glm::vec3 Body::Velocity() const {
+    return ToGlm(_rigid->getLinearVelocity());
+}
+
+void Body::SetVelocity(glm::vec3 velocity) {
+    if (_motion != Motion::Dynamic) {
+        return;
+    }
+    _rigid->setLinearVelocity(ToBullet(velocity));
+    _rigid->activate(true);
+}
+
+}  // namespace engine::physics

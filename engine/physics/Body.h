@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/physics/BodyDesc.h"
+#include "engine/physics/BodyId.h"
+#include "engine/physics/BodyShape.h"
+#include "engine/physics/Pose.h"
+
+class btCollisionObject;
+class btDiscreteDynamicsWorld;
+class btRigidBody;
+
+namespace engine::physics {
+
+// One body of the world: its Bullet rigid body, its shapes and what the caller said about it.
+// It puts itself into the Bullet world and takes itself out again, at the latest when destroyed,
+// so Bullet never keeps a pointer to a dead body.
+class Body {
+public:
+    Body(BodyId id, const BodyDesc& desc, btDiscreteDynamicsWorld& world);
+    ~Body();
+    Body(const Body&) = delete;
+    Body& operator=(const Body&) = delete;
+
+    // The body that owns a Bullet object of this world, or null.
+    static Body* From(const btCollisionObject* object);
+
+    BodyId Id() const { return _id; }
+    Motion GetMotion() const { return _motion; }
+    bool IsTrigger() const { return _isTrigger; }
+    bool IsDynamic() const { return _motion == Motion::Dynamic; }
+    uint32_t Layer() const { return _layer; }
+    uint64_t User() const { return _user; }
+
+    void Attach();
+    void Detach();
+    bool IsAttached() const { return _attached; }
+
+    Pose GetPose() const;
+    void Teleport(glm::vec3 position, glm::quat rotation);
+    void MoveKinematic(glm::vec3 position, glm::quat rotation);
+
+    glm::vec3 Velocity() const;
+    void SetVelocity(glm::vec3 velocity);
+
+private:
+    void SetFlags();
+
+    BodyId _id;
+    Motion _motion;
+    bool _isTrigger;
+    uint32_t _layer;
+    uint64_t _user;
+    bool _useGravity;
+    bool _attached = false;
+    btDiscreteDynamicsWorld& _world;
+    BodyShape _shape;
+    std::unique_ptr<btRigidBody> _rigid;
+};
+
+}  // namespace engine::physics

@@ -1,0 +1,73 @@
+#include "engine/physics/BulletWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/physics/Body.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/OverlapFilter.h"
+
+namespace engine::physics {
+namespace {
+
+// Bullet keeps contact points a little apart from each other (its breaking threshold) so that
+// resting contacts stay stable; only points at or below zero distance mean the shapes overlap.
+bool ShapesOverlap(const btPersistentManifold& manifold) {
+    for (int i = 0; i < manifold.getNumContacts(); ++i) {
+        if (manifold.getContactPoint(i).getDistance() <= 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+BulletWorld::BulletWorld(const CollisionLayers& layers)
+    : _filter(std::make_unique<OverlapFilter>(layers)),
+      _config(std::make_unique<btDefaultCollisionConfiguration>()),
+      _dispatcher(std::make_unique<btCollisionDispatcher>(_config.get())),
+      _broadphase(std::make_unique<btDbvtBroadphase>()),
+      _solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      _world(std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(),
+                                                       _solver.get(), _config.get())) {
+    _broadphase->getOverlappingPairCache()->setOverlapFilterCallback(_filter.get());
+    // Pairs are otherwise processed in hash order, which differs between runs that add and
+    // remove bodies in different patterns; sorted pairs make a rebuilt world replay exactly.
+    _world->getDispatchInfo().m_deterministicOverlappingPairs = true;
+    _world->setGravity(btVector3(0, btScalar(-9.81), 0));
+}
+
+BulletWorld::~BulletWorld() = default;
+
+void BulletWorld::Step(float dt) {
+    // No sub-steps and no interpolation: the caller owns the fixed step.
+    _world->stepSimulation(dt, 0, dt);
+}
+
+void BulletWorld::SetGravity(glm::vec3 gravity) {
+    _world->setGravity(ToBullet(gravity));
+}
+
+glm::vec3 BulletWorld::Gravity() const {
+    return ToGlm(_world->getGravity());
+}
+
+void BulletWorld::CollectTriggerOverlaps(std::vector<TriggerEnter>& out) const {
+    const int count = _dispatcher->getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+        const btPersistentManifold* manifold = _dispatcher->getManifoldByIndexInternal(i);
+        const Body* a = Body::From(manifold->getBody0());
+        const Body* b = Body::From(manifold->getBody1());
+        if (!a || !b || !(a->IsTrigger() || b->IsTrigger()) || !ShapesOverlap(*manifold)) {
+            continue;
+        }
+        if (a->IsTrigger()) {
+            out.push_back({a->Id(), b->Id()});
+        }
+        if (b->IsTrigger()) {
+            out.push_back({b->Id(), a->Id()});
+        }
+    }
+}
+
+}  // namespace engine::physics

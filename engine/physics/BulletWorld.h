@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/physics/TriggerEnter.h"
+
+class btDefaultCollisionConfiguration;
+class btCollisionDispatcher;
+class btDbvtBroadphase;
+class btSequentialImpulseConstraintSolver;
+class btDiscreteDynamicsWorld;
+
+namespace engine::physics {
+
+class CollisionLayers;
+class OverlapFilter;
+
+// The Bullet machinery of one world, built and torn down in the order Bullet needs.
+class BulletWorld {
+public:
+    explicit BulletWorld(const CollisionLayers& layers);
+    ~BulletWorld();
+    BulletWorld(const BulletWorld&) = delete;
+    BulletWorld& operator=(const BulletWorld&) = delete;
+
+    btDiscreteDynamicsWorld& World() { return *_world; }
+
+    void Step(float dt);
+    void SetGravity(glm::vec3 gravity);
+    glm::vec3 Gravity() const;
+
+    // Appends every (trigger, other) pair whose shapes overlap as of the last step's contact
+    // pass; a pair may appear more than once (one entry per compound child).
+    void CollectTriggerOverlaps(std::vector<TriggerEnter>& out) const;
+
+private:
+    std::unique_ptr<OverlapFilter> _filter;
+    std::unique_ptr<btDefaultCollisionConfiguration> _config;
+    std::unique_ptr<btCollisionDispatcher> _dispatcher;
+    std::unique_ptr<btDbvtBroadphase> _broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> _world;
+};
+
+}  // namespace engine::physics

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/physics/BodyDesc.h"
+#include "engine/physics/BodyId.h"
+#include "engine/physics/BodyPool.h"
+#include "engine/physics/CollisionLayers.h"
+#include "engine/physics/Pose.h"
+#include "engine/physics/TriggerEnter.h"
+#include "engine/physics/TriggerTracker.h"
+
+namespace engine::physics {
+
+class BulletWorld;
+class Body;
+
+// A rigid-body world on Bullet. Bodies are named by plain ids; every operation accepts an id
+// that is none, unknown or already removed and then does nothing (or returns a default).
+// Nothing calls back into the caller: trigger entries are read after Step, so the caller is
+// free to add and remove bodies while it handles them.
+//
+// Runs repeat exactly for the same binary, the same calls and the same fixed step, as long as
+// the world is built anew for each run rather than restored.
+class PhysicsWorld {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    BodyId Add(const BodyDesc& desc);
+    // Takes the body out at once; its id is invalid from now on, also in TriggerEnters.
+    void Remove(BodyId id);
+    bool IsValid(BodyId id) const;
+    size_t Count() const { return _bodies.Count(); }
+    uint64_t User(BodyId id) const;
+
+    // Teleports: the body is at the pose now, with no velocity gained from the jump. This is
+    // how colliders that follow a transform are kept in place before each step.
+    void SetPose(BodyId id, glm::vec3 position, glm::quat rotation);
+    // A kinematic body reaches the pose during the next step, moving with the velocity that
+    // takes it there, so what it pushes is pushed right. Other bodies are teleported.
+    void MoveKinematic(BodyId id, glm::vec3 position, glm::quat rotation);
+    Pose GetPose(BodyId id) const;
+
+    glm::vec3 Velocity(BodyId id) const;
+    // Velocity changes affect dynamic bodies only and ignore their mass.
+    void SetVelocity(BodyId id, glm::vec3 velocity);
+    void AddVelocityChange(BodyId id, glm::vec3 change);
+
+    // A switched-off body leaves the simulation (no contacts, no trigger entries) but keeps
+    // its id, pose and settings; switched on while inside a trigger, it enters it anew.
+    void SetEnabled(BodyId id, bool enabled);
+    bool IsEnabled(BodyId id) const;
+
+    void SetLayersCollide(uint32_t a, uint32_t b, bool collide);
+    bool LayersCollide(uint32_t a, uint32_t b) const { return _layers.Collide(a, b); }
+    void SetGravity(glm::vec3 gravity);
+    glm::vec3 Gravity() const;
+
+    // One fixed step of dt seconds.
+    void Step(float dt);
+    // Pairs that began overlapping during the last step, in a stable order. The list stays
+    // as it is until the next Step; ids in it may have been removed since (check IsValid).
+    const std::vector<TriggerEnter>& TriggerEnters() const { return _triggers.Enters(); }
+
+private:
+    Body* Find(BodyId id) const { return _bodies.Find(id); }
+    void ReinsertAll();
+
+    // Declared in this order so bodies leave the Bullet world before it is torn down, and the
+    // layer table outlives the filter that reads it.
+    CollisionLayers _layers;
+    std::unique_ptr<BulletWorld> _bullet;
+    BodyPool _bodies;
+    TriggerTracker _triggers;
+};
+
+}  // namespace engine::physics

@@ -1,0 +1,23 @@
+#include "engine/physics/TriggerTracker.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace engine::physics {
+
+void TriggerTracker::Update(std::vector<TriggerEnter> overlapping) {
+    std::sort(overlapping.begin(), overlapping.end());
+    overlapping.erase(std::unique(overlapping.begin(), overlapping.end()), overlapping.end());
+    _enters.clear();
+    std::set_difference(overlapping.begin(), overlapping.end(), _overlapping.begin(),
+                        _overlapping.end(), std::back_inserter(_enters));
+    _overlapping = std::move(overlapping);
+}
+
+void TriggerTracker::Forget(BodyId id) {
+    std::erase_if(_overlapping, [id](const TriggerEnter& pair) {
+        return pair.trigger == id || pair.other == id;
+    });
+}
+
+}  // namespace engine::physics

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/physics/BodyId.h"
+#include "engine/physics/TriggerEnter.h"
+
+namespace engine::physics {
+
+// Turns each step's set of overlapping trigger pairs into "entered" events by diffing it
+// against the previous step's set, so an overlap that lasts is reported only once.
+class TriggerTracker {
+public:
+    // Takes this step's overlapping pairs (any order, duplicates allowed).
+    void Update(std::vector<TriggerEnter> overlapping);
+    // Pairs that began overlapping in the last Update, sorted; unchanged until the next one.
+    const std::vector<TriggerEnter>& Enters() const { return _enters; }
+    // A step that did not run: nothing entered, the overlaps stay as they were.
+    void ClearEnters() { _enters.clear(); }
+    // Drops a body that left the world, so coming back later counts as a new entry.
+    void Forget(BodyId id);
+
+private:
+    std::vector<TriggerEnter> _overlapping;  // sorted, unique
+    std::vector<TriggerEnter> _enters;
+};
+
+}  // namespace engine::physics

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "Bodies.h"
+
+namespace physics_test {
+namespace {
+
+// The game destroys objects from inside its trigger handlers, so ids die between reading
+// TriggerEnters and the next step, and slots get reused by whatever is spawned meanwhile.
+class Removal : public testing::Test {
+protected:
+    PhysicsWorld world;
+    BodyId trigger = world.Add(Trigger(Motion::Static, {0, 0, 0}, {2, 2, 2}));
+
+    BodyId BoxAt(glm::vec3 p) { return world.Add(Box(Motion::Kinematic, p, {0.5f, 0.5f, 0.5f})); }
+};
+
+TEST_F(Removal, RemovingEveryReportedBodyWhileReadingTheListIsSafe) {
+    const BodyId a = BoxAt({0, 0, 0});
+    const BodyId b = BoxAt({0.5f, 0, 0});
+    world.Step(kStep);
+    const std::vector<TriggerEnter>& enters = world.TriggerEnters();
+    ASSERT_EQ(enters.size(), 2u);
+    for (const TriggerEnter& e : enters) {
+        ASSERT_TRUE(world.IsValid(e.other));
+        world.Remove(e.other);
+    }
+    // The list is left as it was; its ids read as gone.
+    ASSERT_EQ(world.TriggerEnters().size(), 2u);
+    EXPECT_FALSE(world.IsValid(a));
+    EXPECT_FALSE(world.IsValid(b));
+    EXPECT_EQ(world.Count(), 1u);
+
+    world.Step(kStep);
+    EXPECT_TRUE(world.TriggerEnters().empty());
+}
+
+TEST_F(Removal, ReusedSlotGetsNewIdAndEntersAnew) {
+    const BodyId first = BoxAt({0, 0, 0});
+    world.Step(kStep);
+    world.Remove(first);
+    // Spawned into the freed slot, at the very spot the removed body overlapped from.
+    const BodyId second = BoxAt({0, 0, 0});
+    EXPECT_EQ(second.Index(), first.Index());
+    EXPECT_NE(second, first);
+    EXPECT_FALSE(world.IsValid(first));
+    world.Step(kStep);
+    ASSERT_EQ(world.TriggerEnters().size(), 1u);
+    EXPECT_EQ(world.TriggerEnters()[0], (TriggerEnter{trigger, second}));
+
+    // Operations through the stale id must not reach the new tenant.
+    world.SetPose(first, {9, 9, 9}, glm::quat(1, 0, 0, 0));
+    world.Remove(first);
+    EXPECT_TRUE(world.IsValid(second));
+    EXPECT_FLOAT_EQ(world.GetPose(second).position.x, 0.0f);
+}
+
+TEST_F(Removal, UnknownNoneAndTwiceRemovedIdsAreHarmless) {
+    const BodyId box = BoxAt({5, 0, 0});
+    world.Remove(BodyId{});
+    world.Remove(BodyId::Make(1000, 1));
+    world.Remove(box);
+    world.Remove(box);
+    EXPECT_EQ(world.Count(), 1u);
+    world.SetPose(box, {0, 0, 0}, glm::quat(1, 0, 0, 0));
+    world.MoveKinematic(box, {0, 0, 0}, glm::quat(1, 0, 0, 0));
+    world.AddVelocityChange(box, {1, 0, 0});
+    world.SetEnabled(box, true);
+    EXPECT_EQ(world.User(box), 0u);
+    EXPECT_EQ(world.Velocity(box), glm::vec3(0.0f));
+    world.Step(kStep);
+    EXPECT_TRUE(world.TriggerEnters().empty());
+}
+
+TEST_F(Removal, RemovingTheTriggerDropsItsOverlaps) {
+    const BodyId box = BoxAt({0, 0, 0});
+    world.Step(kStep);
+    world.Remove(trigger);
+    world.Step(kStep);
+    EXPECT_TRUE(world.TriggerEnters().empty());
+
+    // A fresh trigger at the same place reports the box that never moved.
+    const BodyId again = world.Add(Trigger(Motion::Static, {0, 0, 0}, {2, 2, 2}));
+    world.Step(kStep);
+    ASSERT_EQ(world.TriggerEnters().size(), 1u);
+    EXPECT_EQ(world.TriggerEnters()[0], (TriggerEnter{again, box}));
+}
+
+TEST_F(Removal, RemovingADynamicBodyRestingOnOthersLeavesTheRestSimulating) {
+    Floor(world, 3);
+    const BodyId low = world.Add(Ball({0, 0.5f, 0}));
+    const BodyId high = world.Add(Ball({0, 1.5f, 0}));
+    StepFor(world, 1.0f);
+    world.Remove(low);
+    StepFor(world, 1.0f);
+    EXPECT_NEAR(world.GetPose(high).position.y, 0.5f, 0.05f);
+}
+
+}  // namespace
+}  // namespace physics_test

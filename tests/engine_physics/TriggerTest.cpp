@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Bodies.h"
+
+namespace physics_test {
+namespace {
+
+// Collects every trigger entry of a run, with the step it was reported in.
+struct Recorder {
+    struct Entry {
+        int step;
+        TriggerEnter pair;
+    };
+    std::vector<Entry> entries;
+    int step = 0;
+
+    void Step(PhysicsWorld& world) {
+        world.Step(kStep);
+        ++step;
+        for (const TriggerEnter& e : world.TriggerEnters()) {
+            entries.push_back({step, e});
+        }
+    }
+    int CountFor(BodyId trigger, BodyId other) const {
+        int n = 0;
+        for (const Entry& e : entries) {
+            n += e.pair == TriggerEnter{trigger, other};
+        }
+        return n;
+    }
+};
+
+TEST(Trigger, KinematicBoxPassingThroughEntersOncePerPass) {
+    PhysicsWorld world;
+    const BodyId trigger = world.Add(Trigger(Motion::Static, {0, 0, 0}, {2, 2, 2}));
+    const BodyId box = world.Add(Box(Motion::Kinematic, {-5, 0, 0}, {0.5f, 0.5f, 0.5f}));
+    Recorder rec;
+    // Over and back again at 5 m/s: the box overlaps the trigger for many steps on each pass.
+    for (int dir : {+1, -1}) {
+        for (int i = 0; i < 100; ++i) {
+            const glm::vec3 p = world.GetPose(box).position + glm::vec3(dir * 0.1f, 0, 0);
+            world.MoveKinematic(box, p, glm::quat(1, 0, 0, 0));
+            rec.Step(world);
+        }
+    }
+    ASSERT_EQ(rec.entries.size(), 2u);
+    EXPECT_EQ(rec.CountFor(trigger, box), 2);
+    // The box's edge crosses the trigger's (x = -1) at x = -1.25, reached on the 38th move;
+    // the entry belongs to the step that made that move.
+    EXPECT_EQ(rec.entries[0].step, 38);
+    // On the way back its edge crosses x = +1 at x = +1.25, on the 38th move back.
+    EXPECT_EQ(rec.entries[1].step, 100 + 38);
+}
+
+TEST(Trigger, TwoBodiesEnteringInOneStepBothReport) {
+    PhysicsWorld world;
+    const BodyId trigger = world.Add(Trigger(Motion::Static, {0, 0, 0}, {2, 2, 2}));
+    const BodyId a = world.Add(Box(Motion::Static, {-5, 0, 0}, {0.5f, 0.5f, 0.5f}));
+    const BodyId b = world.Add(Box(Motion::Kinematic, {5, 0, 0}, {0.5f, 0.5f, 0.5f}));
+    Recorder rec;
+    rec.Step(world);
+    world.SetPose(a, {-0.5f, 0, 0}, glm::quat(1, 0, 0, 0));
+    world.MoveKinematic(b, {0.5f, 0, 0}, glm::quat(1, 0, 0, 0));
+    rec.Step(world);
+    rec.Step(world);
+    ASSERT_EQ(rec.entries.size(), 2u);
+    EXPECT_EQ(rec.CountFor(trigger, a), 1);
+    EXPECT_EQ(rec.CountFor(trigger, b), 1);
+    EXPECT_EQ(rec.entries[0].step, 2);
+    EXPECT_EQ(rec.entries[1].step, 2);
+}
+
+TEST(Trigger, OverlapPresentWhenAddedReportsOnFirstStep) {
+    PhysicsWorld world;
+    const BodyId trigger = world.Add(Trigger(Motion::Static, {0, 0, 0}, {2, 2, 2}));
+    const BodyId inside = world.Add(Box(Motion::Static, {0, 0, 0}, {0.5f, 0.5f, 0.5f}));
+    Recorder rec;
+    rec.Step(world);
+    EXPECT_EQ(rec.CountFor(trigger, inside), 1);
+    EXPECT_EQ(rec.entries.size(), 1u);
+
+    // Added later, already overlapping: reported in the next step and only then.
+    const BodyId late = world.Add(Box(Motion::Kinematic, {0.5f, 0, 0}, {0.5f, 0.5f, 0.5f}));
+    rec.Step(world);
+    rec.Step(world);
+    EXPECT_EQ(rec.CountFor(trigger, late), 1);
+    EXPECT_EQ(rec.entries.size(), 2u);
+    EXPECT_EQ(rec.entries.back().step, 2);
+}
+
+// Bullet on its own never pairs two static or kinematic objects; triggers depend on those.
+struct MotionPair {
+    const char* name;
+    Motion trigger;
+    Motion collider;
+};
+
+class TriggerMotionPairs : public testing::TestWithParam<MotionPair> {};
+
+TEST_P(TriggerMotionPairs, ColliderMovedInIsSeen) {
+    PhysicsWorld world;
+    world.SetGravity({0, 0, 0});
+    const BodyId trigger = world.Add(Trigger(GetParam().trigger, {0, 0, 0}, {2, 2, 2}));
+    const BodyId collider = world.Add(Box(GetParam().collider, {-5, 0, 0}, {1, 1, 1}));
+    Recorder rec;
+    for (int i = 0; i < 3; ++i) {
+        rec.Step(world);
+    }
+    if (GetParam().collider == Motion::Kinematic) {
+        world.MoveKinematic(collider, {0, 0, 0}, glm::quat(1, 0, 0, 0));
+    } else {
+        world.SetPose(collider, {0, 0, 0}, glm::quat(1, 0, 0, 0));
+    }
+    rec.Step(world);
+    rec.Step(world);
+    ASSERT_EQ(rec.entries.size(), 1u);
+    EXPECT_EQ(rec.entries[0].pair, (TriggerEnter{trigger, collider}));
+    EXPECT_EQ(rec.entries[0].step, 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AllMotions, TriggerMotionPairs,
+    testing::Values(MotionPair{"StaticTriggerStaticCollider", Motion::Static, Motion::Static},
+                    MotionPair{"StaticTriggerKinematicCollider", Motion::Static, Motion::Kinematic},
+                    MotionPair{"KinematicTriggerStaticCollider", Motion::Kinematic, Motion::Static},
+                    MotionPair{"KinematicTriggerKinematicCollider", Motion::Kinematic,
+                               Motion::Kinematic},
+                    MotionPair{"StaticTriggerDynamicCollider", Motion::Static, Motion::Dynamic},
+                    MotionPair{"DynamicTriggerStaticCollider", Motion::Dynamic, Motion::Static}),
+    [](const testing::TestParamInfo<MotionPair>& info) { return std::string(info.param.name); });
+
+TEST(Trigger, BoundingBoxOverlapAloneIsNotAnEntry) {
+    PhysicsWorld world;
+    const BodyId trigger = world.Add(Trigger(Motion::Static, {0, 0, 0}, {2, 2, 2}));
+    // Off the trigger's corner: the bounding boxes overlap, the shapes are 7 cm apart.
+    BodyDesc ball = Ball({1.4f, 1.4f, 0}, 0.5f);
+    ball.motion = Motion::Static;
+    const BodyId near = world.Add(ball);
+    Recorder rec;
+    rec.Step(world);
+    rec.Step(world);
+    EXPECT_TRUE(rec.entries.empty());
+
+    world.SetPose(near, {1.3f, 1.3f, 0}, glm::quat(1, 0, 0, 0));
+    rec.Step(world);
+    EXPECT_EQ(rec.CountFor(trigger, near), 1);
+}
+
+TEST(Trigger, PushesNothingAndSeesWhatFallsThrough) {
+    PhysicsWorld world;
+    const BodyId slab = world.Add(Trigger(Motion::Static, {0, 0, 0}, {4, 1, 4}));
+    const BodyId ball = world.Add(Ball({0, 2, 0}, 0.25f));
+    Recorder rec;
+    for (int i = 0; i < 75; ++i) {
+        rec.Step(world);
+    }
+    // 1.5 s of free fall from 2 m ends near y = -9, far below the slab.
+    EXPECT_LT(world.GetPose(ball).position.y, -5.0f);
+    EXPECT_EQ(rec.CountFor(slab, ball), 1);
+    EXPECT_EQ(rec.entries.size(), 1u);
+}
+
+TEST(Trigger, TwoTriggersReportEachOther) {
+    PhysicsWorld world;
+    const BodyId a = world.Add(Trigger(Motion::Static, {0, 0, 0}, {2, 2, 2}));
+    const BodyId b = world.Add(Trigger(Motion::Kinematic, {1, 0, 0}, {2, 2, 2}));
+    Recorder rec;
+    rec.Step(world);
+    EXPECT_EQ(rec.CountFor(a, b), 1);
+    EXPECT_EQ(rec.CountFor(b, a), 1);
+    EXPECT_EQ(rec.entries.size(), 2u);
+}
+
+TEST(Trigger, DisabledBodiesAreNotReportedAndReenterWhenSwitchedOn) {
+    PhysicsWorld world;
+    const BodyId trigger = world.Add(Trigger(Motion::Static, {0, 0, 0}, {2, 2, 2}));
+    const BodyId box = world.Add(Box(Motion::Kinematic, {0, 0, 0}, {0.5f, 0.5f, 0.5f}));
+    Recorder rec;
+    rec.Step(world);
+    ASSERT_EQ(rec.CountFor(trigger, box), 1);
+
+    world.SetEnabled(box, false);
+    EXPECT_TRUE(world.IsValid(box));
+    EXPECT_FALSE(world.IsEnabled(box));
+    // Moved out and back in while off: nothing, since it is not in the world.
+    world.MoveKinematic(box, {-5, 0, 0}, glm::quat(1, 0, 0, 0));
+    rec.Step(world);
+    world.MoveKinematic(box, {0.2f, 0, 0}, glm::quat(1, 0, 0, 0));
+    rec.Step(world);
+    EXPECT_EQ(rec.CountFor(trigger, box), 1);
+
+    // Switched on inside the trigger: a new entry, as if it had just arrived.
+    world.SetEnabled(box, true);
+    rec.Step(world);
+    rec.Step(world);
+    EXPECT_EQ(rec.CountFor(trigger, box), 2);
+    EXPECT_FLOAT_EQ(world.GetPose(box).position.x, 0.2f);
+
+    // A switched-off trigger reports nothing either.
+    world.SetEnabled(trigger, false);
+    const BodyId other = world.Add(Box(Motion::Static, {0, 0, 0}, {0.5f, 0.5f, 0.5f}));
+    rec.Step(world);
+    EXPECT_EQ(rec.CountFor(trigger, other), 0);
+    EXPECT_EQ(rec.entries.size(), 2u);
+}
+
+}  // namespace
+}  // namespace physics_test
