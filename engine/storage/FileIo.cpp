@@ -1,0 +1,138 @@
+#include "engine/storage/FileIo.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+namespace engine {
+namespace {
+
+std::string Describe(const char* step, const std::filesystem::path& path) {
+    return std::string(step) + " '" + path.string() + "': " + std::strerror(errno);
+}
+
+bool WriteAll(int fd, std::string_view contents) {
+    while (!contents.empty()) {
+        const ssize_t written = ::write(fd, contents.data(), contents.size());
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        contents.remove_prefix(static_cast<size_t>(written));
+    }
+    return true;
+}
+
+// Makes the rename itself durable; a folder that cannot be synced (some file systems) still
+// holds the new file, so this is best effort.
+void SyncFolder(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+bool WriteTemporary(int fd, const std::filesystem::path& temp, std::string_view contents,
+                    std::string& error) {
+    if (!WriteAll(fd, contents)) {
+        error = Describe("cannot write", temp);
+        return false;
+    }
+    if (::fsync(fd) != 0) {
+        error = Describe("cannot flush", temp);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ReadWholeFile(const std::filesystem::path& file, std::string& contents, std::string& error) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = Describe("cannot open", file);
+        return false;
+    }
+    contents.clear();
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got == 0) {
+            break;
+        }
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            error = Describe("cannot read", file);  // also what a folder at that path gives
+            ::close(fd);
+            return false;
+        }
+        contents.append(buffer, static_cast<size_t>(got));
+    }
+    ::close(fd);
+    return true;
+}
+
+bool AppendToFile(const std::filesystem::path& file, std::string_view text, std::string& error) {
+    if (file.has_parent_path()) {
+        std::error_code ec;
+        std::filesystem::create_directories(file.parent_path(), ec);
+        if (ec) {
+            error = "cannot create folder '" + file.parent_path().string() + "': " + ec.message();
+            return false;
+        }
+    }
+    const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = Describe("cannot open", file);
+        return false;
+    }
+    const bool ok = WriteAll(fd, text);
+    if (!ok) {
+        error = Describe("cannot append to", file);
+    }
+    ::close(fd);
+    return ok;
+}
+
+bool WriteFileAtomically(const std::filesystem::path& file, std::string_view contents,
+                         std::string& error) {
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        error = "cannot create folder '" + folder.string() + "': " + ec.message();
+        return false;
+    }
+    // The temporary file sits in the same folder so the rename never crosses file systems.
+    std::string temp = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) {
+        error = Describe("cannot create a temporary file in", folder);
+        return false;
+    }
+    bool ok = WriteTemporary(fd, temp, contents, error);
+    if (::close(fd) != 0 && ok) {
+        error = Describe("cannot close", temp);
+        ok = false;
+    }
+    if (ok && ::rename(temp.c_str(), file.c_str()) != 0) {
+        error = Describe("cannot replace", file);
+        ok = false;
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    SyncFolder(folder);
+    return true;
+}
+
+}  // namespace engine

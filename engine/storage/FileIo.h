@@ -1,0 +1,24 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Reads a whole regular file into `contents`. On failure returns false and describes the cause
+// (missing, not a regular file, no permission, read error) in `error`.
+bool ReadWholeFile(const std::filesystem::path& file, std::string& contents, std::string& error);
+
+// Replaces `file` with `contents` so that a crash or a full disk leaves either the old file or
+// the new one, never a torn mix: write a temporary file beside it, flush it to disk, rename it
+// over the old one. Creates missing parent folders. On failure returns false, leaves the old file
+// untouched, removes the temporary file and describes the cause in `error`.
+bool WriteFileAtomically(const std::filesystem::path& file, std::string_view contents,
+                         std::string& error);
+
+// Appends `text` to `file` with one write, creating the file and its folders if needed, so lines
+// appended by two processes never interleave. On failure returns false and describes it.
+bool AppendToFile(const std::filesystem::path& file, std::string_view text, std::string& error);
+
+}  // namespace engine

@@ -1,0 +1,104 @@
+#include <chrono>
+#include <regex>
+#include <sstream>
+#include <vector>
+
+#include "engine/storage/FileAnalyticsSink.h"
+#include "engine/storage/MemoryAnalyticsSink.h"
+#include "engine_storage/StorageTestSupport.h"
+
+namespace engine {
+namespace {
+
+using test::CountWarnings;
+using test::ReadText;
+using test::StderrCapture;
+using test::WriteText;
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// 2024-05-01T09:30:00Z plus a step of 1.25 s per report, so every stamp is known.
+FileAnalyticsSink::Clock SteppingClock() {
+    auto next = std::make_shared<std::chrono::system_clock::time_point>(
+        std::chrono::sys_days{std::chrono::year{2024} / 5 / 1} + 9h + 30min);
+    return [next] {
+        const auto now = *next;
+        *next += 1250ms;
+        return now;
+    };
+}
+
+class FileAnalyticsSinkTest : public test::TempDirTest {};
+
+TEST_F(FileAnalyticsSinkTest, WritesOneJsonLinePerReport) {
+    const fs::path file = _dir / "data" / "analytics.jsonl";
+    FileAnalyticsSink sink(file, SteppingClock());
+    AnalyticsSink& reports = sink;
+    reports.GameStarted();
+    reports.GameFinished(50.0f);
+    reports.GameFinished(0.1f);
+    reports.GameFinished(-2.5f);
+
+    const std::vector<std::string> expected = {
+        R"({"event":"game_started","time":"2024-05-01T09:30:00.000Z"})",
+        R"({"event":"game_finished","score":50,"time":"2024-05-01T09:30:01.250Z"})",
+        R"({"event":"game_finished","score":0.1,"time":"2024-05-01T09:30:02.500Z"})",
+        R"({"event":"game_finished","score":-2.5,"time":"2024-05-01T09:30:03.750Z"})",
+    };
+    EXPECT_EQ(Lines(ReadText(file)), expected);
+}
+
+TEST_F(FileAnalyticsSinkTest, AppendsToWhatAnEarlierRunWrote) {
+    const fs::path file = _dir / "analytics.jsonl";
+    WriteText(file, "{\"event\":\"game_started\",\"time\":\"earlier\"}\n");
+    FileAnalyticsSink sink(file);
+    sink.GameStarted();
+
+    const std::vector<std::string> lines = Lines(ReadText(file));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "{\"event\":\"game_started\",\"time\":\"earlier\"}");
+    const std::regex stamped(
+        R"(\{"event":"game_started","time":"\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z"\})");
+    EXPECT_TRUE(std::regex_match(lines[1], stamped)) << lines[1];
+}
+
+TEST_F(FileAnalyticsSinkTest, AnUnwritableFileWarnsOnceAndTheGameGoesOn) {
+    const fs::path blocker = _dir / "blocker";
+    WriteText(blocker, "x");
+    FileAnalyticsSink sink(blocker / "analytics.jsonl");
+    StderrCapture err;
+    sink.GameStarted();
+    sink.GameFinished(3.0f);
+    sink.GameStarted();
+    const std::string warnings = err.Take();
+    EXPECT_EQ(CountWarnings(warnings), 1) << warnings;
+    EXPECT_EQ(ReadText(blocker), "x");
+}
+
+TEST(MemoryAnalyticsSinkTest, RecordsReportsInOrder) {
+    MemoryAnalyticsSink memory;
+    AnalyticsSink& sink = memory;
+    sink.GameStarted();
+    sink.GameStarted();
+    sink.GameFinished(50.0f);
+
+    using Event = MemoryAnalyticsSink::Event;
+    const auto& reports = memory.Reports();
+    ASSERT_EQ(reports.size(), 3u);
+    EXPECT_EQ(reports[0].event, Event::GameStarted);
+    EXPECT_FALSE(reports[1].score.has_value());
+    EXPECT_EQ(reports[2].event, Event::GameFinished);
+    EXPECT_EQ(reports[2].score, 50.0f);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,211 @@
+#include "engine/storage/SettingsStore.h"
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "engine_storage/StorageTestSupport.h"
+
+namespace engine {
+namespace {
+
+using test::CountWarnings;
+using test::NamesIn;
+using test::ReadText;
+using test::StderrCapture;
+using test::WriteText;
+namespace fs = std::filesystem;
+
+bool RunningAsRoot() {
+    return geteuid() == 0;
+}
+
+class SettingsStoreTest : public test::TempDirTest {
+protected:
+    fs::path File() const { return _dir / "settings.json"; }
+
+    // Stores one value, then makes writes fail while `fault` lives, and checks that the file on
+    // disk is untouched, no temporary file is left, the new values live on in memory and one
+    // warning was given; once the fault is gone, the next write stores everything.
+    void CheckFailedWritesLoseNothing(const std::function<std::function<void()>()>& fault) {
+        SettingsStore store(File());
+        store.SetInt("kept", 7);
+        const std::string before = ReadText(File());
+        const std::string longKey(200, 'k');  // makes the new file larger than the old one
+
+        StderrCapture err;
+        const std::function<void()> undo = fault();
+        store.SetInt(longKey, 1);
+        store.SetInt("kept", 8);
+        undo();
+        const std::string warnings = err.Take();
+
+        EXPECT_EQ(CountWarnings(warnings), 1) << warnings;
+        EXPECT_EQ(ReadText(File()), before);
+        EXPECT_EQ(NamesIn(_dir), std::set<std::string>{"settings.json"});
+        EXPECT_EQ(store.GetInt(longKey, 0), 1);
+        EXPECT_EQ(store.GetInt("kept", 0), 8);
+
+        store.SetInt("later", 2);
+        SettingsStore reread(File());
+        reread.Load();
+        EXPECT_EQ(reread.GetInt(longKey, 0), 1);
+        EXPECT_EQ(reread.GetInt("kept", 0), 8);
+        EXPECT_EQ(reread.GetInt("later", 0), 2);
+    }
+};
+
+TEST_F(SettingsStoreTest, ValuesSurviveAReloadAsReadableJson) {
+    const fs::path file = _dir / "not" / "there" / "yet" / "settings.json";
+    SettingsStore store(file);
+    store.SetInt("sound", 1);
+    store.SetInt("volume", -40);
+    store.SetInt("sound", 0);  // written again with the same key
+
+    SettingsStore reread(file);
+    reread.Load();
+    EXPECT_TRUE(reread.Has("sound"));
+    EXPECT_EQ(reread.GetInt("sound", 5), 0);
+    EXPECT_EQ(reread.GetInt("volume", 5), -40);
+    EXPECT_FALSE(reread.Has("music"));
+    EXPECT_EQ(reread.GetInt("music", 5), 5);
+
+    const std::string text = ReadText(file);
+    EXPECT_EQ(nlohmann::json::parse(text), nlohmann::json({{"sound", 0}, {"volume", -40}}));
+    EXPECT_NE(text.find('\n'), text.rfind('\n')) << "one key per line, for people to read";
+    EXPECT_EQ(NamesIn(file.parent_path()), std::set<std::string>{"settings.json"});
+}
+
+TEST_F(SettingsStoreTest, LoadReplacesWhatIsInMemory) {
+    WriteText(File(), R"({"a": 1})");
+    SettingsStore store(File());
+    store.Load();
+    WriteText(File(), R"({"b": 2})");
+    store.Load();
+    EXPECT_FALSE(store.Has("a"));
+    EXPECT_EQ(store.GetInt("b", 0), 2);
+}
+
+TEST_F(SettingsStoreTest, BadFileLoadsEmptyWithOneWarningAndIsLeftAlone) {
+    enum class Make { Nothing, File, Folder, UnreadableFile };
+    struct Case {
+        const char* name;
+        Make make;
+        const char* content = "";
+    };
+    const Case cases[] = {
+        {"missing", Make::Nothing},
+        {"empty", Make::File, ""},
+        {"not JSON", Make::File, R"({"a": 1,)"},
+        {"not an object", Make::File, "[1, 2]"},
+        {"a folder", Make::Folder},
+        {"no read permission", Make::UnreadableFile, R"({"a": 1})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.make == Make::UnreadableFile && RunningAsRoot()) {
+            continue;  // root reads files whatever their permissions say
+        }
+        fs::remove_all(File());
+        if (c.make == Make::Folder) {
+            fs::create_directory(File());
+        } else if (c.make != Make::Nothing) {
+            WriteText(File(), c.content);
+        }
+        if (c.make == Make::UnreadableFile) {
+            fs::permissions(File(), fs::perms::none);
+        }
+
+        SettingsStore store(File());
+        StderrCapture err;
+        store.Load();
+        const std::string warnings = err.Take();
+
+        EXPECT_EQ(CountWarnings(warnings), 1) << warnings;
+        EXPECT_NE(warnings.find(File().string()), std::string::npos) << warnings;
+        EXPECT_FALSE(store.Has("a"));
+        EXPECT_EQ(fs::exists(File()), c.make != Make::Nothing);
+        if (c.make == Make::File || c.make == Make::UnreadableFile) {
+            fs::permissions(File(), fs::perms::owner_read, fs::perm_options::add);
+            EXPECT_EQ(ReadText(File()), c.content);
+        }
+    }
+}
+
+TEST_F(SettingsStoreTest, KeysWithoutAnIntegerAreDroppedOneByOne) {
+    WriteText(File(),
+              R"({"a": 1, "b": "x", "c": 1.5, "d": 99999999999, "e": -3, "f": true, "g": null})");
+    SettingsStore store(File());
+    StderrCapture err;
+    store.Load();
+    const std::string warnings = err.Take();
+
+    EXPECT_EQ(CountWarnings(warnings), 1) << warnings;
+    EXPECT_NE(warnings.find("b, c, d, f, g"), std::string::npos) << warnings;
+    EXPECT_EQ(store.GetInt("a", 0), 1);
+    EXPECT_EQ(store.GetInt("e", 0), -3);
+    for (const char* dropped : {"b", "c", "d", "f", "g"}) {
+        EXPECT_FALSE(store.Has(dropped)) << dropped;
+    }
+}
+
+TEST_F(SettingsStoreTest, TheNextSetReplacesACorruptFile) {
+    WriteText(File(), "{ garbage");
+    SettingsStore store(File());
+    StderrCapture err;
+    store.Load();
+    store.SetInt("sound", 1);
+    err.Take();
+    EXPECT_EQ(nlohmann::json::parse(ReadText(File())), nlohmann::json({{"sound", 1}}));
+}
+
+TEST_F(SettingsStoreTest, AFolderInTheWayOfTheFileFailsEveryWriteWithOneWarning) {
+    const fs::path blocker = _dir / "blocker";
+    WriteText(blocker, "a regular file where the settings folder should be");
+    SettingsStore store(blocker / "settings.json");
+    StderrCapture err;
+    store.SetInt("a", 1);
+    store.SetInt("a", 2);
+    store.SetInt("b", 3);
+    const std::string warnings = err.Take();
+
+    EXPECT_EQ(CountWarnings(warnings), 1) << warnings;
+    EXPECT_EQ(store.GetInt("a", 0), 2);
+    EXPECT_EQ(store.GetInt("b", 0), 3);
+    EXPECT_EQ(ReadText(blocker), "a regular file where the settings folder should be");
+}
+
+// A disk that fills up in the middle of a write: the temporary file is cut short, so the
+// rename must not happen. The size limit binds root too, unlike file permissions.
+TEST_F(SettingsStoreTest, AWriteCutShortLosesNothing) {
+    CheckFailedWritesLoseNothing([this] {
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit tight = old;
+        tight.rlim_cur = fs::file_size(File());
+        setrlimit(RLIMIT_FSIZE, &tight);
+        auto oldHandler = signal(SIGXFSZ, SIG_IGN);  // get EFBIG instead of being killed
+        return std::function<void()>([old, oldHandler] {
+            setrlimit(RLIMIT_FSIZE, &old);
+            signal(SIGXFSZ, oldHandler);
+        });
+    });
+}
+
+TEST_F(SettingsStoreTest, AReadOnlyFolderLosesNothing) {
+    if (RunningAsRoot()) {
+        GTEST_SKIP() << "root writes into read-only folders; see AWriteCutShortLosesNothing";
+    }
+    CheckFailedWritesLoseNothing([this] {
+        fs::permissions(_dir, fs::perms::owner_read | fs::perms::owner_exec);
+        return std::function<void()>(
+            [this] { fs::permissions(_dir, fs::perms::owner_all, fs::perm_options::add); });
+    });
+}
+
+}  // namespace
+}  // namespace engine
