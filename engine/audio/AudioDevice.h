@@ -31,6 +31,7 @@ public:
     bool IsOpen() const { return _open; }
 
     // WAV files, cached by path. A missing or broken file warns once and gives an empty id.
+    // Ids stay valid until Close, which frees every clip; load again after reopening.
     ClipId LoadClip(const std::string& path);
     // volume 0..1, pan -1 (left) .. 1 (right); both are clamped.
     void PlayOneShot(ClipId clip, float volume = 1.0f, float pan = 0.0f);
