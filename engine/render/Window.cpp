@@ -18,8 +18,12 @@ void RequestGlEs3() {
 
 std::unique_ptr<Window> Window::Open(Mode mode, int width, int height, const std::string& title,
                                      std::string& error) {
+    // The override outlives this call, so a later windowed open must drop it again and let
+    // SDL (or the SDL_VIDEODRIVER environment variable) pick the driver.
     if (mode == Mode::Offscreen) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    } else {
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     }
     // Each press must reach the game once: SDL would otherwise report a touch also as a mouse
     // click and a click also as a touch.

@@ -1,0 +1,312 @@
+#include "engine/render/Renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "GlFixture.h"
+#include "engine/render/CameraMath.h"
+
+namespace engine::render {
+namespace {
+
+using testing::CountLogical;
+using testing::Near;
+using testing::SampleLogical;
+
+const glm::vec4 Sky{0.3f, 0.5f, 0.8f, 1.0f};
+const glm::vec4 Red{0.9f, 0.2f, 0.2f, 1.0f};
+const glm::vec4 Green{0.2f, 0.9f, 0.2f, 1.0f};
+const glm::vec4 Magenta{1.0f, 0.0f, 1.0f, 1.0f};
+const glm::vec4 Cyan{0.0f, 1.0f, 1.0f, 1.0f};
+const glm::vec4 Yellow{1.0f, 1.0f, 0.0f, 1.0f};
+const glm::vec4 Orange{1.0f, 0.5f, 0.0f, 1.0f};
+
+float Luminance(glm::u8vec4 p) {
+    return 0.3f * p.r + 0.59f * p.g + 0.11f * p.b;
+}
+
+glm::mat4 At(glm::vec3 position, float scale = 1.0f) {
+    return glm::scale(glm::translate(glm::mat4(1.0f), position), glm::vec3(scale));
+}
+
+// A small scene with everything placed where the checks below can find it through the camera
+// maths: lit shapes, an emissive box, an occluder drawn before what it hides, 3D text, 2D text
+// and a half-filled bar.
+class DemoFrame : public testing::GlTest {
+protected:
+    const glm::vec3 _cameraPos{0.0f, 3.0f, -8.0f};
+    const glm::quat _cameraRot = glm::angleAxis(glm::radians(15.0f), glm::vec3(1, 0, 0));
+    static constexpr float Fov = 60.0f;
+    const glm::vec3 _textAnchor{0.0f, 4.5f, 2.0f};
+    const glm::vec2 _label{540.0f, 320.0f};
+    const glm::vec2 _barCentre{540.0f, 150.0f};
+    const glm::vec2 _barSize{600.0f, 80.0f};
+
+    glm::vec2 Screen(glm::vec3 world) const {
+        return glm::vec2(WorldToScreen(world, _cameraPos, _cameraRot, Fov, 0.1f, 100.0f));
+    }
+
+    Image Render() {
+        Begin(Sky);
+        Draw().SetCamera(ViewMatrix(_cameraPos, _cameraRot),
+                         Projection(Fov, LogicalWidth / LogicalHeight, 0.1f, 100.0f));
+        Draw().DrawPrimitive(Primitive::Box, At({-1.5f, 0.5f, 0.0f}), Red);
+        Draw().DrawPrimitive(Primitive::Sphere, At({0.0f, 0.5f, 0.0f}), Green);
+        Draw().DrawPrimitive(Primitive::Box, At({1.5f, 0.5f, 0.0f}), glm::vec4(0, 0, 0, 1),
+                             glm::vec4(1.0f));
+        Draw().DrawPrimitive(Primitive::Cylinder, At({-1.5f, 2.5f, 3.0f}, 0.6f), Magenta,
+                             glm::vec4(1.0f, 0.0f, 1.0f, 0.0f));
+        Draw().DrawPrimitive(Primitive::Box, At({-1.5f, 2.5f, 8.0f}, 3.0f), Cyan,
+                             glm::vec4(0, 1, 1, 0));
+        Draw().DrawText3D("HELLO", At(_textAnchor), Yellow, 1.0f);
+        Draw().DrawRect(_barCentre, _barSize, 0.0f, {0.1f, 0.1f, 0.1f, 1.0f});
+        Draw().DrawRect(_barCentre, _barSize, 0.0f, Green, RectShape::Rect, 0.5f);
+        Draw().DrawText2D("Score 120", _label, 64.0f, Orange, TextAlign::Center, FontFace::Bold);
+        Draw().EndFrame();
+        return Draw().ReadPixels();
+    }
+};
+
+TEST_F(DemoFrame, ShowsEachObjectWhereTheCameraMathsPutsIt) {
+    const Image image = Render();
+    ASSERT_EQ(image.width, Width);
+    EXPECT_TRUE(Near(SampleLogical(image, {60, 1860}), Sky)) << "background";
+    EXPECT_TRUE(Near(SampleLogical(image, {1020, 700}), Sky)) << "background";
+
+    const glm::u8vec4 boxFront = SampleLogical(image, Screen({-1.5f, 0.5f, -0.5f}));
+    EXPECT_GT(boxFront.r, 100);
+    EXPECT_GT(boxFront.r, 2.5f * boxFront.g);
+    const glm::u8vec4 sphere = SampleLogical(image, Screen({0.0f, 0.5f, -0.5f}));
+    EXPECT_GT(sphere.g, 100);
+    EXPECT_GT(sphere.g, 2.5f * sphere.r);
+    EXPECT_TRUE(Near(SampleLogical(image, Screen({1.5f, 0.5f, -0.5f})), glm::vec4(1.0f)))
+        << "emission alone lights a black box fully";
+    EXPECT_TRUE(Near(SampleLogical(image, Screen({-1.5f, 2.5f, 2.7f})), Magenta))
+        << "the near cylinder hides the far box drawn after it";
+    EXPECT_TRUE(Near(SampleLogical(image, Screen({-0.4f, 1.5f, 6.5f})), Cyan));
+}
+
+// The light comes from above, a little from the left and from the camera's side: the top of the
+// red box is brightest, its front less so, and its right side gets only the ambient light.
+TEST_F(DemoFrame, LightsFacesByTheirTurnTowardTheLight) {
+    const Image image = Render();
+    const float top = Luminance(SampleLogical(image, Screen({-1.5f, 1.0f, 0.0f})));
+    const float front = Luminance(SampleLogical(image, Screen({-1.5f, 0.5f, -0.5f})));
+    const float side = Luminance(SampleLogical(image, Screen({-1.0f, 0.5f, 0.0f})));
+    EXPECT_GT(top, front + 20);
+    EXPECT_GT(front, side + 20);
+    EXPECT_GT(side, 10) << "ambient keeps the shaded side visible";
+}
+
+TEST_F(DemoFrame, DrawsTextCentredOnItsAnchor) {
+    const Image image = Render();
+    const auto isYellow = [](glm::u8vec4 p) { return Near(p, Yellow, 0.1f); };
+    const glm::vec2 anchor = Screen(_textAnchor);
+    EXPECT_GT(CountLogical(image, anchor - glm::vec2(200, 60), anchor + glm::vec2(0, 60), isYellow),
+              100);
+    EXPECT_GT(CountLogical(image, anchor - glm::vec2(0, 60), anchor + glm::vec2(200, 60), isYellow),
+              100);
+
+    const auto isOrange = [](glm::u8vec4 p) { return Near(p, Orange, 0.1f); };
+    const glm::vec2 half = Draw().MeasureText("Score 120", 64.0f, FontFace::Bold) * 0.5f;
+    EXPECT_GT(CountLogical(image, _label - half, _label + half, isOrange), 300);
+    const glm::vec2 margin(12.0f);
+    EXPECT_EQ(CountLogical(image, _label - half - glm::vec2(200, 0) - margin,
+                           {_label.x - half.x - margin.x, _label.y + half.y + margin.y}, isOrange),
+              0);
+    EXPECT_EQ(CountLogical(image, {_label.x + half.x + margin.x, _label.y - half.y - margin.y},
+                           _label + half + glm::vec2(200, 0) + margin, isOrange),
+              0);
+}
+
+TEST_F(DemoFrame, HalfFilledBarCoversItsLeftHalf) {
+    const Image image = Render();
+    const float left = _barCentre.x - _barSize.x / 2;
+    const auto isGreen = [](glm::u8vec4 p) { return Near(p, Green); };
+    const int filled =
+        CountLogical(image, {left, _barCentre.y}, {left + _barSize.x, _barCentre.y + 2}, isGreen);
+    EXPECT_NEAR(filled / (_barSize.x / 2), 0.5f, 0.02f);
+    EXPECT_TRUE(isGreen(SampleLogical(image, {left + _barSize.x * 0.25f, _barCentre.y})));
+    EXPECT_TRUE(Near(SampleLogical(image, {left + _barSize.x * 0.75f, _barCentre.y}),
+                     {0.1f, 0.1f, 0.1f, 1.0f}));
+}
+
+// Lit shapes, 3D text and the screen pass: one draw call each, however many objects.
+TEST_F(DemoFrame, NeedsOneDrawCallPerPass) {
+    Render();
+    EXPECT_EQ(Draw().DrawCallsLastFrame(), 3);
+}
+
+TEST_F(DemoFrame, SavesAViewablePng) {
+    Render();
+    const std::string path = ::testing::TempDir() + "render_demo.png";
+    std::string error;
+    ASSERT_TRUE(Draw().SavePng(path, error)) << error;
+    std::ifstream file(path, std::ios::binary);
+    char magic[8] = {};
+    file.read(magic, 8);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+}
+
+class Batching : public testing::GlTest {};
+
+TEST_F(Batching, HundredsOfObjectsStayAFewDrawCalls) {
+    const struct {
+        Primitive primitive;
+        int maxDrawCalls;
+    } cases[] = {{Primitive::Box, 1}, {Primitive::Sphere, 2}, {Primitive::Cylinder, 1}};
+    for (const auto& c : cases) {
+        Begin(Sky);
+        Draw().SetCamera(ViewMatrix({0, 0, -30}, glm::quat(1, 0, 0, 0)),
+                         Projection(60.0f, LogicalWidth / LogicalHeight, 0.1f, 100.0f));
+        for (int i = 0; i < 300; ++i) {
+            Draw().DrawPrimitive(c.primitive, At({i % 20 - 10.0f, i / 20 - 7.0f, 0.0f}, 0.4f), Red);
+        }
+        Draw().EndFrame();
+        EXPECT_LE(Draw().DrawCallsLastFrame(), c.maxDrawCalls);
+        EXPECT_GE(Draw().DrawCallsLastFrame(), 1);
+    }
+    // A full batch flushes early instead of dropping shapes: the last sphere is still drawn.
+    const Image image = Draw().ReadPixels();
+    const glm::vec3 last = WorldToScreen({299 % 20 - 10.0f, 299 / 20 - 7.0f, 0.0f}, {0, 0, -30},
+                                         glm::quat(1, 0, 0, 0), 60.0f, 0.1f, 100.0f);
+    EXPECT_FALSE(Near(SampleLogical(image, glm::vec2(last)), Sky));
+}
+
+class ScreenShapes : public testing::GlTest {};
+
+struct ShapeCase {
+    const char* name;
+    RectShape shape;
+    FillMethod fill;
+    float amount;
+    float rotationDeg;
+    std::vector<glm::vec2> filled;  // points in the rectangle's own -1..1 frame, before rotation
+    std::vector<glm::vec2> empty;
+};
+
+TEST_F(ScreenShapes, ShapesAndFillsCoverTheirPart) {
+    const ShapeCase cases[] = {
+        {"full rect",
+         RectShape::Rect,
+         FillMethod::Horizontal,
+         1.0f,
+         0.0f,
+         {{-0.95f, -0.95f}, {0.95f, 0.95f}},
+         {{1.1f, 0.0f}}},
+        {"vertical fills bottom up",
+         RectShape::Rect,
+         FillMethod::Vertical,
+         0.25f,
+         0.0f,
+         {{0.0f, -0.8f}},
+         {{0.0f, 0.0f}, {0.0f, 0.8f}}},
+        {"radial from the top clockwise",
+         RectShape::Rect,
+         FillMethod::Radial360,
+         0.25f,
+         0.0f,
+         {{0.5f, 0.5f}},
+         {{-0.5f, 0.5f}, {0.5f, -0.5f}, {-0.5f, -0.5f}}},
+        {"radial three quarters",
+         RectShape::Rect,
+         FillMethod::Radial360,
+         0.75f,
+         0.0f,
+         {{0.5f, 0.5f}, {0.5f, -0.5f}, {-0.5f, -0.5f}},
+         {{-0.5f, 0.5f}}},
+        {"circle leaves the corners",
+         RectShape::Circle,
+         FillMethod::Horizontal,
+         1.0f,
+         0.0f,
+         {{0.0f, 0.0f}, {0.6f, 0.6f}},
+         {{0.85f, 0.85f}}},
+        {"ring leaves the middle",
+         RectShape::Ring,
+         FillMethod::Horizontal,
+         1.0f,
+         0.0f,
+         {{0.9f, 0.0f}, {0.0f, -0.9f}},
+         {{0.0f, 0.0f}, {0.5f, 0.0f}}},
+        {"fill turns with the rect",
+         RectShape::Rect,
+         FillMethod::Horizontal,
+         0.5f,
+         90.0f,
+         {{-0.5f, 0.0f}},
+         {{0.5f, 0.0f}}},
+        {"zero fill draws nothing",
+         RectShape::Rect,
+         FillMethod::Horizontal,
+         0.0f,
+         0.0f,
+         {},
+         {{-0.9f, 0.0f}, {0.0f, 0.0f}}},
+    };
+    const glm::vec2 centre(540.0f, 960.0f);
+    const glm::vec2 half(200.0f, 150.0f);
+    for (const ShapeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Begin(Sky);
+        Draw().DrawRect(centre, half * 2.0f, c.rotationDeg, Yellow, c.shape, c.amount, c.fill);
+        Draw().EndFrame();
+        const Image image = Draw().ReadPixels();
+        const float angle = glm::radians(c.rotationDeg);
+        const auto toScreen = [&](glm::vec2 local) {
+            const glm::vec2 p = local * half;
+            return centre + glm::vec2(p.x * std::cos(angle) - p.y * std::sin(angle),
+                                      p.x * std::sin(angle) + p.y * std::cos(angle));
+        };
+        for (glm::vec2 local : c.filled) {
+            EXPECT_TRUE(Near(SampleLogical(image, toScreen(local)), Yellow))
+                << local.x << "," << local.y;
+        }
+        for (glm::vec2 local : c.empty) {
+            EXPECT_TRUE(Near(SampleLogical(image, toScreen(local)), Sky))
+                << local.x << "," << local.y;
+        }
+    }
+}
+
+// Logical y grows upward while image rows run downward: a strip along the logical top edge is
+// in the image's first rows.
+TEST_F(ScreenShapes, ScreenOriginIsBottomLeftAndImagesStartAtTheTopRow) {
+    Begin(Sky);
+    Draw().DrawRect({540, 1900}, {1080, 40}, 0.0f, Red);
+    Draw().DrawRect({20, 20}, {40, 40}, 0.0f, Green);
+    Draw().EndFrame();
+    const Image image = Draw().ReadPixels();
+    EXPECT_TRUE(Near(image.At(Width / 2, 2), Red));
+    EXPECT_TRUE(Near(image.At(5, Height - 5), Green));
+    EXPECT_TRUE(Near(image.At(Width / 2, Height / 2), Sky));
+}
+
+// A window whose shape differs from the portrait screen shows the screen centred between black
+// bars, and nothing drawn spills into them.
+TEST(Letterboxing, BarsStayBlackAroundTheLogicalScreen) {
+    std::string error;
+    auto window = Window::Open(Window::Mode::Offscreen, 800, 450, "wide", error);
+    if (!window) {
+        GTEST_SKIP() << "no GL ES 3 context: " << error;
+    }
+    auto renderer = Renderer::Create(error);
+    ASSERT_NE(renderer, nullptr) << error;
+    const glm::ivec2 size = window->DrawableSize();
+    ASSERT_EQ(size, glm::ivec2(800, 450));
+    renderer->BeginFrame(size.x, size.y, Sky);
+    renderer->DrawRect({540, 960}, {4000, 4000}, 0.0f, Red);  // far larger than the screen
+    renderer->EndFrame();
+    const Image image = renderer->ReadPixels();
+    const Letterbox box = ComputeLetterbox(size);
+    EXPECT_TRUE(Near(image.At(box.x - 2, 225), glm::vec4(0, 0, 0, 1)));
+    EXPECT_TRUE(Near(image.At(box.x + box.width + 1, 225), glm::vec4(0, 0, 0, 1)));
+    EXPECT_TRUE(Near(image.At(box.x + 1, 225), Red));
+    EXPECT_TRUE(Near(image.At(box.x + box.width - 2, 225), Red));
+    renderer.reset();
+}
+
+}  // namespace
+}  // namespace engine::render
