@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+#include <ostream>
 #include <vector>
 
 #include "engine/physics/PhysicsWorld.h"
@@ -45,7 +47,8 @@ inline std::vector<BodyId> Floor(PhysicsWorld& world, int count, float friction 
 }
 
 inline void StepFor(PhysicsWorld& world, float seconds) {
-    for (float t = 0.0f; t < seconds; t += kStep) {
+    const long steps = std::lround(seconds / kStep);
+    for (long i = 0; i < steps; ++i) {
         world.Step(kStep);
     }
 }

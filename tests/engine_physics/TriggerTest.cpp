@@ -97,6 +97,10 @@ struct MotionPair {
     Motion collider;
 };
 
+void PrintTo(const MotionPair& p, std::ostream* os) {
+    *os << p.name;
+}
+
 class TriggerMotionPairs : public testing::TestWithParam<MotionPair> {};
 
 TEST_P(TriggerMotionPairs, ColliderMovedInIsSeen) {
@@ -131,22 +135,47 @@ INSTANTIATE_TEST_SUITE_P(
                     MotionPair{"DynamicTriggerStaticCollider", Motion::Dynamic, Motion::Static}),
     [](const testing::TestParamInfo<MotionPair>& info) { return std::string(info.param.name); });
 
-TEST(Trigger, BoundingBoxOverlapAloneIsNotAnEntry) {
+// Bounding boxes, and Bullet's contact points, reach a little beyond the shapes; only shapes
+// that really overlap make an entry.
+struct Placement {
+    const char* name;
+    glm::vec3 ballCentre;
+    bool overlaps;
+};
+
+void PrintTo(const Placement& p, std::ostream* os) {
+    *os << p.name;
+}
+
+class TriggerShapes : public testing::TestWithParam<Placement> {};
+
+TEST_P(TriggerShapes, OnlyRealOverlapEnters) {
     PhysicsWorld world;
     const BodyId trigger = world.Add(Trigger(Motion::Static, {0, 0, 0}, {2, 2, 2}));
-    // Off the trigger's corner: the bounding boxes overlap, the shapes are 7 cm apart.
-    BodyDesc ball = Ball({1.4f, 1.4f, 0}, 0.5f);
+    BodyDesc ball = Ball({-9, 0, 0}, 0.5f);
     ball.motion = Motion::Static;
     const BodyId near = world.Add(ball);
-    Recorder rec;
-    rec.Step(world);
-    rec.Step(world);
-    EXPECT_TRUE(rec.entries.empty());
-
-    world.SetPose(near, {1.3f, 1.3f, 0}, glm::quat(1, 0, 0, 0));
-    rec.Step(world);
-    EXPECT_EQ(rec.CountFor(trigger, near), 1);
+    world.Step(kStep);
+    world.SetPose(near, GetParam().ballCentre, glm::quat(1, 0, 0, 0));
+    int seen = 0;
+    for (int i = 0; i < 3; ++i) {
+        world.Step(kStep);
+        for (const TriggerEnter& e : world.TriggerEnters()) {
+            seen += e == TriggerEnter{trigger, near};
+        }
+    }
+    EXPECT_EQ(seen, GetParam().overlaps ? 1 : 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Placements, TriggerShapes,
+                         testing::Values(Placement{"OffTheCorner7cm", {1.4f, 1.4f, 0}, false},
+                                         Placement{"OffTheFace1cm", {1.51f, 0, 0}, false},
+                                         Placement{"IntoTheFace1cm", {1.49f, 0, 0}, true},
+                                         Placement{"IntoTheCorner", {1.3f, 1.3f, 0}, true},
+                                         Placement{"WhollyInside", {0, 0, 0}, true}),
+                         [](const testing::TestParamInfo<Placement>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(Trigger, PushesNothingAndSeesWhatFallsThrough) {
     PhysicsWorld world;
@@ -198,12 +227,18 @@ TEST(Trigger, DisabledBodiesAreNotReportedAndReenterWhenSwitchedOn) {
     EXPECT_EQ(rec.CountFor(trigger, box), 2);
     EXPECT_FLOAT_EQ(world.GetPose(box).position.x, 0.2f);
 
+    // Off and on again between two steps still counts as leaving and coming back.
+    world.SetEnabled(box, false);
+    world.SetEnabled(box, true);
+    rec.Step(world);
+    EXPECT_EQ(rec.CountFor(trigger, box), 3);
+
     // A switched-off trigger reports nothing either.
     world.SetEnabled(trigger, false);
     const BodyId other = world.Add(Box(Motion::Static, {0, 0, 0}, {0.5f, 0.5f, 0.5f}));
     rec.Step(world);
     EXPECT_EQ(rec.CountFor(trigger, other), 0);
-    EXPECT_EQ(rec.entries.size(), 2u);
+    EXPECT_EQ(rec.entries.size(), 3u);
 }
 
 }  // namespace
