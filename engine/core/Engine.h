@@ -1,0 +1,105 @@
+#pragma once
+// The engine context: the current scene, the clock, input, routines, modules and the frame.
+// One Tick() is one frame, always in this order:
+//   1. input applied, modules' OnInput (user-interface events)
+//   2. time advances
+//   3. fixed steps: FixedUpdate, then modules' OnFixedStep (physics step, trigger callbacks)
+//   4. Start of components that have not started, then Update
+//   5. routines whose wait is over resume; the main-thread queue drains
+//   6. LateUpdate, modules' OnLateFrame
+//   7. end of frame: deferred destruction, a requested scene load
+//   8. modules' OnDraw (only in runs that draw)
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Input.h"
+#include "engine/core/Random.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Task.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+class EngineModule;
+
+struct SceneEntry {
+    std::string name;
+    std::string path;
+};
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine game code runs in (the most recently created one that is still alive).
+    static Engine* Current();
+    static Engine& Get();
+
+    Scene& scene() { return *_scene; }
+    Scene& templates() { return *_templates; }
+    TimeState& time() { return _time; }
+    InputState& input() { return _input; }
+    RoutineScheduler& routines() { return _routines; }
+    MainThreadQueue& mainQueue() { return _mainQueue; }
+    Random& random() { return _random; }
+
+    void AddModule(EngineModule* module);  // not owned; must outlive its registration
+    void RemoveModule(EngineModule* module);
+    const std::vector<EngineModule*>& Modules() const { return _modules; }
+
+    void Tick(float realDelta);
+    void SetDrawing(bool draw) { _drawing = draw; }
+    bool Drawing() const { return _drawing; }
+
+    // Scenes by build index (the list's order) and by name. The loader fills a fresh scene
+    // from a file and returns false (having logged why) if the file fails; then nothing of it
+    // is kept and the current scene stays.
+    using SceneLoader = std::function<bool(Scene& into, const std::string& path)>;
+    void SetSceneList(std::vector<SceneEntry> scenes) { _sceneList = std::move(scenes); }
+    const std::vector<SceneEntry>& SceneList() const { return _sceneList; }
+    void SetSceneLoader(SceneLoader loader) { _loader = std::move(loader); }
+    // Replace the current scene at the end of this frame.
+    void LoadScene(int buildIndex);
+    void LoadScene(const std::string& name);
+    // Starts loading by name; the flag turns true once the new scene is in place.
+    std::shared_ptr<const bool> LoadSceneAsync(const std::string& name);
+    // Replace the current scene now (start-up, tests). False if it failed.
+    bool LoadSceneNow(int buildIndex);
+    bool LoadSceneFromFile(const std::string& path, const std::string& name, int buildIndex);
+    // Replace the current scene with an empty one (tests build worlds in code).
+    Scene& ResetScene(const std::string& name = "Test", int buildIndex = 0);
+    int SceneLoadCount() const { return _sceneLoads; }
+
+    // Logs an exception that escaped a callback as an error naming its source.
+    static void ReportException(const std::string& source);
+
+private:
+    void RunFixedSteps();
+    void ApplyPendingLoad();
+    bool ReplaceScene(const SceneEntry& entry, int buildIndex);
+    int IndexOf(const std::string& name) const;
+
+    TimeState _time;
+    InputState _input;
+    RoutineScheduler _routines;
+    MainThreadQueue _mainQueue;
+    Random _random;
+    std::unique_ptr<Scene> _scene;
+    std::unique_ptr<Scene> _templates;
+    std::vector<EngineModule*> _modules;
+    std::vector<SceneEntry> _sceneList;
+    SceneLoader _loader;
+    int _pendingLoad = -1;
+    std::shared_ptr<bool> _pendingLoadDone;
+    int _sceneLoads = 0;
+    bool _drawing = false;
+    Engine* _previous = nullptr;
+};
+
+}  // namespace engine

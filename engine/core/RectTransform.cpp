@@ -1,0 +1,54 @@
+#include "engine/core/RectTransform.h"
+
+#include "engine/core/ComponentRegistry.h"
+
+namespace engine {
+
+namespace {
+engine::Registrar<RectTransform> registrar;
+}
+
+Rect RectTransform::ParentRect() const {
+    if (auto* p = dynamic_cast<const RectTransform*>(Parent()))
+        return p->LocalRect();
+    // Top-level elements sit on the screen; the parent's origin is the screen's bottom-left.
+    return {0, 0, kScreenWidth, kScreenHeight};
+}
+
+Vec2 RectTransform::AnchorReference() const {
+    Rect p = ParentRect();
+    Vec2 amin{p.x + anchorMin.x * p.width, p.y + anchorMin.y * p.height};
+    Vec2 amax{p.x + anchorMax.x * p.width, p.y + anchorMax.y * p.height};
+    return {amin.x + (amax.x - amin.x) * pivot.x, amin.y + (amax.y - amin.y) * pivot.y};
+}
+
+Vec2 RectTransform::AnchoredPosition() const {
+    Vec2 ref = AnchorReference();
+    return {_localPosition.x - ref.x, _localPosition.y - ref.y};
+}
+
+void RectTransform::SetAnchoredPosition(Vec2 p) {
+    Vec2 ref = AnchorReference();
+    SetLocalPosition({ref.x + p.x, ref.y + p.y, _localPosition.z});
+}
+
+Vec2 RectTransform::Size() const {
+    Rect p = ParentRect();
+    return {(anchorMax.x - anchorMin.x) * p.width + sizeDelta.x,
+            (anchorMax.y - anchorMin.y) * p.height + sizeDelta.y};
+}
+
+Rect RectTransform::LocalRect() const {
+    Vec2 s = Size();
+    return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
+}
+
+Rect RectTransform::ScreenRect() const {
+    Vec2 s = Size();
+    Vec3 scale = LossyScale();
+    Vec3 p = Position();
+    float w = s.x * scale.x, h = s.y * scale.y;
+    return {p.x - pivot.x * w, p.y - pivot.y * h, w, h};
+}
+
+}  // namespace engine

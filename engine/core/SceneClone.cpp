@@ -1,0 +1,140 @@
+// Cloning: a copy of an object hierarchy whose internal references point into the copy.
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/FieldAccess.h"
+#include "engine/core/Log.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+namespace {
+
+struct ClonePair {
+    Component* from;
+    Component* to;
+};
+
+void CopyTransform(const Transform& from, Transform& to) {
+    to.SetLocalPosition(from.LocalPosition());
+    to.SetLocalRotation(from.LocalRotation());
+    to.SetLocalScale(from.LocalScale());
+    auto* rf = dynamic_cast<const RectTransform*>(&from);
+    auto* rt = dynamic_cast<RectTransform*>(&to);
+    if (rf && rt) {
+        rt->anchorMin = rf->anchorMin;
+        rt->anchorMax = rf->anchorMax;
+        rt->pivot = rf->pivot;
+        rt->sizeDelta = rf->sizeDelta;
+    }
+}
+
+}  // namespace
+
+class Cloner {
+public:
+    explicit Cloner(Scene& into) : _into(into) {}
+
+    GameObject* CloneTree(const GameObject& src, Transform* parent) {
+        bool rect = dynamic_cast<const RectTransform*>(&src.transform()) != nullptr;
+        GameObject* dst = _into.CreateObject(src.name, nullptr, rect);
+        dst->tag = src.tag;
+        dst->layer = src.layer;
+        CopyTransform(src.transform(), dst->transform());
+        if (parent)
+            dst->transform().SetParent(parent, false);
+        // Inactive clones stay inactive; set before components arrive so none wakes early.
+        if (!src.ActiveSelf())
+            dst->SetActive(false);
+        _map[&src] = dst;
+        _map[&src.transform()] = &dst->transform();
+        for (auto& c : src.Components()) {
+            if (c.get() == &src.transform() || c->IsDestroyed())
+                continue;
+            std::unique_ptr<Component> copy = ComponentRegistry::Get().Create(c->TypeName());
+            if (!copy) {
+                Log::Error(std::string("cannot clone component ") + c->TypeName() + " of '" +
+                           src.name + "': type not registered");
+                continue;
+            }
+            copy->SetEnabled(c->Enabled());
+            Component* added = dst->AddComponent(std::move(copy));
+            _map[c.get()] = added;
+            _pairs.push_back({c.get(), added});
+        }
+        for (Transform* child : src.transform().Children())
+            if (!child->gameObject().IsDestroyed())
+                CloneTree(child->gameObject(), &dst->transform());
+        return dst;
+    }
+
+    void CopyFields() {
+        for (auto& p : _pairs) {
+            auto from = CollectFields(*p.from);
+            auto to = CollectFields(*p.to);
+            for (size_t i = 0; i < from.size() && i < to.size(); ++i)
+                CopyFieldValue(from[i].info, from[i].member, to[i].member, _map);
+        }
+    }
+
+private:
+    Scene& _into;
+    CloneMap _map;
+    std::vector<ClonePair> _pairs;
+};
+
+GameObject* Scene::Instantiate(const GameObject& source) {
+    return Instantiate(source, source.transform().Position(), source.transform().Rotation());
+}
+
+GameObject* Scene::Instantiate(const GameObject& source, Vec3 position, Quat rotation,
+                               Transform* parent) {
+    AwakeBatch batch(*this);
+    Cloner cloner(*this);
+    GameObject* root = cloner.CloneTree(source, nullptr);
+    cloner.CopyFields();
+    if (parent)
+        root->transform().SetParent(parent, false);
+    root->transform().SetPositionAndRotation(position, rotation);
+    return root;
+}
+
+GameObject* Scene::Instantiate(const GameObject& source, Transform* parent,
+                               bool worldPositionStays) {
+    AwakeBatch batch(*this);
+    Cloner cloner(*this);
+    GameObject* root = cloner.CloneTree(source, nullptr);
+    cloner.CopyFields();
+    if (parent) {
+        if (worldPositionStays) {
+            root->transform().SetPositionAndRotation(source.transform().Position(),
+                                                     source.transform().Rotation());
+        }
+        root->transform().SetParent(parent, worldPositionStays);
+    }
+    return root;
+}
+
+GameObject* Scene::Instantiate(const TemplateRef& source) {
+    GameObject* t = source.Get();
+    if (!t)
+        return nullptr;
+    return Instantiate(*t);
+}
+
+GameObject* Scene::Instantiate(const TemplateRef& source, Vec3 position, Quat rotation,
+                               Transform* parent) {
+    GameObject* t = source.Get();
+    if (!t)
+        return nullptr;
+    return Instantiate(*t, position, rotation, parent);
+}
+
+GameObject* Scene::Instantiate(const TemplateRef& source, Transform* parent,
+                               bool worldPositionStays) {
+    GameObject* t = source.Get();
+    if (!t)
+        return nullptr;
+    return Instantiate(*t, parent, worldPositionStays);
+}
+
+}  // namespace engine

@@ -1,0 +1,181 @@
+#pragma once
+// A multicast event. Raising calls the handlers synchronously in the order they were added, on
+// the list as it stood when the raise began: a handler added during a raise is not called in it,
+// one removed during a raise still is. Removal compares receiver and operation, so a member
+// function bound to a receiver is removed by presenting the same pair again. A handler whose
+// receiver (a component or object) has been destroyed is skipped.
+//
+// The list is shared with raises in progress and copied only when it changes during one, so
+// a raise allocates nothing.
+//
+//     GAME_EVENT(Hammer, OnHammerHitForceEvent, float);    // a field of class Hammer
+//     hammer.OnHammerHitForceEvent.Add(this, &Logger::OnForce);
+//     OnHammerHitForceEvent.Raise(0.5f);
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "game/core/EventTrace.h"
+
+namespace game {
+
+template <class... Args>
+class Signal {
+public:
+    Signal() = default;
+    Signal(const char* owner, const char* name) : _owner(owner), _name(name) {}
+    ~Signal() { Release(_list); }
+    Signal(const Signal&) = delete;
+    Signal& operator=(const Signal&) = delete;
+
+    template <class R>
+    void Add(R* receiver, void (R::*method)(Args...)) {
+        Slot s;
+        s.receiver = receiver;
+        SetLifeline(s, receiver);
+        static_assert(sizeof(method) <= sizeof(s.method));
+        std::memcpy(s.method, &method, sizeof(method));
+        s.call = &CallMember<R>;
+        Writable().push_back(std::move(s));
+    }
+    template <class R>
+    void Remove(R* receiver, void (R::*method)(Args...)) {
+        unsigned char key[sizeof(Slot::method)] = {};
+        std::memcpy(key, &method, sizeof(method));
+        RemoveWhere([&](const Slot& s) {
+            return s.receiver == receiver && s.call == &CallMember<R> &&
+                   std::memcmp(s.method, key, sizeof(key)) == 0;
+        });
+    }
+    // A callable tied to a receiver: skipped once the receiver is destroyed. Removed with
+    // RemoveAll(receiver).
+    template <class R, class F>
+    void Add(R* receiver, F&& f) {
+        Slot s;
+        s.receiver = receiver;
+        SetLifeline(s, receiver);
+        s.fn = std::forward<F>(f);
+        s.call = &CallFunction;
+        Writable().push_back(std::move(s));
+    }
+    template <class F>
+    void Add(F&& f) {
+        Slot s;
+        s.fn = std::forward<F>(f);
+        s.call = &CallFunction;
+        Writable().push_back(std::move(s));
+    }
+    void RemoveAll(const void* receiver) {
+        RemoveWhere([&](const Slot& s) { return s.receiver == receiver; }, true);
+    }
+    void Clear() {
+        RemoveWhere([](const Slot&) { return true; }, true);
+    }
+
+    void Raise(Args... args) const {
+        if (EventTrace* trace = EventTrace::Active(); trace && _owner) [[unlikely]]
+            trace->OnEvent(_owner, _name, {TraceArg(args)...});
+        List* list = _list;
+        if (!list)
+            return;
+        ++list->refs;
+        // The guard drops the reference even when a handler throws.
+        struct Hold {
+            List* l;
+            ~Hold() { Release(l); }
+        } hold{list};
+        const size_t n = list->slots.size();
+        for (size_t i = 0; i < n; ++i) {
+            const Slot& s = list->slots[i];
+            if (s.life && !s.life->target)
+                continue;
+            s.call(s, args...);
+        }
+    }
+
+    size_t Count() const { return _list ? _list->slots.size() : 0; }
+    bool Empty() const { return Count() == 0; }
+    const char* Owner() const { return _owner; }
+    const char* Name() const { return _name; }
+
+private:
+    struct Slot {
+        const void* receiver = nullptr;
+        std::shared_ptr<engine::Lifeline> life;  // set when the receiver is trackable
+        alignas(void*) unsigned char method[2 * sizeof(void*)] = {};
+        std::function<void(Args...)> fn;
+        void (*call)(const Slot&, Args...) = nullptr;
+    };
+    struct List {
+        int refs = 1;  // the signal's own reference plus one per raise in progress
+        std::vector<Slot> slots;
+    };
+
+    template <class R>
+    static void SetLifeline(Slot& s, R* receiver) {
+        if constexpr (std::is_base_of_v<engine::Trackable, R>) {
+            if (receiver)
+                s.life = receiver->LifelineRef();
+        }
+    }
+    template <class R>
+    static void CallMember(const Slot& s, Args... args) {
+        void (R::*m)(Args...);
+        std::memcpy(&m, s.method, sizeof(m));
+        (static_cast<R*>(const_cast<void*>(s.receiver))->*m)(args...);
+    }
+    static void CallFunction(const Slot& s, Args... args) { s.fn(args...); }
+
+    static void Release(List* l) {
+        if (l && --l->refs == 0)
+            delete l;
+    }
+    // The list to change: a private copy if a raise is walking the current one.
+    std::vector<Slot>& Writable() {
+        if (!_list) {
+            _list = new List;
+        } else if (_list->refs > 1) {
+            List* copy = new List;
+            copy->slots = _list->slots;
+            Release(_list);
+            _list = copy;
+        }
+        return _list->slots;
+    }
+    template <class P>
+    void RemoveWhere(P&& pred, bool all = false) {
+        if (!_list)
+            return;
+        bool any = false;
+        for (auto& s : _list->slots)
+            any = any || pred(s);
+        if (!any)
+            return;
+        auto& slots = Writable();
+        if (all) {
+            std::erase_if(slots, pred);
+            return;
+        }
+        // One matching handler per call, the most recently added, like removing a delegate.
+        for (auto it = slots.rbegin(); it != slots.rend(); ++it) {
+            if (pred(*it)) {
+                slots.erase(std::next(it).base());
+                return;
+            }
+        }
+    }
+
+    List* _list = nullptr;
+    const char* _owner = nullptr;
+    const char* _name = nullptr;
+};
+
+// Declares an event field that names its owner class and itself for the trace.
+#define GAME_EVENT(Owner, Name, ...)   \
+    ::game::Signal<__VA_ARGS__> Name { \
+#Owner, #Name                  \
+    }
+
+}  // namespace game
