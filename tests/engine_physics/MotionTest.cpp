@@ -136,6 +136,25 @@ TEST(Motion, TeleportGainsNoVelocity) {
     }
 }
 
+// Sizes are full edge lengths and heights, down to coin-thin ones: every shape rests with its
+// centre half its height above the floor.
+TEST(Motion, ShapesRestAtTheirOwnSize) {
+    const ShapeDesc shapes[] = {ShapeDesc::Box({0.04f, 0.04f, 0.04f}), ShapeDesc::Box({2, 0.5f, 1}),
+                                ShapeDesc::Cylinder(0.3f, 0.03f), ShapeDesc::Sphere(0.02f)};
+    const float restHeights[] = {0.02f, 0.25f, 0.015f, 0.02f};
+    for (int i = 0; i < 4; ++i) {
+        PhysicsWorld world;
+        world.Add(Box(Motion::Static, {0, -0.5f, 0}, {20, 1, 20}));
+        BodyDesc desc;
+        desc.motion = Motion::Dynamic;
+        desc.position = {0, restHeights[i] + 0.05f, 0};
+        desc.shapes.push_back(shapes[i]);
+        const BodyId body = world.Add(desc);
+        StepFor(world, 1.0f);
+        EXPECT_NEAR(world.GetPose(body).position.y, restHeights[i], 0.003f) << "shape " << i;
+    }
+}
+
 TEST(Motion, RestitutionBouncesAndFrictionHolds) {
     PhysicsWorld world;
     BodyDesc floor = Box(Motion::Static, {0, -0.5f, 0}, {20, 1, 20});

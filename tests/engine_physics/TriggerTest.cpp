@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "Bodies.h"
 
 namespace physics_test {
@@ -189,6 +191,32 @@ TEST(Trigger, PushesNothingAndSeesWhatFallsThrough) {
     EXPECT_LT(world.GetPose(ball).position.y, -5.0f);
     EXPECT_EQ(rec.CountFor(slab, ball), 1);
     EXPECT_EQ(rec.entries.size(), 1u);
+}
+
+TEST(Trigger, CompoundBodyEntersOnceWithShapesAtTheirCentres) {
+    PhysicsWorld world;
+    const BodyId trigger = world.Add(Trigger(Motion::Static, {3, 0, 0}, {2, 2, 2}));
+    BodyDesc pair;
+    pair.motion = Motion::Kinematic;
+    pair.position = {0, 0, 0};
+    pair.shapes.push_back(ShapeDesc::Box({0.5f, 0.5f, 0.5f}, {2.5f, 0, 0}));
+    pair.shapes.push_back(ShapeDesc::Sphere(0.25f, {3.5f, 0, 0}));
+    const BodyId body = world.Add(pair);
+    // A body whose origin is off to the side: only its offset shapes overlap the trigger.
+    const BodyId lone = world.Add(Box(Motion::Static, {3, 5, 0}, {0.5f, 0.5f, 0.5f}));
+    Recorder rec;
+    rec.Step(world);
+    rec.Step(world);
+    EXPECT_EQ(rec.CountFor(trigger, body), 1);
+    EXPECT_EQ(rec.entries.size(), 1u);
+
+    // Turned half a circle about y, both shapes swing to x < 0, away from the trigger.
+    world.MoveKinematic(body, {0, 0, 0}, glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
+    rec.Step(world);
+    world.MoveKinematic(body, {0, 0, 0}, glm::quat(1, 0, 0, 0));
+    rec.Step(world);
+    EXPECT_EQ(rec.CountFor(trigger, body), 2);
+    EXPECT_EQ(rec.CountFor(trigger, lone), 0);
 }
 
 TEST(Trigger, TwoTriggersReportEachOther) {
