@@ -98,8 +98,24 @@ void Body::Detach() {
     if (!_attached) {
         return;
     }
+    WakeTouching();
     _world.removeRigidBody(_rigid.get());
     _attached = false;
+}
+
+void Body::WakeTouching() {
+    // Bullet lets resting bodies sleep and does not wake them when what they rest on vanishes
+    // or jumps away; they would hang in the air.
+    btDispatcher& dispatcher = *_world.getDispatcher();
+    const int count = dispatcher.getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        if (m->getBody0() == _rigid.get()) {
+            m->getBody1()->activate(true);
+        } else if (m->getBody1() == _rigid.get()) {
+            m->getBody0()->activate(true);
+        }
+    }
 }
 
 Pose Body::GetPose() const {
@@ -109,6 +125,10 @@ Pose Body::GetPose() const {
 
 void Body::Teleport(glm::vec3 position, glm::quat rotation) {
     const btTransform t = ToBullet(position, rotation);
+    // Colliders that follow a transform are teleported every step, mostly to where they are.
+    if (_attached && !(t == _rigid->getWorldTransform())) {
+        WakeTouching();
+    }
     _rigid->setWorldTransform(t);
     // Bullet derives a kinematic body's velocity from its interpolation transform to its world
     // transform; moving both keeps a teleport from flinging whatever it touches.

@@ -50,6 +50,7 @@ public:
 
 private:
     void SetFlags();
+    void WakeTouching();
 
     BodyId _id;
     Motion _motion;

@@ -96,5 +96,20 @@ TEST_F(Removal, RemovingADynamicBodyRestingOnOthersLeavesTheRestSimulating) {
     EXPECT_NEAR(world.GetPose(high).position.y, 0.5f, 0.05f);
 }
 
+// Bullet lets resting bodies fall asleep; taking away or moving what they rest on must wake
+// them, or they hang in the air.
+TEST_F(Removal, BodiesAsleepOnAVanishingOrMovedFloorFall) {
+    const BodyId plank = world.Add(Box(Motion::Static, {10, -0.5f, 0}, {4, 1, 4}));
+    const BodyId slab = world.Add(Box(Motion::Static, {20, -0.5f, 0}, {4, 1, 4}));
+    const BodyId onPlank = world.Add(Ball({10, 0.5f, 0}));
+    const BodyId onSlab = world.Add(Ball({20, 0.5f, 0}));
+    StepFor(world, 4.0f);  // long enough to fall asleep
+    world.Remove(plank);
+    world.SetPose(slab, {20, -3.5f, 0}, glm::quat(1, 0, 0, 0));
+    StepFor(world, 1.0f);
+    EXPECT_LT(world.GetPose(onPlank).position.y, -3.0f);
+    EXPECT_NEAR(world.GetPose(onSlab).position.y, -2.5f, 0.05f);
+}
+
 }  // namespace
 }  // namespace physics_test
