@@ -69,6 +69,9 @@ public:
     void Step(float dt);
     // Pairs that began overlapping during the last step, in a stable order. The list stays
     // as it is until the next Step; ids in it may have been removed since (check IsValid).
+    // Overlap is judged in the step's contact pass: static and kinematic bodies at the poses
+    // given before the step, dynamic bodies where the previous step left them. A body that
+    // crosses a trigger completely within one step is not seen.
     const std::vector<TriggerEnter>& TriggerEnters() const { return _triggers.Enters(); }
 
 private:
