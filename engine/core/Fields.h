@@ -136,7 +136,9 @@ struct VectorOps {
 };
 
 template <class T>
-struct IsVector : std::false_type {};
+struct IsVector : std::false_type {
+    using Element = T;
+};
 template <class T>
 struct IsVector<std::vector<T>> : std::true_type {
     using Element = T;
@@ -146,7 +148,7 @@ template <class T>
 FieldInfo MakeInfo(const char* name, bool readOnly) {
     FieldInfo info{name, FieldKind::Bool};
     info.readOnly = readOnly;
-    using Elem = std::conditional_t<IsVector<T>::value, typename IsVector<T>::Element, T>;
+    using Elem = typename IsVector<T>::Element;
     if constexpr (IsVector<T>::value)
         info.list = &VectorOps<Elem>::ops;
     info.kind = FieldTraits<Elem>::kind;

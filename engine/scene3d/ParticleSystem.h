@@ -1,0 +1,47 @@
+#pragma once
+// A burst of small cubes: Play() emits `count` particles from the object's position, which fly
+// out, fall with gravity and fade over their lifetime.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class ParticleSystem : public Component {
+    ENGINE_COMPONENT(ParticleSystem)
+public:
+    int count = 12;
+    float speed = 3;
+    float lifetime = 0.6f;
+    float size = 0.1f;
+    float gravity = 9.81f;
+    Rgba color = Rgba::White();
+
+    struct Particle {
+        Vec3 position;
+        Vec3 velocity;
+        float age = 0;
+    };
+
+    void Play();
+    bool IsPlaying() const { return !_particles.empty(); }
+    const std::vector<Particle>& Particles() const { return _particles; }
+    int PlayCount() const { return _plays; }
+
+    void Update() override;
+    void Describe(FieldVisitor& v) override {
+        v("count", count);
+        v("speed", speed);
+        v("lifetime", lifetime);
+        v("size", size);
+        v("gravity", gravity);
+        v("color", color);
+    }
+
+private:
+    std::vector<Particle> _particles;
+    int _plays = 0;
+};
+
+}  // namespace engine

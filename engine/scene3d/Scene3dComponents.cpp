@@ -1,0 +1,92 @@
+#include <cmath>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/RectTransform.h"
+#include "engine/render/CameraMath.h"
+#include "engine/scene3d/Camera.h"
+#include "engine/scene3d/MeshRenderer.h"
+#include "engine/scene3d/ParticleSystem.h"
+#include "engine/scene3d/TextMesh.h"
+
+namespace engine {
+
+namespace {
+Registrar<Camera> cameraType;
+Registrar<MeshRenderer> meshRendererType;
+Registrar<TextMesh> textMeshType;
+Registrar<ParticleSystem> particleType([](auto& t) { t.Op("Play", &ParticleSystem::Play); });
+}  // namespace
+
+Camera* Camera::Main() {
+    Engine* e = Engine::Current();
+    if (!e)
+        return nullptr;
+    Camera* first = nullptr;
+    for (Camera* c : e->scene().FindAllOfType<Camera>()) {
+        if (!c->Enabled())
+            continue;
+        if (c->gameObject().tag == "MainCamera")
+            return c;
+        if (!first)
+            first = c;
+    }
+    return first;
+}
+
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+    return Vec3(render::WorldToScreen(world.Glm(), transform().Position().Glm(),
+                                      transform().Rotation().Glm(), fieldOfView, nearClip, farClip,
+                                      kScreenWidth, kScreenHeight));
+}
+
+Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
+    return Vec3(render::ScreenToWorld(screen.Glm(), transform().Position().Glm(),
+                                      transform().Rotation().Glm(), fieldOfView, nearClip, farClip,
+                                      kScreenWidth, kScreenHeight));
+}
+
+void Camera::Validate(Validation& check) const {
+    check.Require(fieldOfView > 0 && fieldOfView < 180, "fieldOfView", "degrees between 0 and 180");
+    check.Require(nearClip > 0 && farClip > nearClip, "nearClip", "0 < nearClip < farClip");
+}
+
+void MeshRenderer::Describe(FieldVisitor& v) {
+    v("primitive", primitive);
+    v("color", _color);
+    v("emission", _emission);
+}
+
+void MeshRenderer::Validate(Validation& check) const {
+    check.Require(primitive == "box" || primitive == "cylinder" || primitive == "sphere" ||
+                      primitive == "quad",
+                  "primitive", "one of box, cylinder, sphere, quad");
+}
+
+void MeshRenderer::Awake() {
+    material.SetColor("_Color", _color);
+    material.SetColor("_EmissionColor", _emission);
+}
+
+void ParticleSystem::Play() {
+    ++_plays;
+    Random& r = engine().random();
+    Vec3 origin = transform().Position();
+    for (int i = 0; i < count; ++i) {
+        Vec3 dir = r.OnUnitSphere();
+        dir.y = std::abs(dir.y);  // bursts go up and out
+        _particles.push_back({origin, dir * speed * r.Range(0.5f, 1.0f), 0});
+    }
+}
+
+void ParticleSystem::Update() {
+    float dt = Time::Delta();
+    for (auto& p : _particles) {
+        p.age += dt;
+        p.velocity.y -= gravity * dt;
+        p.position += p.velocity * dt;
+    }
+    std::erase_if(_particles, [&](const Particle& p) { return p.age >= lifetime; });
+}
+
+}  // namespace engine
