@@ -1,0 +1,107 @@
+// Signal: call order, the snapshot rule during a raise, removal by receiver and operation,
+// destroyed receivers skipped, nested raises, errors leaving the list intact.
+#include <gtest/gtest.h>
+
+#include "game/core/Signal.h"
+#include "support/World.h"
+
+using namespace engine;
+using game::Signal;
+
+namespace {
+struct Listener {
+    std::vector<std::string>* log;
+    std::string id;
+    void OnValue(int v) { log->push_back(id + ":" + std::to_string(v)); }
+    void Other(int v) { log->push_back(id + " other:" + std::to_string(v)); }
+};
+
+class ListenerComponent : public Component {
+    ENGINE_COMPONENT(ListenerComponent)
+public:
+    int calls = 0;
+    void OnValue(int) { ++calls; }
+};
+Registrar<ListenerComponent> listenerType;
+}  // namespace
+
+TEST(SignalTest, RaisesInOrderOfAdding) {
+    std::vector<std::string> log;
+    Listener a{&log, "a"}, b{&log, "b"};
+    Signal<int> s;
+    s.Raise(1);  // empty raise does nothing
+    s.Add(&b, &Listener::OnValue);
+    s.Add(&a, &Listener::OnValue);
+    s.Add([&](int v) { log.push_back("lambda:" + std::to_string(v)); });
+    s.Raise(7);
+    EXPECT_EQ(log, (std::vector<std::string>{"b:7", "a:7", "lambda:7"}));
+}
+
+TEST(SignalTest, RemovalComparesReceiverAndOperation) {
+    std::vector<std::string> log;
+    Listener a{&log, "a"}, b{&log, "b"};
+    Signal<int> s;
+    s.Add(&a, &Listener::OnValue);
+    s.Add(&a, &Listener::Other);
+    s.Add(&b, &Listener::OnValue);
+    s.Remove(&a, &Listener::OnValue);  // a new binding of the same pair removes it
+    s.Remove(&b, &Listener::Other);    // never added: no effect
+    s.Raise(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a other:1", "b:1"}));
+}
+
+TEST(SignalTest, ChangesDuringARaiseApplyFromTheNextRaise) {
+    std::vector<std::string> log;
+    Listener a{&log, "a"}, b{&log, "b"}, c{&log, "c"};
+    Signal<int> s;
+    s.Add([&](int) {
+        s.Remove(&b, &Listener::OnValue);  // still called in this raise
+        s.Add(&c, &Listener::OnValue);     // not called in this raise
+    });
+    s.Add(&a, &Listener::OnValue);
+    s.Add(&b, &Listener::OnValue);
+    s.Raise(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:1", "b:1"}));
+    log.clear();
+    s.Raise(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:2", "c:2"}));  // the c added now waits again
+}
+
+TEST(SignalTest, RaiseFromInsideARaise) {
+    std::vector<int> seen;
+    Signal<int> s;
+    s.Add([&](int v) {
+        seen.push_back(v);
+        if (v < 3)
+            s.Raise(v + 1);
+    });
+    s.Raise(1);
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
+}
+
+TEST(SignalTest, DestroyedReceiverIsSkipped) {
+    testing_support::World w;
+    ListenerComponent* alive = w.Create("alive")->AddComponent<ListenerComponent>();
+    ListenerComponent* doomed = w.Create("doomed")->AddComponent<ListenerComponent>();
+    Signal<int> s;
+    s.Add(alive, &ListenerComponent::OnValue);
+    s.Add(doomed, &ListenerComponent::OnValue);
+    w.scene().Destroy(&doomed->gameObject());
+    w.Tick();  // deleted at the end of the frame
+    s.Raise(1);
+    EXPECT_EQ(alive->calls, 1);
+}
+
+TEST(SignalTest, AThrowingHandlerLeavesTheListUsable) {
+    int calls = 0;
+    Signal<> s;
+    s.Add([&] {
+        ++calls;
+        throw std::runtime_error("handler failed");
+    });
+    EXPECT_THROW(s.Raise(), std::runtime_error);
+    s.Add([&] { ++calls; });  // changing the list after the failed raise is fine
+    EXPECT_THROW(s.Raise(), std::runtime_error);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(s.Count(), 2u);
+}
