@@ -1,5 +1,7 @@
 #include "engine/render/Window.h"
 
+#include "engine/render/GlDriverPin.h"
+
 namespace engine::render {
 namespace {
 
@@ -52,6 +54,7 @@ std::unique_ptr<Window> Window::Open(Mode mode, int width, int height, const std
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    KeepGlDriverLoaded();
     // Windowed runs wait for the display; headless runs go as fast as they can.
     SDL_GL_SetSwapInterval(mode == Mode::Windowed ? 1 : 0);
     return std::unique_ptr<Window>(new Window(mode, window, context));
