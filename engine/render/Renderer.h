@@ -1,9 +1,9 @@
 #pragma once
 
-#include <GLES3/gl3.h>
 #include <array>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <memory>
 #include <string>
@@ -14,10 +14,11 @@
 #include "engine/render/Image.h"
 #include "engine/render/Letterbox.h"
 #include "engine/render/Primitives.h"
-#include "engine/render/ShaderProgram.h"
-#include "engine/render/VertexBatch.h"
 
 namespace engine::render {
+
+class ShaderProgram;
+class VertexBatch;
 
 enum class RectShape { Rect, Circle, Ring };
 // Horizontal fills left to right, Vertical bottom up, Radial360 clockwise from the top; all in the
@@ -92,7 +93,7 @@ private:
     std::unique_ptr<ShaderProgram> _flat;
     std::unique_ptr<VertexBatch> _batch;
     std::unique_ptr<FontAtlas> _font;
-    GLuint _atlasTexture = 0;
+    unsigned int _atlasTexture = 0;  // GL texture name
     std::array<MeshData, PrimitiveCount> _meshes;
     std::vector<GlyphQuad> _glyphScratch;
 
