@@ -1,0 +1,28 @@
+#pragma once
+// One piece of track: when it begins it lays out a row of randomly chosen pieces (nails,
+// coins, safe objects...) along +z, and it offers the point where the next block attaches.
+#include <vector>
+
+#include "engine/core/Core.h"
+
+namespace game {
+
+class Block : public engine::Component {
+    ENGINE_COMPONENT(Block)
+public:
+    engine::Handle<engine::Transform> ConnectionTransform;
+
+    void Describe(engine::FieldVisitor& v) override;
+    void Validate(engine::Validation& check) const override;
+    void Start() override;
+
+private:
+    std::vector<engine::TemplateRef> _toCreate;
+    int _count = 0;
+    engine::Handle<engine::Transform> _startPoint;
+    float _xMod = 1;  // spacing along world +z, whatever the name says
+
+    void LayOutPiece(int index);
+};
+
+}  // namespace game
