@@ -1,0 +1,42 @@
+#pragma once
+// Sound for a run: owns the audio device and serves engine::Audio's one-shot plays. The device
+// is opened once; where there is none the run stays silent (the device says so once) and plays
+// are still counted. Clips are named by their path under the assets folder, loaded on first play
+// and kept.
+#include <string>
+#include <unordered_map>
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/EngineModule.h"
+#include "engine/core/Fields.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class AudioModule : public EngineModule {
+public:
+    // Plays go to the most recently created module that is still alive.
+    explicit AudioModule(std::string assetsRoot, bool openDevice = true);
+    ~AudioModule() override;
+    AudioModule(const AudioModule&) = delete;
+    AudioModule& operator=(const AudioModule&) = delete;
+
+    static AudioModule* Current();
+
+    void Play(const SoundClip& clip, Vec3 position, float volume);
+    const AudioDevice& Device() const { return _device; }
+
+    // Left-right placement of a sound by where the main camera sees it: -1 .. 1, 0 off screen
+    // edges or without a camera.
+    static float PanFor(Vec3 position);
+
+private:
+    ClipId ClipFor(const SoundClip& clip);
+
+    std::string _assetsRoot;
+    AudioDevice _device;
+    std::unordered_map<std::string, ClipId> _clips;
+    AudioModule* _previous = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,92 @@
+#include "engine/platform/CanvasDraw.h"
+
+#include <cmath>
+
+#include "engine/core/RectTransform.h"
+#include "engine/platform/CanvasOrder.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+namespace {
+
+render::RectShape ShapeOf(const std::string& shape) {
+    if (shape == "circle")
+        return render::RectShape::Circle;
+    if (shape == "ring")
+        return render::RectShape::Ring;
+    return render::RectShape::Rect;
+}
+
+render::TextAlign AlignOf(const std::string& alignment) {
+    if (alignment == "left")
+        return render::TextAlign::Left;
+    if (alignment == "right")
+        return render::TextAlign::Right;
+    return render::TextAlign::Center;
+}
+
+// The on-screen angle of the element's x axis, whatever the Euler convention says about signs.
+float ScreenAngleDeg(const Transform& t) {
+    Vec3 x = t.Rotation() * Vec3::Right();
+    return std::atan2(x.y, x.x) * Mathf::Rad2Deg;
+}
+
+void DrawImage(const Image& image, const RectTransform& rt, render::Renderer& renderer) {
+    Rect r = rt.ScreenRect();
+    float angle = ScreenAngleDeg(rt);
+    // The element turns about its pivot; the renderer turns a rectangle about its centre.
+    Vec2 pivot{rt.Position().x, rt.Position().y};
+    Vec2 offset = r.Center() - pivot;
+    float rad = angle * Mathf::Deg2Rad;
+    Vec2 turned{offset.x * std::cos(rad) - offset.y * std::sin(rad),
+                offset.x * std::sin(rad) + offset.y * std::cos(rad)};
+    Vec2 center = pivot + turned;
+
+    float amount = 1;
+    render::FillMethod method = render::FillMethod::Horizontal;
+    if (image.fillMethod == "horizontal") {
+        amount = image.fillAmount;
+    } else if (image.fillMethod == "vertical") {
+        amount = image.fillAmount;
+        method = render::FillMethod::Vertical;
+    } else if (image.fillMethod == "radial") {
+        amount = image.fillAmount;
+        method = render::FillMethod::Radial360;
+    }
+    renderer.DrawRect({center.x, center.y}, {r.width, r.height}, angle, image.color.Glm(),
+                      ShapeOf(image.shape), amount, method);
+}
+
+void DrawText(const Text& text, const RectTransform& rt, render::Renderer& renderer) {
+    if (text.text.empty())
+        return;
+    Rect r = rt.ScreenRect();
+    render::TextAlign align = AlignOf(text.alignment);
+    float x = r.Center().x;
+    if (align == render::TextAlign::Left)
+        x = r.x;
+    else if (align == render::TextAlign::Right)
+        x = r.x + r.width;
+    float size = text.fontSize * std::abs(rt.LossyScale().y);
+    renderer.DrawText2D(text.text, {x, r.Center().y}, size, text.color.Glm(), align,
+                        text.bold ? render::FontFace::Bold : render::FontFace::Regular);
+}
+
+}  // namespace
+
+void DrawCanvases(const Scene& scene, render::Renderer& renderer) {
+    for (const Graphic* g : GraphicsInDrawOrder(scene)) {
+        const auto* rt = dynamic_cast<const RectTransform*>(&g->transform());
+        if (!rt)
+            continue;  // only rect transforms have a place on the canvas
+        if (const auto* image = dynamic_cast<const Image*>(g))
+            DrawImage(*image, *rt, renderer);
+        else if (const auto* text = dynamic_cast<const Text*>(g))
+            DrawText(*text, *rt, renderer);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,15 @@
+#pragma once
+// The order user-interface elements are drawn in, which is also the order the pointer sees them
+// (the last one drawn is on top): canvases by sortOrder (ties in creation order), and inside each
+// canvas its rect-transform hierarchy depth first, parents before children, siblings in order.
+#include <vector>
+
+namespace engine {
+
+class Graphic;
+class Scene;
+
+// Enabled graphics on active objects, in draw order.
+std::vector<Graphic*> GraphicsInDrawOrder(const Scene& scene);
+
+}  // namespace engine
