@@ -1,0 +1,28 @@
+#include "game/closing/BonusPlatform.h"
+
+#include <string>
+
+using namespace engine;
+
+namespace game {
+
+namespace {
+Registrar<BonusPlatform> registrar;
+}
+
+void BonusPlatform::Describe(FieldVisitor& v) {
+    v("multiplier", multiplier);
+    v("text", text);
+}
+
+void BonusPlatform::Validate(Validation& check) const {
+    check.Require(multiplier >= 0, "multiplier", "a multiplier of 0 or more");
+}
+
+void BonusPlatform::Start() {
+    // Lower-case on the platform; the pop-up over the winning coin uses an upper-case X.
+    if (TextMesh* label = text.Get())
+        label->text = "x" + std::to_string(multiplier);
+}
+
+}  // namespace game
