@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "engine/platform/UiModule.h"
+#include "engine/ui/Canvas.h"
 #include "game/hammer/SlideHammer.h"
 #include "support/World.h"
 
@@ -94,6 +96,40 @@ TEST_F(SlideHammerTest, HoldingDoesNotSwitchOffUntilRelease) {
     w.Release();
     w.Tick();
     EXPECT_FALSE(slide->Enabled());
+}
+
+TEST(SlideHammerOnCanvas, DragThatBeginsOnTheElementIsReceivedThroughTheUi) {
+    World w;
+    UiModule ui;
+    w.engine.AddModule(&ui);
+    SlideHammer* slide = nullptr;
+    Image* scale = nullptr;
+    w.Build([&] {
+        GameObject* canvas = w.CreateUI("Canvas");
+        canvas->AddComponent<Canvas>();
+        scale = w.CreateUI("ForceScale", canvas)->AddComponent<Image>();
+        scale->raycastTarget = false;
+        GameObject* area = w.CreateUI("Area", canvas);  // 100 x 100 at the screen's centre
+        area->transform().SetPosition({540, 960, 0});
+        area->AddComponent<Image>();
+        slide = area->AddComponent<SlideHammer>();
+        SetField(*slide, "_forceScale", Handle<Image>(scale));
+        SetField(*slide, "_maxDistance", 300.0f);
+    });
+    std::vector<float> raised;
+    slide->OnHammerSlideEvent.Add([&](float p) { raised.push_back(p); });
+    w.Press({540, 960});
+    w.Tick();
+    w.Move({540, 1110});
+    w.Tick();
+    EXPECT_FLOAT_EQ(slide->ForcePercent(), 0.5f);
+    EXPECT_FLOAT_EQ(scale->fillAmount, 0.5f);
+    ASSERT_FALSE(raised.empty());
+    w.Release({540, 1110});
+    w.Tick();
+    EXPECT_FALSE(slide->Enabled());
+    EXPECT_FALSE(scale->gameObject().ActiveSelf());
+    w.engine.RemoveModule(&ui);
 }
 
 TEST(SlideHammerValidation, MaxDistanceMustBePositive) {
