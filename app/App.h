@@ -1,0 +1,63 @@
+#pragma once
+// One run of the game: the engine with its modules, the window (or none), and the run's
+// observers (scripted input, recording, trace, screenshots, the built-in player).
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/AppOptions.h"
+#include "app/Autoplay.h"
+#include "app/InputRecorder.h"
+#include "app/TraceWriter.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/AudioModule.h"
+#include "engine/platform/InputScript.h"
+#include "engine/platform/RenderModule.h"
+#include "engine/platform/UiModule.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+
+namespace app {
+
+class App {
+public:
+    explicit App(AppOptions options);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // The process exit code: 0 for a run that went as asked.
+    int Run();
+
+private:
+    bool Setup();
+    bool OpenDisplay();
+    bool OpenObservers();
+    bool LoadFirstScene();
+    void AddModules();
+    bool Frame(float& realDelta);
+    std::vector<engine::PointerEvent> GatherInput(double runTime, bool& quit);
+    void TakeScreenshots(double runTime);
+    float MeasureRealDelta();
+
+    AppOptions _options;
+    engine::Engine _engine;
+    std::unique_ptr<engine::render::Window> _window;
+    std::unique_ptr<engine::render::Renderer> _renderer;  // after the window: freed first
+    std::unique_ptr<engine::RenderModule> _render;
+    std::unique_ptr<engine::AudioModule> _audio;
+    engine::UiModule _ui;
+    std::unique_ptr<engine::EngineModule> _physics;
+    std::FILE* _traceFile = nullptr;
+    std::unique_ptr<TraceWriter> _trace;
+    std::optional<engine::InputScriptPlayer> _script;
+    InputRecorder _recorder;
+    std::unique_ptr<Autoplay> _autoplay;
+    std::vector<Screenshot> _pendingShots;
+    uint64_t _seed = 1;
+    uint64_t _lastCounter = 0;
+    bool _failed = false;
+};
+
+}  // namespace app

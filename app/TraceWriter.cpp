@@ -1,0 +1,49 @@
+#include "app/TraceWriter.h"
+
+#include "engine/core/Engine.h"
+#include "engine/platform/TraceFormat.h"
+
+namespace app {
+
+namespace {
+engine::TraceStamp StampOf(engine::Engine& e) {
+    return {e.time().frame, e.time().scaledTime, e.time().realTime};
+}
+}  // namespace
+
+TraceWriter::TraceWriter(engine::Engine& engine, std::FILE* file) : _engine(engine), _file(file) {
+    _previous = game::EventTrace::Active();
+    game::EventTrace::SetActive(this);
+    _sink = engine::Log::AddSink([this](engine::LogLevel level, const std::string& text) {
+        engine::Log::WriteToStderr(level, text);
+        OnLog(level, text);
+    });
+}
+
+TraceWriter::~TraceWriter() {
+    engine::Log::RemoveSink(_sink);
+    if (game::EventTrace::Active() == this)
+        game::EventTrace::SetActive(_previous);
+    if (_file)
+        std::fflush(_file);
+}
+
+void TraceWriter::OnEvent(const char* owner, const char* name,
+                          const std::vector<std::string>& args) {
+    Write(engine::TraceEventLine(StampOf(_engine), owner, name, args));
+}
+
+void TraceWriter::OnLog(engine::LogLevel level, const std::string& text) {
+    Write(engine::TraceLogLine(StampOf(_engine), level, text));
+}
+
+void TraceWriter::Write(const std::string& line) {
+    if (_file) {
+        std::fputs(line.c_str(), _file);
+        std::fputc('\n', _file);
+    } else {
+        _lines.push_back(line);
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,42 @@
+#pragma once
+// Writes the trace of a run (--trace): every game event raised and every log line, one JSON
+// object per line, stamped with the engine's frame and clocks. While it lives it is the active
+// event trace and a log sink; log lines still reach stderr as they would without a trace.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "game/core/EventTrace.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+class TraceWriter : public game::EventTrace {
+public:
+    // Null file: the writer formats into Lines() only (tests).
+    TraceWriter(engine::Engine& engine, std::FILE* file);
+    ~TraceWriter() override;
+    TraceWriter(const TraceWriter&) = delete;
+    TraceWriter& operator=(const TraceWriter&) = delete;
+
+    void OnEvent(const char* owner, const char* name,
+                 const std::vector<std::string>& args) override;
+    void OnLog(engine::LogLevel level, const std::string& text);
+
+    const std::vector<std::string>& Lines() const { return _lines; }
+
+private:
+    void Write(const std::string& line);
+
+    engine::Engine& _engine;
+    std::FILE* _file;
+    std::vector<std::string> _lines;
+    int _sink = -1;
+    game::EventTrace* _previous = nullptr;
+};
+
+}  // namespace app

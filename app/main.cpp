@@ -1,0 +1,31 @@
+// nailrush: hold a finger to charge the hammer, lift to strike the nails passing on the track.
+#include <cstdio>
+#include <exception>
+
+#include "app/App.h"
+#include "app/AppOptions.h"
+
+#ifndef NAILRUSH_ASSETS
+#define NAILRUSH_ASSETS "assets"
+#endif
+
+int main(int argc, char** argv) {
+    app::AppOptions options;
+    options.assets = NAILRUSH_ASSETS;
+    std::string error;
+    if (!app::ParseAppOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "nailrush: %s\n%s", error.c_str(), app::AppUsage());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(app::AppUsage(), stdout);
+        return 0;
+    }
+    try {
+        app::App run(std::move(options));
+        return run.Run();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "[error] nailrush: %s\n", e.what());
+        return 1;
+    }
+}

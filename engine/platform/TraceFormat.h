@@ -1,0 +1,25 @@
+#pragma once
+// Lines of a run's trace: one JSON object each, for a raised event or a log line.
+//   {"frame":12,"time":0.2,"real":0.2,"kind":"event","owner":"O","name":"N","args":[0.5]}
+//   {"frame":12,"time":0.2,"real":0.2,"kind":"log","level":"info","text":"LevelEnd"}
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+struct TraceStamp {
+    int64_t frame = 0;
+    double time = 0;  // scaled seconds since start-up
+    double real = 0;  // real seconds since start-up
+};
+
+std::string TraceJsonQuote(const std::string& s);
+// args are JSON values already.
+std::string TraceEventLine(const TraceStamp& at, const std::string& owner, const std::string& name,
+                           const std::vector<std::string>& args);
+std::string TraceLogLine(const TraceStamp& at, LogLevel level, const std::string& text);
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#include "engine/platform/AudioModule.h"
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <sstream>
+#include "engine/audio/Audio.h"
+
+namespace {
+
+const engine::SoundClip kHit{"sounds/hit_1.wav"};
+
+TEST(Audio, PlaysAreCountedWithoutAnyDevice) {
+    int before = engine::Audio::PlayCount();
+    engine::AudioModule silent(NAILRUSH_ASSETS, /*openDevice=*/false);
+    engine::Audio::PlayClipAtPoint(kHit, {0, 0, 0}, 0.5f);
+    engine::Audio::PlayClipAtPoint({"sounds/coin.wav"}, {1, 2, 3});
+    EXPECT_EQ(engine::Audio::PlayCount(), before + 2);
+    EXPECT_EQ(engine::Audio::LastPlayed().path, "sounds/coin.wav");
+    EXPECT_EQ(silent.Device().Stats().playsRequested, 0u);
+}
+
+TEST(Audio, PlaysReachTheDeviceAndAClipLoadsOnce) {
+    engine::AudioModule audio(NAILRUSH_ASSETS);
+    if (!audio.Device().IsOpen())
+        GTEST_SKIP() << "no audio device, not even the dummy driver";
+    for (int i = 0; i < 3; ++i)
+        engine::Audio::PlayClipAtPoint(kHit, {0, 0, 0});
+    const engine::AudioStats& stats = audio.Device().Stats();
+    EXPECT_EQ(stats.playsRequested, 3u);
+    EXPECT_EQ(audio.Device().ClipPath(stats.lastRequested),
+              std::string(NAILRUSH_ASSETS) + "/sounds/hit_1.wav");
+    EXPECT_EQ(stats.lastRequested.value, 1u) << "the same clip is loaded once";
+}
+
+TEST(Audio, AMissingClipWarnsOnceAndTheGameGoesOn) {
+    engine::AudioModule audio(NAILRUSH_ASSETS);
+    if (!audio.Device().IsOpen())
+        GTEST_SKIP() << "no audio device, not even the dummy driver";
+    // The device writes its diagnostics straight to stderr.
+    std::ostringstream err;
+    std::streambuf* saved = std::cerr.rdbuf(err.rdbuf());
+    int before = engine::Audio::PlayCount();
+    for (int i = 0; i < 3; ++i)
+        engine::Audio::PlayClipAtPoint({"sounds/missing.wav"}, {0, 0, 0});
+    std::cerr.rdbuf(saved);
+    EXPECT_EQ(engine::Audio::PlayCount(), before + 3);
+    std::string said = err.str();
+    size_t first = said.find("missing.wav");
+    ASSERT_NE(first, std::string::npos) << said;
+    EXPECT_EQ(said.find("missing.wav", first + 1), std::string::npos) << said;
+}
+
+}  // namespace

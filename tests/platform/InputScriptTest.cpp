@@ -1,0 +1,108 @@
+#include "engine/platform/InputScript.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine::InputScript;
+using engine::PointerEvent;
+using Kind = engine::PointerEvent::Kind;
+
+TEST(InputScript, ParsesActionsCommentsAndTheSeed) {
+    const char* text =
+        "# seed 42\n"
+        "\n"
+        "0.5 down 540 960   # press in the middle\n"
+        "  0.75 move 600.5 1000\r\n"
+        "# a comment line\n"
+        "1 up 600.5 1000";
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(engine::ParseInputScript(text, script, error)) << error;
+    ASSERT_EQ(script.actions.size(), 3u);
+    EXPECT_EQ(script.seed, 42u);
+    const Kind kinds[] = {Kind::Down, Kind::Move, Kind::Up};
+    const double times[] = {0.5, 0.75, 1};
+    const engine::Vec2 at[] = {{540, 960}, {600.5f, 1000}, {600.5f, 1000}};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(script.actions[i].event.kind, kinds[i]) << i;
+        EXPECT_DOUBLE_EQ(script.actions[i].time, times[i]) << i;
+        EXPECT_EQ(script.actions[i].event.position, at[i]) << i;
+    }
+}
+
+TEST(InputScript, ASeedCommentCountsOnlyBeforeTheFirstAction) {
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(engine::ParseInputScript("0 down 1 1\n# seed 7\n", script, error));
+    EXPECT_FALSE(script.seed.has_value());
+}
+
+TEST(InputScript, RejectsBadLinesNamingTheLine) {
+    struct Case {
+        const char* text;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {"0 down 1 1\nhello\n", "line 2: expected a time"},
+        {"0.1 press 1 1", "line 1: expected down, move or up"},
+        {"0.1 down 1", "line 1: expected X Y"},
+        {"0.1 up 1 2 3", "line 1: unexpected '3'"},
+        {"-1 down 1 2", "line 1: the time must be 0 or more"},
+        {"nan down 1 2", "line 1:"},
+        {"0 move inf 2", "line 1:"},
+        {"#ok\n\n0 down 1 1\n0.2 down x y", "line 4: expected X Y"},
+    };
+    for (const Case& c : cases) {
+        InputScript script;
+        std::string error;
+        EXPECT_FALSE(engine::ParseInputScript(c.text, script, error)) << c.text;
+        EXPECT_NE(error.find(c.fragment), std::string::npos) << c.text << " -> " << error;
+    }
+}
+
+// Actions are handed out in the first frame at or after their time, in file order.
+TEST(InputScript, PlayerHandsOutEachActionInItsFrame) {
+    engine::InputScriptPlayer player({{0.0, {Kind::Down, {1, 1}}},
+                                      {0.05, {Kind::Move, {2, 2}}},
+                                      {0.05, {Kind::Up, {3, 3}}},
+                                      {0.1, {Kind::Down, {4, 4}}}});
+    EXPECT_EQ(player.Due(0).size(), 1u);
+    EXPECT_TRUE(player.Due(1.0 / 60).empty());
+    EXPECT_TRUE(player.Due(2.0 / 60).empty());
+    auto due = player.Due(3.0 / 60);  // 0.05 exactly, as a sum of frame times
+    ASSERT_EQ(due.size(), 2u);
+    EXPECT_EQ(due[0].kind, Kind::Move);
+    EXPECT_EQ(due[1].kind, Kind::Up);
+    EXPECT_FALSE(player.Finished());
+    EXPECT_EQ(player.Due(10).size(), 1u);
+    EXPECT_TRUE(player.Finished());
+}
+
+// A recorded run replays in the same frames: written times never land after the frame they were
+// recorded in.
+TEST(InputScript, RecordedLinesReplayInTheFrameTheyWereRecordedIn) {
+    std::string text;
+    std::vector<double> frameTimes;
+    double t = 0;
+    for (int frame = 0; frame < 500; ++frame, t += 1.0f / 60) {
+        frameTimes.push_back(t);
+        if (frame % 7 == 3)
+            text += engine::FormatInputLine({t, {Kind::Move, {frame * 1.25f, 960.125f}}}) + "\n";
+    }
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(engine::ParseInputScript(text, script, error)) << error;
+    engine::InputScriptPlayer player(script.actions);
+    for (size_t frame = 0; frame < frameTimes.size(); ++frame) {
+        auto due = player.Due(frameTimes[frame]);
+        if (frame % 7 == 3) {
+            ASSERT_EQ(due.size(), 1u) << frame;
+            EXPECT_EQ(due[0].position, engine::Vec2(frame * 1.25f, 960.125f));
+        } else {
+            ASSERT_TRUE(due.empty()) << frame;
+        }
+    }
+}
+
+}  // namespace
