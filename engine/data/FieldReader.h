@@ -1,0 +1,80 @@
+#pragma once
+// Reads one described field from its JSON value into a component's member, checking the JSON
+// type against the field's kind and resolving references against the file being loaded.
+//
+//   bool, int, float, string     true, 3, 0.5, "text"
+//   vec3 / rgba                  [x, y, z] / [r, g, b] or [r, g, b, a]
+//   curve                        [[time, value], [time, value, inTangent, outTangent], ...]
+//   object reference             {"ref": "id"} or null
+//   component reference          {"ref": "id", "component": "Type"} or null; without
+//                                "component", the first component of the object the field
+//                                accepts (for a transform field, the object's transform)
+//   template                     {"template": "templates/nail.json"} or null
+//   sound clip                   {"sound": "sounds/hit_1.wav"} or null
+//   action list                  [{"target": "id", "component": "Type", "operation": "Op"}]
+//   list of any of these         [value, value, ...]
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Fields.h"
+#include "engine/data/LoadErrors.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace engine::data {
+
+// What reading references needs from the file being built.
+class ReadContext {
+public:
+    virtual ~ReadContext() = default;
+    // The object of this file with that id, or null.
+    virtual GameObject* Object(const std::string& id) const = 0;
+    // The root of the template at `path` (loaded on first use), or null after reporting why.
+    virtual GameObject* Template(const std::string& path, const std::string& jsonPath) = 0;
+    // Whether an asset file exists under the assets root.
+    virtual bool AssetExists(const std::string& path) const = 0;
+};
+
+class FieldReader {
+public:
+    FieldReader(ReadContext& context, LoadErrors& errors) : _context(context), _errors(errors) {}
+
+    void Read(const FieldInfo& info, const nlohmann::json& value, void* member,
+              const std::string& path);
+    // Reads a list of min to max numbers into out (which has room for max).
+    bool ReadNumbers(const nlohmann::json& value, float* out, size_t min, size_t max,
+                     const std::string& path, const char* expected);
+    // Checks that `value` is an object holding only `keys`.
+    bool CheckKeys(const nlohmann::json& value, std::initializer_list<const char*> keys,
+                   const std::string& path, const char* expected);
+    void WrongType(const nlohmann::json& value, const std::string& path, const char* expected);
+
+private:
+    void ReadOne(const FieldInfo& info, const nlohmann::json& value, void* member,
+                 const std::string& path);
+    bool ReadFloat(const nlohmann::json& value, float& out, const std::string& path);
+    void ReadInt(const nlohmann::json& value, int& out, const std::string& path);
+    void ReadVec3(const nlohmann::json& value, Vec3& out, const std::string& path);
+    void ReadRgba(const nlohmann::json& value, Rgba& out, const std::string& path);
+    void ReadCurve(const nlohmann::json& value, Curve& out, const std::string& path);
+    GameObject* ReadTarget(const nlohmann::json& value, const std::string& path);
+    void ReadObjectRef(const nlohmann::json& value, HandleBase& out, const std::string& path);
+    void ReadComponentRef(const FieldInfo& info, const nlohmann::json& value, HandleBase& out,
+                          const std::string& path);
+    void ReadTemplate(const nlohmann::json& value, TemplateRef& out, const std::string& path);
+    void ReadSound(const nlohmann::json& value, SoundClip& out, const std::string& path);
+    void ReadCalls(const nlohmann::json& value, std::vector<ActionCall>& out, bool withBool,
+                   const std::string& path);
+    bool ReadCall(const nlohmann::json& value, ActionCall& out, bool withBool,
+                  const std::string& path);
+    ReadContext& _context;
+    LoadErrors& _errors;
+};
+
+// "a string" for a JSON string value, and so on: for messages.
+std::string JsonTypeName(const nlohmann::json& value);
+
+}  // namespace engine::data

@@ -1,0 +1,297 @@
+#include "engine/data/SceneBuilder.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <numeric>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/FieldAccess.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/Scene.h"
+#include "engine/data/TemplateLibrary.h"
+
+namespace engine::data {
+
+using nlohmann::json;
+
+namespace {
+const char* kObjectShape =
+    "an object {\"id\", \"name\", \"tag\", \"layer\", \"active\", \"parent\", \"transform\" or "
+    "\"rect\", \"components\"}";
+
+std::string FieldNames(const std::vector<FieldSlot>& fields) {
+    std::string names;
+    for (auto& f : fields)
+        names += (names.empty() ? "" : ", ") + std::string(f.info.name);
+    return names.empty() ? "none" : names;
+}
+}  // namespace
+
+SceneBuilder::SceneBuilder(Scene& into, LoadErrors& errors, const TemplateLibrary& library,
+                           TemplateLoader templates)
+    : _into(into),
+      _errors(errors),
+      _library(library),
+      _templates(std::move(templates)),
+      _reader(*this, errors) {}
+
+GameObject* SceneBuilder::Object(const std::string& id) const {
+    auto it = _ids.find(id);
+    return it == _ids.end() ? nullptr : it->second;
+}
+
+GameObject* SceneBuilder::Template(const std::string& path, const std::string& jsonPath) {
+    return _templates(path, jsonPath, _errors);
+}
+
+bool SceneBuilder::AssetExists(const std::string& path) const {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(_library.Resolve(path), ec);
+}
+
+void SceneBuilder::Build(const json& document) {
+    if (!_reader.CheckKeys(document, {"objects"}, "", "a scene file {\"objects\": [...]}"))
+        return;
+    if (!document.contains("objects") || !document["objects"].is_array()) {
+        _errors.Add("/objects", "expected the list of objects");
+        return;
+    }
+    const json& objects = document["objects"];
+    for (size_t i = 0; i < objects.size(); ++i)
+        CreateObject(objects[i], Child("/objects", i));
+    for (Entry& e : _entries)
+        SetParent(e);
+    ApplyPlacements();
+    for (const Entry& e : _entries)
+        AddComponents(e);
+    // Fields last: references may point at any component of the file.
+    for (const Part& p : _parts)
+        ReadFields(p);
+}
+
+void SceneBuilder::CreateObject(const json& j, const std::string& path) {
+    if (!_reader.CheckKeys(
+            j,
+            {"id", "name", "tag", "layer", "active", "parent", "transform", "rect", "components"},
+            path, kObjectShape))
+        return;
+    auto text = [&](const char* key, std::string fallback) {
+        if (!j.contains(key))
+            return fallback;
+        if (j[key].is_string())
+            return j[key].get<std::string>();
+        _reader.WrongType(j[key], Child(path, key), "a string");
+        return fallback;
+    };
+    std::string id = text("id", "");
+    GameObject* o = _into.CreateObject(text("name", id.empty() ? "GameObject" : id), nullptr,
+                                       j.contains("rect"));
+    o->tag = text("tag", "");
+    if (j.contains("layer")) {
+        const json& layer = j["layer"];
+        if (layer.is_number_integer() && layer.get<int64_t>() >= 0 && layer.get<int64_t>() < 32)
+            o->layer = layer.get<int>();
+        else
+            _errors.Add(Child(path, "layer"), "expected a layer number from 0 to 31");
+    }
+    if (j.contains("active")) {
+        if (j["active"].is_boolean())
+            o->SetActive(j["active"].get<bool>());  // before components, so none wakes early
+        else
+            _reader.WrongType(j["active"], Child(path, "active"), "true or false");
+    }
+    if (j.contains("id")) {
+        if (id.empty())
+            _errors.Add(Child(path, "id"), "expected a non-empty id");
+        else if (!_ids.emplace(id, o).second)
+            _errors.Add(Child(path, "id"), "expected an id unique in this file, '" + id +
+                                               "' is used by an earlier object");
+    }
+    _entries.push_back({&j, path, o});
+}
+
+void SceneBuilder::SetParent(Entry& e) {
+    if (!e.json->contains("parent"))
+        return;
+    const json& p = (*e.json)["parent"];
+    std::string path = Child(e.path, "parent");
+    if (!p.is_string()) {
+        _reader.WrongType(p, path, "the id of an object of this file");
+        return;
+    }
+    GameObject* parent = Object(p.get<std::string>());
+    if (!parent) {
+        _errors.Add(path, "expected the id of an object of this file, no object has id '" +
+                              p.get<std::string>() + "'");
+        return;
+    }
+    if (parent == e.object || !e.object->transform().SetParent(&parent->transform(), false)) {
+        _errors.Add(path, "expected a parent outside this object's own children, '" +
+                              p.get<std::string>() + "' makes a cycle");
+        return;
+    }
+    e.hasParent = true;
+}
+
+int SceneBuilder::Depth(const Entry& e) const {
+    int depth = 0;
+    for (Transform* t = e.object->transform().Parent(); t; t = t->Parent())
+        ++depth;
+    return depth;
+}
+
+void SceneBuilder::ApplyPlacements() {
+    // Parents first: an anchored position depends on the parent's rectangle.
+    std::vector<size_t> order(_entries.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::vector<int> depth(_entries.size());
+    for (size_t i = 0; i < _entries.size(); ++i)
+        depth[i] = Depth(_entries[i]);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return depth[a] < depth[b]; });
+    for (size_t i : order) {
+        ApplyTransform(_entries[i]);
+        ApplyRect(_entries[i]);
+    }
+}
+
+void SceneBuilder::ApplyTransform(const Entry& e) {
+    if (!e.json->contains("transform"))
+        return;
+    const json& t = (*e.json)["transform"];
+    std::string path = Child(e.path, "transform");
+    const char* shape = "a transform {\"position\", \"rotation\", \"scale\"}";
+    if (!_reader.CheckKeys(t, {"position", "rotation", "scale"}, path, shape))
+        return;
+    Transform& tr = e.object->transform();
+    float v[3];
+    if (t.contains("position")) {
+        if (e.json->contains("rect"))
+            _errors.Add(Child(path, "position"),
+                        "expected no position here: a rect object is placed by rect.position");
+        else if (_reader.ReadNumbers(t["position"], v, 3, 3, Child(path, "position"), "[x, y, z]"))
+            tr.SetLocalPosition({v[0], v[1], v[2]});
+    }
+    if (t.contains("rotation") &&
+        _reader.ReadNumbers(t["rotation"], v, 3, 3, Child(path, "rotation"),
+                            "Euler angles in degrees [x, y, z]"))
+        tr.SetLocalEulerAngles({v[0], v[1], v[2]});
+    if (t.contains("scale") &&
+        _reader.ReadNumbers(t["scale"], v, 3, 3, Child(path, "scale"), "[x, y, z]"))
+        tr.SetLocalScale({v[0], v[1], v[2]});
+}
+
+void SceneBuilder::ApplyRect(const Entry& e) {
+    auto* rt = dynamic_cast<RectTransform*>(&e.object->transform());
+    if (!rt)
+        return;
+    const json& r = (*e.json)["rect"];
+    std::string path = Child(e.path, "rect");
+    const char* shape = "a rect {\"anchorMin\", \"anchorMax\", \"pivot\", \"size\", \"position\"}";
+    if (!_reader.CheckKeys(r, {"anchorMin", "anchorMax", "pivot", "size", "position"}, path, shape))
+        return;
+    auto read = [&](const char* key, Vec2& out) {
+        float v[2];
+        if (r.contains(key) && _reader.ReadNumbers(r[key], v, 2, 2, Child(path, key), "[x, y]"))
+            out = {v[0], v[1]};
+    };
+    read("anchorMin", rt->anchorMin);
+    read("anchorMax", rt->anchorMax);
+    read("pivot", rt->pivot);
+    read("size", rt->sizeDelta);
+    Vec2 anchored;
+    read("position", anchored);
+    rt->SetAnchoredPosition(anchored);
+}
+
+void SceneBuilder::AddComponents(const Entry& e) {
+    if (!e.json->contains("components"))
+        return;
+    const json& list = (*e.json)["components"];
+    std::string path = Child(e.path, "components");
+    if (!list.is_array()) {
+        _reader.WrongType(list, path, "a list of components");
+        return;
+    }
+    for (size_t i = 0; i < list.size(); ++i)
+        AddComponent(*e.object, list[i], Child(path, i));
+}
+
+void SceneBuilder::AddComponent(GameObject& object, const json& j, const std::string& path) {
+    const char* shape = "a component {\"type\", \"enabled\", \"fields\"}";
+    if (!_reader.CheckKeys(j, {"type", "enabled", "fields"}, path, shape))
+        return;
+    if (!j.contains("type") || !j["type"].is_string()) {
+        _errors.Add(Child(path, "type"), "expected the component's type name");
+        return;
+    }
+    std::string type = j["type"].get<std::string>();
+    if (type == Transform::StaticTypeName() || type == RectTransform::StaticTypeName()) {
+        _errors.Add(Child(path, "type"),
+                    "expected a component other than the transform, which \"transform\" and "
+                    "\"rect\" set");
+        return;
+    }
+    std::unique_ptr<Component> c = ComponentRegistry::Get().Create(type);
+    if (!c) {
+        _errors.Add(Child(path, "type"),
+                    "expected a registered component type, '" + type + "' is unknown");
+        return;
+    }
+    if (j.contains("enabled")) {
+        if (j["enabled"].is_boolean())
+            c->SetEnabled(j["enabled"].get<bool>());
+        else
+            _reader.WrongType(j["enabled"], Child(path, "enabled"), "true or false");
+    }
+    _parts.push_back({object.AddComponent(std::move(c)), &j, path});
+}
+
+void SceneBuilder::ReadFields(const Part& part) {
+    if (!part.json->contains("fields"))
+        return;
+    const json& fields = (*part.json)["fields"];
+    std::string path = Child(part.path, "fields");
+    if (!fields.is_object()) {
+        _reader.WrongType(fields, path, "an object of field values");
+        return;
+    }
+    auto slots = CollectFields(*part.component);
+    for (auto& [name, value] : fields.items()) {
+        const FieldSlot* slot = FindField(slots, name);
+        if (!slot) {
+            _errors.Add(Child(path, name), std::string("expected a field of ") +
+                                               part.component->TypeName() + " (" +
+                                               FieldNames(slots) + "), it has no '" + name + "'");
+            continue;
+        }
+        // Read-only fields appear in dumps; reading them back would overwrite runtime state.
+        if (!slot->info.readOnly)
+            _reader.Read(slot->info, value, slot->member, Child(path, name));
+    }
+}
+
+void SceneBuilder::ValidateComponents() {
+    for (const Part& part : _parts) {
+        Validation check;
+        try {
+            part.component->Validate(check);
+        } catch (const std::exception& e) {
+            _errors.Add(part.path, std::string("Validate failed: ") + e.what());
+        }
+        for (auto& p : check.problems) {
+            std::string path = p.field.empty() ? part.path : Child(part.path + "/fields", p.field);
+            _errors.Add(path, "expected " + p.expectation);
+        }
+    }
+}
+
+std::vector<GameObject*> SceneBuilder::Roots() const {
+    std::vector<GameObject*> roots;
+    for (const Entry& e : _entries)
+        if (!e.object->transform().Parent())
+            roots.push_back(e.object);
+    return roots;
+}
+
+}  // namespace engine::data

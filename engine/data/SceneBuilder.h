@@ -1,0 +1,79 @@
+#pragma once
+// Builds the objects of one parsed scene or template file into a scene, reporting every
+// problem it meets. It builds whatever it can, so one pass finds all of a file's problems;
+// callers therefore build into a throwaway scene first and into the real one only when that
+// build found nothing wrong (see SceneFiles.cpp).
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/data/FieldReader.h"
+#include "engine/data/LoadErrors.h"
+
+namespace engine {
+class Component;
+class GameObject;
+class Scene;
+}  // namespace engine
+
+namespace engine::data {
+
+class TemplateLibrary;
+
+class SceneBuilder : public ReadContext {
+public:
+    // Finds or loads a template for a field at `jsonPath`; null after reporting why.
+    using TemplateLoader = std::function<GameObject*(
+        const std::string& path, const std::string& jsonPath, LoadErrors& errors)>;
+
+    SceneBuilder(Scene& into, LoadErrors& errors, const TemplateLibrary& library,
+                 TemplateLoader templates);
+
+    void Build(const nlohmann::json& document);
+    // Runs every component's own Validate; its problems count as errors of this file.
+    void ValidateComponents();
+    // Objects without a parent, in file order.
+    std::vector<GameObject*> Roots() const;
+
+    GameObject* Object(const std::string& id) const override;
+    GameObject* Template(const std::string& path, const std::string& jsonPath) override;
+    bool AssetExists(const std::string& path) const override;
+
+private:
+    struct Entry {
+        const nlohmann::json* json;
+        std::string path;
+        GameObject* object = nullptr;
+        bool hasParent = false;
+    };
+    struct Part {
+        Component* component;
+        const nlohmann::json* json;
+        std::string path;
+    };
+
+    void CreateObject(const nlohmann::json& json, const std::string& path);
+    void SetParent(Entry& entry);
+    void ApplyPlacements();
+    void ApplyTransform(const Entry& entry);
+    void ApplyRect(const Entry& entry);
+    void AddComponents(const Entry& entry);
+    void AddComponent(GameObject& object, const nlohmann::json& json, const std::string& path);
+    void ReadFields(const Part& part);
+    int Depth(const Entry& entry) const;
+
+    Scene& _into;
+    LoadErrors& _errors;
+    const TemplateLibrary& _library;
+    TemplateLoader _templates;
+    FieldReader _reader;
+    std::vector<Entry> _entries;
+    std::vector<Part> _parts;
+    std::unordered_map<std::string, GameObject*> _ids;
+};
+
+}  // namespace engine::data

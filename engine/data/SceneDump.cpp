@@ -1,0 +1,118 @@
+#include "engine/data/SceneDump.h"
+
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/core/FieldAccess.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/Scene.h"
+#include "engine/data/FieldWriter.h"
+
+namespace engine::data {
+
+using nlohmann::json;
+
+namespace {
+
+class Dumper {
+public:
+    void Collect(const GameObject& object) {
+        if (object.IsDestroyed())
+            return;
+        _order.push_back(&object);
+        std::string id = object.name.empty() ? "object" : object.name;
+        for (int n = 2; _used.count(id); ++n)
+            id = (object.name.empty() ? "object" : object.name) + " (" + std::to_string(n) + ")";
+        _used.insert(id);
+        _ids[&object] = id;
+        for (Transform* child : object.transform().Children())
+            Collect(child->gameObject());
+    }
+
+    json Write() const {
+        json objects = json::array();
+        for (const GameObject* o : _order)
+            objects.push_back(WriteObject(*o));
+        return {{"objects", objects}};
+    }
+
+private:
+    json WriteObject(const GameObject& o) const {
+        json out = {{"id", _ids.at(&o)}, {"name", o.name}};
+        if (!o.tag.empty())
+            out["tag"] = o.tag;
+        if (o.layer != 0)
+            out["layer"] = o.layer;
+        if (!o.ActiveSelf())
+            out["active"] = false;
+        if (Transform* parent = o.transform().Parent())
+            if (const std::string* id = Id(&parent->gameObject()))
+                out["parent"] = *id;
+        WritePlacement(o.transform(), out);
+        json components = json::array();
+        for (auto& c : o.Components())
+            if (c.get() != &o.transform() && !c->IsDestroyed())
+                components.push_back(WriteComponent(*c));
+        if (!components.empty())
+            out["components"] = components;
+        return out;
+    }
+
+    static void WritePlacement(const Transform& t, json& out) {
+        Vec3 p = t.LocalPosition(), e = t.LocalEulerAngles(), s = t.LocalScale();
+        json placement = {{"rotation", {Degrees(e.x), Degrees(e.y), Degrees(e.z)}},
+                          {"scale", {ShortFloat(s.x), ShortFloat(s.y), ShortFloat(s.z)}}};
+        auto* rt = dynamic_cast<const RectTransform*>(&t);
+        if (!rt)
+            placement["position"] = {ShortFloat(p.x), ShortFloat(p.y), ShortFloat(p.z)};
+        out["transform"] = placement;
+        if (!rt)
+            return;
+        auto pair = [](Vec2 v) { return json{ShortFloat(v.x), ShortFloat(v.y)}; };
+        out["rect"] = {{"anchorMin", pair(rt->anchorMin)},
+                       {"anchorMax", pair(rt->anchorMax)},
+                       {"pivot", pair(rt->pivot)},
+                       {"size", pair(rt->sizeDelta)},
+                       {"position", pair(rt->AnchoredPosition())}};
+    }
+
+    json WriteComponent(const Component& c) const {
+        json out = {{"type", c.TypeName()}};
+        if (!c.Enabled())
+            out["enabled"] = false;
+        json fields = json::object();
+        IdOf ids = [this](const GameObject* o) { return Id(o); };
+        // Describe is not const only because loading writes through the same visitor.
+        for (auto& f : CollectFields(const_cast<Component&>(c)))
+            fields[f.info.name] = WriteField(f.info, f.member, ids);
+        if (!fields.empty())
+            out["fields"] = fields;
+        return out;
+    }
+
+    const std::string* Id(const GameObject* o) const {
+        auto it = _ids.find(o);
+        return it == _ids.end() ? nullptr : &it->second;
+    }
+
+    std::vector<const GameObject*> _order;
+    std::unordered_map<const GameObject*, std::string> _ids;
+    std::unordered_set<std::string> _used;
+};
+
+}  // namespace
+
+json DumpScene(const Scene& scene) {
+    Dumper d;
+    for (GameObject* root : scene.Roots())
+        d.Collect(*root);
+    return d.Write();
+}
+
+json DumpObject(const GameObject& root) {
+    Dumper d;
+    d.Collect(root);
+    return d.Write();
+}
+
+}  // namespace engine::data

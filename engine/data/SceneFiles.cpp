@@ -1,0 +1,189 @@
+#include "engine/data/SceneFiles.h"
+
+#include <algorithm>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Component.h"  // Scene.h uses Component without including it
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/data/SceneBuilder.h"
+#include "engine/data/TemplateLibrary.h"
+
+namespace engine::data {
+
+using nlohmann::json;
+
+namespace {
+
+bool ReadText(const std::string& file, std::string& out) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    out = s.str();
+    return !in.bad();
+}
+
+std::optional<json> Parse(const std::string& text, LoadErrors& errors) {
+    try {
+        return json::parse(text);
+    } catch (const json::exception& e) {
+        errors.Add("", std::string("expected valid JSON: ") + e.what());
+        return std::nullopt;
+    }
+}
+
+GameObject* TemplateForField(Engine& engine, const std::string& path, const std::string& jsonPath,
+                             LoadErrors& errors);
+GameObject* LoadTemplateText(Engine& engine, const std::string& key, const std::string& text,
+                             std::vector<std::string>& errors);
+
+SceneBuilder::TemplateLoader TemplatesOf(Engine& engine) {
+    return [&engine](const std::string& path, const std::string& jsonPath, LoadErrors& errors) {
+        return TemplateForField(engine, path, jsonPath, errors);
+    };
+}
+
+// Builds the file into a scene that never wakes and throws it away: this finds every problem
+// without touching the real target. Template files must have one root.
+bool Check(Engine& engine, const json& doc, LoadErrors& errors, bool isTemplate) {
+    size_t before = errors.Count();
+    Scene staging(&engine, "staging " + errors.File());
+    staging.SetTemplateStore(true);
+    SceneBuilder builder(staging, errors, TemplateLibrary::Of(engine), TemplatesOf(engine));
+    builder.Build(doc);
+    if (errors.Count() == before)
+        builder.ValidateComponents();
+    if (isTemplate && errors.Count() == before) {
+        auto roots = builder.Roots();
+        if (roots.empty())
+            errors.Add("/objects", "expected at least one object, the template's root");
+        else if (roots.size() > 1)
+            errors.Add("/objects", "expected a single root object in a template, '" +
+                                       roots[1]->name + "' is a second one");
+    }
+    return errors.Count() == before;
+}
+
+// Builds a checked file for real; the same steps as the check, so it cannot fail now.
+std::vector<GameObject*> Build(Engine& engine, Scene& into, const json& doc, LoadErrors& errors) {
+    Scene::AwakeBatch batch(into);
+    size_t before = errors.Count();
+    SceneBuilder builder(into, errors, TemplateLibrary::Of(engine), TemplatesOf(engine));
+    builder.Build(doc);
+    if (errors.Count() != before)
+        Log::Error(errors.File() + ": problems appeared after the file was checked");
+    return builder.Roots();
+}
+
+GameObject* LoadTemplateText(Engine& engine, const std::string& key, const std::string& text,
+                             std::vector<std::string>& out) {
+    TemplateLibrary& library = TemplateLibrary::Of(engine);
+    LoadErrors errors(key, out);
+    auto doc = Parse(text, errors);
+    if (!doc)
+        return nullptr;
+    // Marks the template as being loaded until this returns, however it returns.
+    struct Loading {
+        std::vector<std::string>& stack;
+        ~Loading() { stack.pop_back(); }
+    } loading{library.loading};
+    library.loading.push_back(key);
+    bool ok = Check(engine, *doc, errors, true);
+    GameObject* root = ok ? Build(engine, engine.templates(), *doc, errors).front() : nullptr;
+    if (root)
+        library.Add(key, root);
+    return root;
+}
+
+GameObject* TemplateForField(Engine& engine, const std::string& path, const std::string& jsonPath,
+                             LoadErrors& errors) {
+    TemplateLibrary& library = TemplateLibrary::Of(engine);
+    std::string key = TemplateLibrary::Key(path);
+    if (GameObject* cached = library.Find(key))
+        return cached;
+    if (std::find(library.loading.begin(), library.loading.end(), key) != library.loading.end()) {
+        std::string chain;
+        for (auto& k : library.loading)
+            chain += k + " -> ";
+        errors.Add(jsonPath, "expected a template that does not contain itself: " + chain + key);
+        return nullptr;
+    }
+    std::string text;
+    if (!ReadText(library.Resolve(key), text)) {
+        errors.Add(jsonPath, "expected an existing template file, '" + key +
+                                 "' was not found under " + library.assetsRoot);
+        return nullptr;
+    }
+    std::vector<std::string> inner;
+    GameObject* root = LoadTemplateText(engine, key, text, inner);
+    for (auto& m : inner)
+        errors.AddRaw(m);
+    if (!root)
+        errors.Add(jsonPath, "expected a template that loads, '" + key + "' has the errors above");
+    return root;
+}
+
+}  // namespace
+
+void SetAssetsRoot(Engine& engine, const std::string& root) {
+    TemplateLibrary::Of(engine).assetsRoot = root;
+}
+
+const std::string& AssetsRoot(Engine& engine) {
+    return TemplateLibrary::Of(engine).assetsRoot;
+}
+
+void InstallSceneLoader(Engine& engine, const std::string& assetsRoot) {
+    SetAssetsRoot(engine, assetsRoot);
+    engine.SetSceneLoader([&engine](Scene& into, const std::string& path) {
+        std::vector<std::string> errors;
+        bool ok = LoadFile(engine, into, path, errors);
+        for (auto& e : errors)
+            Log::Error(e);
+        return ok;
+    });
+}
+
+bool LoadFile(Engine& engine, Scene& into, const std::string& path,
+              std::vector<std::string>& errors) {
+    std::string text;
+    if (!ReadText(TemplateLibrary::Of(engine).Resolve(path), text)) {
+        LoadErrors(path, errors)
+            .Add("", "expected a readable scene file under " + AssetsRoot(engine));
+        return false;
+    }
+    return LoadFromString(engine, into, text, path, errors);
+}
+
+bool LoadFromString(Engine& engine, Scene& into, const std::string& text, const std::string& name,
+                    std::vector<std::string>& out) {
+    LoadErrors errors(name, out);
+    auto doc = Parse(text, errors);
+    if (!doc || !Check(engine, *doc, errors, false))
+        return false;
+    Build(engine, into, *doc, errors);
+    return true;
+}
+
+GameObject* LoadTemplate(Engine& engine, const std::string& path,
+                         std::vector<std::string>& errors) {
+    TemplateLibrary& library = TemplateLibrary::Of(engine);
+    std::string key = TemplateLibrary::Key(path);
+    if (GameObject* cached = library.Find(key))
+        return cached;
+    std::string text;
+    if (!ReadText(library.Resolve(key), text)) {
+        LoadErrors(key, errors)
+            .Add("", "expected a readable template file under " + library.assetsRoot);
+        return nullptr;
+    }
+    return LoadTemplateText(engine, key, text, errors);
+}
+
+}  // namespace engine::data

@@ -1,0 +1,114 @@
+// Loading a scene sets every kind of field as written, and a dump loads back into an equal
+// scene: load -> dump -> load -> dump gives the same dump.
+#include <fstream>
+
+#include "DataFixture.h"
+#include "TestComponents.h"
+
+namespace data_test {
+namespace {
+
+using engine::Vec3;
+using nlohmann::json;
+
+json ReadJson(const std::string& file) {
+    std::ifstream in(std::string(NAILRUSH_TEST_DATA) + "/" + file);
+    return json::parse(in);
+}
+
+const json* FindById(const json& dump, const std::string& id) {
+    for (auto& o : dump["objects"])
+        if (o["id"] == id)
+            return &o;
+    return nullptr;
+}
+
+class RoundTrip : public DataTest {};
+
+TEST_F(RoundTrip, DumpHoldsEveryValueTheFileSet) {
+    Load("rich.json");
+    json source = ReadJson("rich.json");
+    json dump = engine::data::DumpScene(world.scene());
+    // The file writes values as the dumper does, so each one it sets must come back unchanged;
+    // a loader that skipped a kind would leave the default there instead.
+    for (auto& object : source["objects"]) {
+        const json* dumped = FindById(dump, object["id"]);
+        ASSERT_NE(dumped, nullptr) << object["id"];
+        for (const char* key : {"name", "tag", "layer", "active", "parent"})
+            if (object.contains(key)) {
+                EXPECT_EQ((*dumped)[key], object[key]) << object["id"] << " " << key;
+            }
+        for (const char* part : {"transform", "rect"}) {
+            json placement = object.value(part, json::object());
+            for (auto& [key, value] : placement.items())
+                EXPECT_EQ((*dumped)[part][key], value) << object["id"] << " " << part << "." << key;
+        }
+        if (!object.contains("components"))
+            continue;
+        for (size_t i = 0; i < object["components"].size(); ++i) {
+            const json& c = object["components"][i];
+            const json& d = (*dumped)["components"][i];
+            EXPECT_EQ(d["type"], c["type"]);
+            EXPECT_EQ(d.value("enabled", true), c.value("enabled", true));
+            json fields = c.value("fields", json::object());
+            for (auto& [name, value] : fields.items()) {
+                if (name == "hits")
+                    continue;  // read-only: the loader ignores it
+                EXPECT_EQ(d["fields"][name], value) << object["id"] << "." << name;
+            }
+        }
+    }
+}
+
+TEST_F(RoundTrip, LoadedObjectsAreWiredAndPlaced) {
+    Load("rich.json");
+    auto* root = Object("Root")->GetComponent<Probe>();
+    auto* child = Object("Child")->GetComponent<Probe>();
+    engine::GameObject* grandchild = Object("Grandchild");
+    EXPECT_EQ(root->anchor.Get(), &Object("Child")->transform());
+    EXPECT_EQ(root->peer.Get(), child);
+    EXPECT_EQ(root->other.Get(), grandchild);
+    EXPECT_EQ(root->hits, 0) << "read-only fields are not loaded";
+    ASSERT_NE(root->spawn.Get(), nullptr);
+    EXPECT_EQ(&root->spawn.Get()->scene(), &world.engine.templates());
+    EXPECT_EQ(root->spawns[0].Get(), root->spawn.Get()) << "a template is loaded once";
+    EXPECT_TRUE(root->spawns[1].Empty());
+
+    // Awake ran after the whole file was configured, although the peer comes later in it.
+    EXPECT_FLOAT_EQ(root->peerSpeedAtAwake, 4.5f);
+    root->onHit.Invoke();
+    root->onToggle.Invoke(true);
+    EXPECT_EQ(child->pings, 1);
+    EXPECT_TRUE(child->lastToggle);
+
+    EXPECT_FALSE(grandchild->ActiveSelf());
+    EXPECT_FALSE(grandchild->GetComponent<Probe>()->Enabled());
+    EXPECT_EQ(&grandchild->transform().Parent()->gameObject(), Object("Child"));
+    EXPECT_TRUE(
+        engine::Approximately(Object("Root")->transform().LocalEulerAngles(), Vec3(0, 90, 0)));
+
+    auto& button = dynamic_cast<engine::RectTransform&>(Object("Button")->transform());
+    engine::Rect r = button.ScreenRect();
+    EXPECT_FLOAT_EQ(r.x, 540 - 150);
+    EXPECT_FLOAT_EQ(r.y, 200);
+    EXPECT_FLOAT_EQ(r.width, 300);
+    auto* user = Object("Button")->GetComponent<MarkerUser>();
+    EXPECT_EQ(user->marker.Get(), Object("Child")->GetComponent<RedMarker>())
+        << "an abstract reference takes the first component of that kind";
+}
+
+TEST_F(RoundTrip, DumpOfALoadedDumpIsTheSame) {
+    Load("rich.json");
+    json first = engine::data::DumpScene(world.scene());
+
+    engine::Scene& again = world.engine.ResetScene("Again");
+    std::vector<std::string> errors;
+    ASSERT_TRUE(
+        engine::data::LoadFromString(world.engine, again, first.dump(2), "dump.json", errors))
+        << Joined(errors);
+    json second = engine::data::DumpScene(again);
+    EXPECT_EQ(first.dump(2), second.dump(2));
+}
+
+}  // namespace
+}  // namespace data_test
