@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <string_view>
 
 #include "app/SceneSetup.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/PhysicsModule.h"
 #include "engine/storage/FileIo.h"
 
 namespace app {
@@ -41,9 +43,10 @@ App::App(AppOptions options) : _options(std::move(options)) {
 }
 
 App::~App() {
+    // The scene goes first, while the modules its objects use are still there.
+    _engine.ResetScene("Empty", -1);
     for (engine::EngineModule* m : std::vector(_engine.Modules()))
         _engine.RemoveModule(m);
-    _engine.ResetScene("Empty", -1);
     _trace.reset();
     if (_traceFile)
         std::fclose(_traceFile);
@@ -83,6 +86,13 @@ bool App::OpenDisplay() {
     if (_options.mode == RunMode::Windowed) {
         _window = engine::render::Window::Open(Mode::Windowed, kWindowWidth, kWindowHeight,
                                                "nailrush", error);
+        // SDL may fall back to a driver that shows nothing; that is no window either.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (_window && driver &&
+            (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy")) {
+            _window.reset();
+            error = std::string("only the ") + driver + " video driver is available";
+        }
         if (!_window)
             engine::Log::Warning("no display (" + error + "); running offscreen instead");
     }
@@ -140,7 +150,10 @@ bool App::OpenObservers() {
 }
 
 void App::AddModules() {
-    _audio = std::make_unique<engine::AudioModule>(_options.assets);
+    // Only a window has someone listening; unattended runs stay silent (plays are still counted).
+    bool listener = _window && _window->GetMode() == engine::render::Window::Mode::Windowed;
+    _audio = std::make_unique<engine::AudioModule>(_options.assets, listener);
+    _physics = std::make_unique<engine::PhysicsModule>();
     _engine.AddModule(&_ui);
     if (_physics)
         _engine.AddModule(_physics.get());
@@ -150,15 +163,11 @@ void App::AddModules() {
 }
 
 bool App::LoadFirstScene() {
-    if (!InstallScenes(_engine, _options.assets, _options.scene)) {
-        engine::Log::Warning("no scene loader in this build; running an empty scene");
-        _engine.ResetScene("level", 0);
-        return true;
-    }
-    const std::string& path = _engine.SceneList().front().path;
+    InstallScenes(_engine, _options.assets, _options.scene);
+    std::string path = _options.assets + "/" + _engine.SceneList().front().path;
     if (_options.scene.empty() && !std::filesystem::exists(path)) {
         engine::Log::Warning("no level at " + path + " yet; running an empty scene");
-        _engine.ResetScene("level", 0);
+        _engine.ResetScene("Level", 0);
         return true;
     }
     return _engine.LoadSceneNow(0);

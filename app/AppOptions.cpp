@@ -21,6 +21,14 @@ bool ParseScreenshot(std::string_view s, Screenshot& out) {
     return ParseDouble(s.substr(0, colon), out.time) && out.time >= 0;
 }
 
+bool TakesValue(std::string_view name) {
+    for (const char* known : {"--seconds", "--frame-dt", "--seed", "--screenshot", "--assets",
+                              "--scene", "--input", "--record", "--trace"})
+        if (name == known)
+            return true;
+    return false;
+}
+
 // Reads one option that takes a value; false with a message if it is missing or malformed.
 bool TakeValue(AppOptions& o, std::string_view name, std::string_view value, std::string& error) {
     double number = 0;
@@ -76,6 +84,10 @@ bool ParseAppOptions(int argc, char** argv, AppOptions& out, std::string& error)
         } else if (arg == "--help" || arg == "-h") {
             out.help = true;
         } else if (arg.starts_with("--")) {
+            if (!TakesValue(arg)) {
+                error = "unknown option '" + std::string(arg) + "'";
+                return false;
+            }
             if (i + 1 >= argc) {
                 error = std::string(arg) + " needs a value";
                 return false;

@@ -9,9 +9,8 @@ class Engine;
 
 namespace app {
 
-// Installs the scene list and the scene-file loader. False when no loader is available in this
-// build (the run then starts with an empty scene).
-bool InstallScenes(engine::Engine& engine, const std::string& assetsRoot,
+// Installs the scene-file loader and the scene list (the level, "Level", at build index 0).
+void InstallScenes(engine::Engine& engine, const std::string& assetsRoot,
                    const std::string& sceneFile);
 
 }  // namespace app
