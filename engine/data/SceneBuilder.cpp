@@ -125,7 +125,10 @@ void SceneBuilder::SetParent(Entry& e) {
                               p.get<std::string>() + "'");
         return;
     }
-    if (parent == e.object || !e.object->transform().SetParent(&parent->transform(), false)) {
+    // Checked here rather than left to SetParent, which would log its own complaint.
+    Transform& self = e.object->transform();
+    if (parent == e.object || parent->transform().IsChildOf(self) ||
+        !self.SetParent(&parent->transform(), false)) {
         _errors.Add(path, "expected a parent outside this object's own children, '" +
                               p.get<std::string>() + "' makes a cycle");
         return;
