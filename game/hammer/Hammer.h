@@ -1,0 +1,75 @@
+#pragma once
+// Turns the primary pointer into strikes: holding charges a force from 0 to 1, lifting releases
+// it. The swing itself is HammerAnimator's; this component hands the force to whatever Hittable
+// its trigger volume meets and fans the hittables' verdicts out to the rest of the game.
+#include "engine/core/Core.h"
+#include "game/core/Signal.h"
+
+namespace game {
+
+class Hittable;
+
+class Hammer : public engine::Component {
+    ENGINE_COMPONENT(Hammer)
+public:
+    static engine::Handle<Hammer> main;
+
+    using OnHammerHit = Signal<>;
+    using OnHammerForceHit = Signal<float>;
+    using OnHammerCharging = Signal<float>;
+    using OnHammerHitObject = Signal<engine::Transform*>;
+    using OnHammerHitTarget = Signal<Hittable*>;
+
+    OnHammerForceHit OnHammerHitForceEvent{"Hammer", "OnHammerHitForceEvent"};
+    OnHammerHit OnHammerDefaultHitEvent{"Hammer", "OnHammerDefaultHitEvent"};
+    OnHammerHit OnHammerStartChargingEvent{"Hammer", "OnHammerStartChargingEvent"};
+    OnHammerHit OnHammerMissedHitEvent{"Hammer", "OnHammerMissedHitEvent"};
+    OnHammerHit OnHammerHitFullyEvent{"Hammer", "OnHammerHitFullyEvent"};
+    OnHammerHitObject OnHammerHitObjectSucessEvent{"Hammer", "OnHammerHitObjectSucessEvent"};
+    OnHammerHitObject OnHammerHitObjectFailEvent{"Hammer", "OnHammerHitObjectFailEvent"};
+    OnHammerHitObject OnHammerHitObjectSafeEvent{"Hammer", "OnHammerHitObjectSafeEvent"};
+    OnHammerCharging OnHammerChargingEvent{"Hammer", "OnHammerChargingEvent"};
+    OnHammerCharging OnHammerFinalHitChargingEvent{"Hammer", "OnHammerFinalHitChargingEvent"};
+    OnHammerHitTarget OnHammerGoodHitHittableEvent{"Hammer", "OnHammerGoodHitHittableEvent"};
+    OnHammerHitTarget OnHammerBadHitHittableEvent{"Hammer", "OnHammerBadHitHittableEvent"};
+    OnHammerHitTarget OnHammerSafeHitHittableEvent{"Hammer", "OnHammerSafeHitHittableEvent"};
+    OnHammerHitTarget OnHammerDefaultHitHittableEvent{"Hammer", "OnHammerDefaultHitHittableEvent"};
+
+    void Describe(engine::FieldVisitor& v) override;
+    void Validate(engine::Validation& check) const override;
+    void Awake() override { main = this; }
+    void Start() override;
+    void Update() override;
+    // Judged whether or not the player has control: the swing may still be carrying the hammer.
+    void OnTriggerEnter(engine::Component& otherCollider) override;
+
+    // The miss judgement at the bottom of a swing: a miss when nothing was struck since the
+    // last reset.
+    void DefaultHit();
+    void GoodHit(engine::Transform* transform, Hittable* hittable);
+    void FailedHit(engine::Transform* transform, Hittable* hittable);
+    void SafeHit(engine::Transform* transform, Hittable* hittable);
+
+    float ForcePercent() const { return _forcePercent; }
+    bool IsHitted() const { return _isHitted; }
+    bool CanControl() const { return _canControl; }
+
+private:
+    void InitDebug();
+    void LogForce(float force);
+    void StopControl();
+    void ControlMouseDown();
+    void CalculateForces();
+    void ControlMouseUp();
+    engine::Routine IEResetCalculated();
+
+    float _maxForceTime = 1;
+    float _forceResetTime = 0.5f;
+    bool _debugHammerForce = false;
+
+    bool _canControl = false;
+    float _forcePercent = 0;
+    bool _isHitted = false;
+};
+
+}  // namespace game

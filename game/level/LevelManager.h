@@ -1,0 +1,71 @@
+#pragma once
+// Drives a level through its phases: waiting for the first tap while a hint pulses, part one's
+// timer on the progress slider, the piggy-bank flash that ends it, part two's bounce budget,
+// then the end or lose panel. Every change of phase is announced through one of its events.
+#include "engine/core/Core.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "game/core/Signal.h"
+
+namespace game {
+
+class Hittable;
+
+class LevelManager : public engine::Component {
+    ENGINE_COMPONENT(LevelManager)
+public:
+    static engine::Handle<LevelManager> main;
+
+    using OnLevelState = Signal<>;
+    using OnBouncePercentState = Signal<float>;
+
+    OnLevelState OnGameStartedEvent{"LevelManager", "OnGameStartedEvent"};
+    OnLevelState OnFirstPartEndedEvent{"LevelManager", "OnFirstPartEndedEvent"};
+    OnLevelState OnSecondPartEndedEvent{"LevelManager", "OnSecondPartEndedEvent"};
+    OnLevelState OnLevelEnd{"LevelManager", "OnLevelEnd"};
+    OnLevelState OnLevelLoose{"LevelManager", "OnLevelLoose"};
+    OnBouncePercentState OnBouncedEvent{"LevelManager", "OnBouncedEvent"};
+
+    void Describe(engine::FieldVisitor& v) override;
+    void Validate(engine::Validation& check) const override;
+    void Awake() override { main = this; }
+    void Start() override;
+    void Update() override;
+
+    // One jump of part two: charges the spring as a failed hit and spends one bounce.
+    void AddBounceCount(Hittable& bounceHittable);
+    void EndLevel();
+    void LooseLevel();
+    // Reloads the level scene (build index 0) at the end of the frame.
+    void Restart();
+
+    int BounceCountLeft() const { return _bounceCountLeft; }
+    void SetBounceCountLeft(int count) { _bounceCountLeft = count; }
+
+    bool IsLevelStarted() const { return _isLevelStarted; }
+    bool IsLevelPlaying() const { return _isLevelPlaying; }
+    float LevelTime() const { return _levelTime; }
+
+private:
+    void CheckFirstTap();
+    void PulseHint();
+    void RunTimer();
+    void StartFinalScene();
+
+    engine::Handle<engine::Slider> _levelProgressSlider;
+    float _levelDuration = 30;
+    engine::Handle<engine::Image> _pigbank;
+    engine::Handle<engine::GameObject> _hintBaseView;
+    engine::Handle<engine::Transform> _toPongAnimate;
+    engine::Handle<engine::GameObject> _levelEndPanel;
+    engine::Handle<engine::GameObject> _levelLoosePanel;
+    float _scaleMax = 1;
+    int _bounceCountLeft = 1;
+
+    bool _isLevelStarted = false;
+    bool _isLevelPlaying = false;
+    float _levelTime = 0;
+    int _maxBounces = 0;
+};
+
+}  // namespace game
