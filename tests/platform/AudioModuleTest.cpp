@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <iostream>
 #include <sstream>
 #include "engine/audio/Audio.h"
@@ -10,7 +11,13 @@ namespace {
 
 const engine::SoundClip kHit{"sounds/hit_1.wav"};
 
-TEST(Audio, PlaysAreCountedWithoutAnyDevice) {
+// Sound tests use SDL's dummy driver: a real device is not needed to see a play arrive.
+class Audio : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { setenv("SDL_AUDIODRIVER", "dummy", 0); }
+};
+
+TEST_F(Audio, PlaysAreCountedWithoutAnyDevice) {
     int before = engine::Audio::PlayCount();
     engine::AudioModule silent(NAILRUSH_ASSETS, /*openDevice=*/false);
     engine::Audio::PlayClipAtPoint(kHit, {0, 0, 0}, 0.5f);
@@ -20,7 +27,7 @@ TEST(Audio, PlaysAreCountedWithoutAnyDevice) {
     EXPECT_EQ(silent.Device().Stats().playsRequested, 0u);
 }
 
-TEST(Audio, PlaysReachTheDeviceAndAClipLoadsOnce) {
+TEST_F(Audio, PlaysReachTheDeviceAndAClipLoadsOnce) {
     engine::AudioModule audio(NAILRUSH_ASSETS);
     if (!audio.Device().IsOpen())
         GTEST_SKIP() << "no audio device, not even the dummy driver";
@@ -33,7 +40,7 @@ TEST(Audio, PlaysReachTheDeviceAndAClipLoadsOnce) {
     EXPECT_EQ(stats.lastRequested.value, 1u) << "the same clip is loaded once";
 }
 
-TEST(Audio, AMissingClipWarnsOnceAndTheGameGoesOn) {
+TEST_F(Audio, AMissingClipWarnsOnceAndTheGameGoesOn) {
     engine::AudioModule audio(NAILRUSH_ASSETS);
     if (!audio.Device().IsOpen())
         GTEST_SKIP() << "no audio device, not even the dummy driver";
