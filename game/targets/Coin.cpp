@@ -1,0 +1,16 @@
+#include "game/targets/Coin.h"
+
+#include "game/level/LevelProgress.h"
+
+namespace game {
+
+namespace {
+engine::Registrar<Coin> registrar;
+}
+
+void Coin::ApplyHammerHit(float /*hammerForce*/) {
+    if (LevelProgress* progress = LevelProgress::main.Get())
+        progress->AddCoins(*this);  // destroys this coin's object
+}
+
+}  // namespace game

@@ -1,0 +1,17 @@
+#pragma once
+// A bonus object: a nail whose good hit also sends CoinsCount single coins flying to the coin
+// counter, each one coin more.
+#include "game/targets/HittableWithForce.h"
+
+namespace game {
+
+class HittableBonus : public HittableWithForce {
+    ENGINE_COMPONENT(HittableBonus)
+public:
+    int CoinsCount = 0;
+
+    void Describe(engine::FieldVisitor& v) override;
+    void GoodHit() override;
+};
+
+}  // namespace game

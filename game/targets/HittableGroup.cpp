@@ -1,0 +1,15 @@
+#include "game/targets/HittableGroup.h"
+
+#include <stdexcept>
+
+namespace game {
+
+namespace {
+engine::Registrar<HittableGroup> registrar;
+}
+
+void HittableGroup::ApplyHammerHit(float /*hammerForce*/) {
+    throw std::logic_error("HittableGroup.ApplyHammerHit is not implemented");
+}
+
+}  // namespace game

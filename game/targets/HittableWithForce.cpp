@@ -1,0 +1,57 @@
+#include "game/targets/HittableWithForce.h"
+
+#include "game/hammer/Hammer.h"
+
+using namespace engine;
+
+namespace game {
+
+namespace {
+Registrar<HittableWithForce> registrar([](auto& t) {
+    t.Op("GoodHit", &HittableWithForce::GoodHit);
+    t.Op("BadHit", &HittableWithForce::BadHit);
+    t.Op("DefaultHit", &HittableWithForce::DefaultHit);
+});
+}
+
+void HittableWithForce::Describe(FieldVisitor& v) {
+    Hittable::Describe(v);
+    v("_goodForce", _goodForce);
+    v("_defaultEvent", _defaultEvent);
+    v("_goodBeatEvent", _goodBeatEvent);
+    v("_badBeatEvent", _badBeatEvent);
+}
+
+void HittableWithForce::ApplyHammerHit(float hammerForce) {
+    DefaultHit();
+    // Strictly above: a force equal to the threshold fails.
+    if (hammerForce > _goodForce)
+        GoodHit();
+    else
+        BadHit();
+    _removalPending = true;
+}
+
+void HittableWithForce::LateUpdate() {
+    // The driven-in nail stays in the scene; only its judgement goes.
+    if (_removalPending)
+        gameObject().RemoveComponent(*this);
+}
+
+void HittableWithForce::GoodHit() {
+    _goodBeatEvent.Invoke();
+    if (Hammer* hammer = Hammer::main.Get())
+        hammer->GoodHit(&transform(), this);
+}
+
+void HittableWithForce::BadHit() {
+    _badBeatEvent.Invoke();
+    if (Hammer* hammer = Hammer::main.Get())
+        hammer->FailedHit(&transform(), this);
+}
+
+void HittableWithForce::DefaultHit() {
+    _defaultEvent.Invoke();
+}
+
+}  // namespace game

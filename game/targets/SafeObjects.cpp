@@ -1,0 +1,16 @@
+#include "game/targets/SafeObjects.h"
+
+#include "game/hammer/Hammer.h"
+
+namespace game {
+
+namespace {
+engine::Registrar<SafeObjects> registrar;
+}
+
+void SafeObjects::ApplyHammerHit(float /*hammerForce*/) {
+    if (Hammer* hammer = Hammer::main.Get())
+        hammer->SafeHit(&transform(), this);
+}
+
+}  // namespace game
