@@ -3,9 +3,15 @@
 // transform (parents moved by anyone included). A trigger reports what enters it, once per
 // overlap, to OnTriggerEnter of the components of both objects, after the physics step.
 // Switching it off or destroying it takes it out of the physics world at once.
+//
+// An object's colliders and its Rigidbody make one body (its triggers a second one); a
+// collider on a child object without a Rigidbody of its own is a static body of its own.
+// Changing a collider's fields, the transform's scale or the object's layer rebuilds the body
+// before the next step, and a rebuilt body enters the triggers it is in anew.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/physics/BodyId.h"
+#include "engine/physics/ShapeDesc.h"
 
 namespace engine {
 
@@ -27,7 +33,13 @@ public:
     }
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
+    // The shape in the body's frame (the transform's position and rotation), its sizes and
+    // centre already multiplied by the transform's lossy scale.
+    virtual physics::ShapeDesc Shape(Vec3 lossyScale) const = 0;
+
+    // The body this collider is part of; none while it is out of the physics world.
     physics::BodyId Body() const { return _body; }
 
 private:
@@ -43,8 +55,11 @@ public:
         Collider::Describe(v);
         v("size", size);
     }
+    void Validate(Validation& check) const override;
+    physics::ShapeDesc Shape(Vec3 lossyScale) const override;
 };
 
+// Scaled by the largest component of the transform's scale, so it stays a sphere.
 class SphereCollider : public Collider {
     ENGINE_COMPONENT(SphereCollider)
 public:
@@ -53,9 +68,12 @@ public:
         Collider::Describe(v);
         v("radius", radius);
     }
+    void Validate(Validation& check) const override;
+    physics::ShapeDesc Shape(Vec3 lossyScale) const override;
 };
 
-// Along the object's y axis, like a coin lying flat when the object is unrotated.
+// Along the object's y axis, like a coin lying flat when the object is unrotated. The radius
+// follows the larger of the x and z scales, the height the y scale.
 class CylinderCollider : public Collider {
     ENGINE_COMPONENT(CylinderCollider)
 public:
@@ -66,6 +84,8 @@ public:
         v("radius", radius);
         v("height", height);
     }
+    void Validate(Validation& check) const override;
+    physics::ShapeDesc Shape(Vec3 lossyScale) const override;
 };
 
 }  // namespace engine

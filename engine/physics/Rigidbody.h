@@ -1,10 +1,19 @@
 #pragma once
 // Makes its object's colliders one body: dynamic (moved by the simulation, pose written back to
-// the transform after each step) or kinematic (moved by code through MovePosition).
+// the transform after each step) or kinematic (moved by code through MovePosition, or by
+// moving its transform). Without colliders on its own object it still carries out
+// MovePosition, so colliders on child objects follow it.
+#include <optional>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/physics/BodyId.h"
 
 namespace engine {
+
+namespace physics {
+class PhysicsWorld;
+}
 
 class Rigidbody : public Component {
     ENGINE_COMPONENT(Rigidbody)
@@ -16,8 +25,10 @@ public:
     float angularDrag = 0.05f;
     int layer = -1;  // -1: the object's layer
 
+    // Where the simulation has the body now (the transform's position while it has none).
     Vec3 Position() const;
-    // Kinematic: reach this position within the next physics step (contacts see the motion).
+    // Reach this position within the next physics step. A kinematic body moves there with the
+    // velocity that takes it there, so what it pushes is pushed right; a dynamic body jumps.
     void MovePosition(Vec3 position);
     void MoveRotation(Quat rotation);
     Vec3 Velocity() const;
@@ -31,8 +42,27 @@ public:
         v("useGravity", useGravity);
         v("drag", drag);
         v("angularDrag", angularDrag);
+        v("layer", layer);
     }
-    void Validate(Validation& check) const override { check.Require(mass > 0, "mass", "above 0"); }
+    void Validate(Validation& check) const override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    // The layer its body is on.
+    int EffectiveLayer() const;
+
+private:
+    friend class PhysicsModule;
+    // The world its body is in, and that world only while the body is simulated.
+    physics::PhysicsWorld* World() const;
+    physics::PhysicsWorld* SimulatedWorld() const;
+
+    physics::BodyId _body{};
+    bool _registered = false;  // the module of the engine keeps it in step
+    Vec3 _velocity;            // kept while there is no dynamic body, handed to the next one
+    std::optional<Vec3> _targetPosition;  // MovePosition not yet carried out by a step
+    std::optional<Quat> _targetRotation;
 };
 
 }  // namespace engine

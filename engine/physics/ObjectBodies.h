@@ -1,0 +1,48 @@
+#pragma once
+// What one scene object puts into the physics world: a body of its solid colliders (with its
+// Rigidbody, if it has one) and a body of its trigger colliders. Kept by PhysicsModule.
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/physics/BodyDesc.h"
+#include "engine/physics/BodyId.h"
+
+namespace engine {
+
+class Collider;
+class GameObject;
+class Rigidbody;
+
+struct BodyPart {
+    physics::BodyId id;
+    physics::BodyDesc built;  // what the body was made from (its pose is not kept up to date)
+    std::vector<Handle<Collider>> colliders;
+
+    // The collider that stands for the body in trigger reports.
+    Collider* First() const;
+};
+
+struct ObjectBodies {
+    // Listed only while it lives: every way an object or component leaves the world reaches
+    // PhysicsModule, which drops the entry at once.
+    GameObject* object = nullptr;
+    Handle<Rigidbody> rigidbody;  // empty for colliders that only follow their transform
+    BodyPart solid;
+    BodyPart trigger;
+    // The pose last written back from a dynamic body, to notice code that moved it since.
+    Vec3 writtenPosition;
+    Quat writtenRotation;
+
+    // The object's colliders and Rigidbody that are switched on, not yet in the world.
+    static ObjectBodies Collect(GameObject& object);
+    bool Empty() const;
+
+    // A body for the components' current values and the transform's current pose.
+    physics::BodyDesc Describe(const BodyPart& part, bool trigger) const;
+    // Whether a field, scale or layer changed since the bodies were built.
+    bool Changed() const;
+    BodyPart* PartOf(physics::BodyId id);
+};
+
+}  // namespace engine

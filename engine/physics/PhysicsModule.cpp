@@ -1,0 +1,251 @@
+#include "engine/physics/PhysicsModule.h"
+
+#include <cstdint>
+
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/TriggerDispatch.h"
+
+namespace engine {
+
+namespace {
+
+uint32_t LayerIndex(int layer) {
+    return layer < 0 ? 0u : static_cast<uint32_t>(layer);
+}
+
+}  // namespace
+
+PhysicsModule::PhysicsModule() : _world(std::make_unique<physics::PhysicsWorld>()) {}
+
+PhysicsModule::~PhysicsModule() {
+    Unregister();
+}
+
+PhysicsModule* PhysicsModule::Of(Engine& engine) {
+    for (EngineModule* m : engine.Modules())
+        if (auto* physics = dynamic_cast<PhysicsModule*>(m))
+            return physics;
+    return nullptr;
+}
+
+const ObjectBodies* PhysicsModule::Find(const GameObject& object) const {
+    auto it = _index.find(&object);
+    return it == _index.end() ? nullptr : &_entries[it->second];
+}
+
+void PhysicsModule::SetLayersCollide(int a, int b, bool collide) {
+    _world->SetLayersCollide(LayerIndex(a), LayerIndex(b), collide);
+}
+
+bool PhysicsModule::LayersCollide(int a, int b) const {
+    return _world->LayersCollide(LayerIndex(a), LayerIndex(b));
+}
+
+void PhysicsModule::SetGravity(Vec3 gravity) {
+    _world->SetGravity(gravity.Glm());
+}
+
+Vec3 PhysicsModule::Gravity() const {
+    return Vec3(_world->Gravity());
+}
+
+void PhysicsModule::Refresh(GameObject& object) {
+    auto it = _index.find(&object);
+    if (it != _index.end())
+        Unbind(_entries[it->second]);
+    ObjectBodies fresh = ObjectBodies::Collect(object);
+    if (object.IsDestroyed() || fresh.Empty()) {
+        Erase(object);
+        return;
+    }
+    if (it == _index.end()) {
+        _index[&object] = _entries.size();
+        _entries.push_back(std::move(fresh));
+        Build(_entries.back());
+    } else {
+        ObjectBodies& entry = _entries[it->second];
+        entry = std::move(fresh);
+        Build(entry);
+    }
+}
+
+void PhysicsModule::Leave(GameObject& object) {
+    auto it = _index.find(&object);
+    if (it == _index.end())
+        return;
+    Unbind(_entries[it->second]);
+    Erase(object);
+}
+
+void PhysicsModule::Erase(GameObject& object) {
+    auto it = _index.find(&object);
+    if (it == _index.end())
+        return;
+    const size_t i = it->second;
+    _index.erase(it);
+    if (i + 1 != _entries.size()) {
+        _entries[i] = std::move(_entries.back());
+        _index[_entries[i].object] = i;
+    }
+    _entries.pop_back();
+}
+
+void PhysicsModule::Build(ObjectBodies& entry) {
+    for (bool trigger : {false, true}) {
+        BodyPart& part = trigger ? entry.trigger : entry.solid;
+        if (part.colliders.empty())
+            continue;
+        part.built = entry.Describe(part, trigger);
+        part.id = _world->Add(part.built);
+        for (Handle<Collider>& c : part.colliders)
+            c->_body = part.id;
+    }
+    const Transform& t = entry.object->transform();
+    entry.writtenPosition = t.Position();
+    entry.writtenRotation = t.Rotation();
+    if (Rigidbody* rb = entry.rigidbody.Get()) {
+        rb->_registered = true;
+        rb->_body = entry.solid.id;
+        // A body rebuilt for a changed field keeps moving as it did.
+        _world->SetVelocity(entry.solid.id, rb->_velocity.Glm());
+    }
+}
+
+void PhysicsModule::Unbind(ObjectBodies& entry) {
+    if (Rigidbody* rb = entry.rigidbody.Get()) {
+        if (entry.solid.built.motion == physics::Motion::Dynamic && _world->IsValid(entry.solid.id))
+            rb->_velocity = Vec3(_world->Velocity(entry.solid.id));
+        rb->_registered = false;
+        rb->_body = {};
+    }
+    for (BodyPart* part : {&entry.solid, &entry.trigger}) {
+        _world->Remove(part->id);
+        part->id = {};
+        for (Handle<Collider>& c : part->colliders)
+            if (c)
+                c->_body = {};
+    }
+}
+
+void PhysicsModule::Unregister() {
+    for (ObjectBodies& entry : _entries)
+        Unbind(entry);
+    _entries.clear();
+    _index.clear();
+}
+
+void PhysicsModule::OnSceneUnloading(Scene&) {
+    // The objects of the old scene go without switching off; forget them all now, and start
+    // the next scene from a fresh world so its run does not depend on what came before.
+    Unregister();
+    if (_delivering)
+        _retired = std::move(_world);
+    _world = std::make_unique<physics::PhysicsWorld>();
+}
+
+void PhysicsModule::OnFixedStep(Engine&, float dt) {
+    RebuildChanged();
+    ApplyTargets();
+    PushPoses();
+    _world->Step(dt);
+    WriteBack();
+    DeliverTriggerEnters();
+}
+
+void PhysicsModule::RebuildChanged() {
+    for (size_t i = 0; i < _entries.size(); ++i)
+        if (_entries[i].Changed())
+            Refresh(*_entries[i].object);
+}
+
+void PhysicsModule::ApplyTargets() {
+    // First every move of a rigid body lands on its transform, so colliders on child objects
+    // and bodies under moved parents read the pose they will have during this step.
+    for (ObjectBodies& entry : _entries) {
+        Rigidbody* rb = entry.rigidbody.Get();
+        if (!rb)
+            continue;
+        Transform& t = entry.object->transform();
+        if (rb->_targetPosition)
+            t.SetPosition(*rb->_targetPosition);
+        if (rb->_targetRotation)
+            t.SetRotation(*rb->_targetRotation);
+        rb->_targetPosition.reset();
+        rb->_targetRotation.reset();
+    }
+}
+
+void PhysicsModule::PushPoses() {
+    for (ObjectBodies& entry : _entries)
+        PushPose(entry);
+}
+
+void PhysicsModule::PushPose(ObjectBodies& entry) {
+    const Transform& t = entry.object->transform();
+    const Vec3 position = t.Position();
+    const Quat rotation = t.Rotation();
+    for (BodyPart* part : {&entry.solid, &entry.trigger}) {
+        if (!part->id)
+            continue;
+        switch (part->built.motion) {
+            case physics::Motion::Static:
+                _world->SetPose(part->id, position.Glm(), rotation.Glm());
+                break;
+            case physics::Motion::Kinematic:
+                _world->MoveKinematic(part->id, position.Glm(), rotation.Glm());
+                break;
+            case physics::Motion::Dynamic:
+                // Only a move by code since the last write-back teleports a simulated body.
+                if (!(position == entry.writtenPosition) || !(rotation == entry.writtenRotation))
+                    _world->SetPose(part->id, position.Glm(), rotation.Glm());
+                break;
+        }
+    }
+}
+
+void PhysicsModule::WriteBack() {
+    for (ObjectBodies& entry : _entries) {
+        if (!entry.solid.id || entry.solid.built.motion != physics::Motion::Dynamic)
+            continue;
+        const physics::Pose pose = _world->GetPose(entry.solid.id);
+        Transform& t = entry.object->transform();
+        t.SetPositionAndRotation(Vec3(pose.position), Quat(pose.rotation));
+        // Read back rather than kept as given: a parent's placement rounds the values.
+        entry.writtenPosition = t.Position();
+        entry.writtenRotation = t.Rotation();
+    }
+}
+
+void PhysicsModule::DeliverTriggerEnters() {
+    if (_world->TriggerEnters().empty())
+        return;
+    // Handlers may add and remove bodies; work on the list as the step left it.
+    const std::vector<physics::TriggerEnter> enters = _world->TriggerEnters();
+    const physics::PhysicsWorld& world = *_world;
+    TriggerDispatch dispatch(world, [this, &world](physics::BodyId id) {
+        TriggerSide side;
+        if (_world.get() != &world || !world.IsValid(id))
+            return side;
+        auto* object = reinterpret_cast<const GameObject*>(world.User(id));
+        auto it = _index.find(object);
+        if (it == _index.end())
+            return side;
+        ObjectBodies& entry = _entries[it->second];
+        if (BodyPart* part = entry.PartOf(id)) {
+            side.collider = part->First();
+            side.isTriggerBody = part == &entry.trigger;
+        }
+        return side;
+    });
+    _delivering = true;
+    dispatch.Deliver(enters);
+    _delivering = false;
+    _retired.reset();
+}
+
+}  // namespace engine

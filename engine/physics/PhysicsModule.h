@@ -1,0 +1,83 @@
+#pragma once
+// Connects scene objects to a physics world. Colliders and rigid bodies register with the
+// module of their engine when they switch on and leave the world the moment they switch off or
+// their object is destroyed. Each fixed step:
+//   1. bodies whose fields, scale or layer changed are rebuilt;
+//   2. pending MovePosition targets are applied to their transforms, then every static
+//      collider is teleported to its transform's pose, every kinematic body moved there, and
+//      every dynamic body that code moved since the last step teleported;
+//   3. the world steps;
+//   4. dynamic bodies write their pose back to their transforms;
+//   5. trigger entries go to OnTriggerEnter of the components of both objects.
+// The world is built anew for every scene, so a replayed level runs the same. Gravity and the
+// layer table belong to that world: a scene sets them up with a PhysicsSettings component.
+//
+// Ownership: the engine does not own its modules. Take the module out of the engine
+// (RemoveModule) before destroying it, or destroy the engine first.
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/EngineModule.h"
+#include "engine/core/Math.h"
+#include "engine/physics/ObjectBodies.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+class GameObject;
+
+class PhysicsModule : public EngineModule {
+public:
+    PhysicsModule();
+    ~PhysicsModule() override;
+    PhysicsModule(const PhysicsModule&) = delete;
+    PhysicsModule& operator=(const PhysicsModule&) = delete;
+
+    // The physics module added to this engine, or null.
+    static PhysicsModule* Of(Engine& engine);
+
+    void OnFixedStep(Engine& engine, float dt) override;
+    void OnSceneUnloading(Scene& scene) override;
+
+    // For the current scene's world; layers are 0..31.
+    void SetLayersCollide(int a, int b, bool collide);
+    bool LayersCollide(int a, int b) const;
+    void SetGravity(Vec3 gravity);
+    Vec3 Gravity() const;
+
+    physics::PhysicsWorld& World() { return *_world; }
+    const physics::PhysicsWorld& World() const { return *_world; }
+    // Objects with a collider or rigid body in the world.
+    size_t ObjectCount() const { return _entries.size(); }
+    const ObjectBodies* Find(const GameObject& object) const;
+
+    // For colliders and rigid bodies. Refresh rebuilds the object's bodies from its components
+    // that are on now (none: it leaves the world). Leave takes it out whatever they say, for a
+    // scene being torn down without switching anything off.
+    void Refresh(GameObject& object);
+    void Leave(GameObject& object);
+
+private:
+    void Build(ObjectBodies& entry);
+    void Unbind(ObjectBodies& entry);
+    void Erase(GameObject& object);
+    void Unregister();
+    void RebuildChanged();
+    void ApplyTargets();
+    void PushPoses();
+    void PushPose(ObjectBodies& entry);
+    void WriteBack();
+    void DeliverTriggerEnters();
+
+    std::unique_ptr<physics::PhysicsWorld> _world;
+    // A world replaced while its trigger entries are being handed out lives until they are.
+    std::unique_ptr<physics::PhysicsWorld> _retired;
+    bool _delivering = false;
+    // One per object; the order depends only on the order of calls, so every run of the same
+    // input builds and moves bodies alike.
+    std::vector<ObjectBodies> _entries;
+    std::unordered_map<const GameObject*, size_t> _index;
+};
+
+}  // namespace engine

@@ -1,0 +1,99 @@
+#include "engine/physics/Rigidbody.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/PhysicsModule.h"
+
+namespace engine {
+
+namespace {
+Registrar<Rigidbody> rigidbodyType;
+}  // namespace
+
+void Rigidbody::Validate(Validation& check) const {
+    check.Require(mass > 0, "mass", "above 0");
+    check.Require(layer >= -1 && layer < 32, "layer", "-1 (the object's layer) or 0..31");
+}
+
+void Rigidbody::OnEnable() {
+    if (PhysicsModule* physics = PhysicsModule::Of(engine()))
+        physics->Refresh(gameObject());
+}
+
+void Rigidbody::OnDisable() {
+    _targetPosition.reset();
+    _targetRotation.reset();
+    if (PhysicsModule* physics = PhysicsModule::Of(engine()))
+        physics->Refresh(gameObject());
+}
+
+void Rigidbody::OnDestroy() {
+    // Still registered here only when the scene is torn down without switching it off.
+    if (!_registered)
+        return;
+    if (PhysicsModule* physics = PhysicsModule::Of(engine()))
+        physics->Leave(gameObject());
+}
+
+int Rigidbody::EffectiveLayer() const {
+    return layer >= 0 ? layer : gameObject().layer;
+}
+
+physics::PhysicsWorld* Rigidbody::World() const {
+    if (!_registered)
+        return nullptr;
+    PhysicsModule* physics = PhysicsModule::Of(engine());
+    return physics && physics->World().IsValid(_body) ? &physics->World() : nullptr;
+}
+
+physics::PhysicsWorld* Rigidbody::SimulatedWorld() const {
+    physics::PhysicsWorld* world = World();
+    if (!world)
+        return nullptr;
+    const ObjectBodies* bodies = PhysicsModule::Of(engine())->Find(gameObject());
+    return bodies && bodies->solid.built.motion == physics::Motion::Dynamic ? world : nullptr;
+}
+
+Vec3 Rigidbody::Position() const {
+    if (physics::PhysicsWorld* world = World())
+        return Vec3(world->GetPose(_body).position);
+    return transform().Position();
+}
+
+void Rigidbody::MovePosition(Vec3 position) {
+    // Outside a physics world nothing would carry the move out; do it now.
+    if (!_registered) {
+        transform().SetPosition(position);
+        return;
+    }
+    _targetPosition = position;
+}
+
+void Rigidbody::MoveRotation(Quat rotation) {
+    if (!_registered) {
+        transform().SetRotation(rotation);
+        return;
+    }
+    _targetRotation = rotation;
+}
+
+Vec3 Rigidbody::Velocity() const {
+    if (physics::PhysicsWorld* world = SimulatedWorld())
+        return Vec3(world->Velocity(_body));
+    return isKinematic ? Vec3{} : _velocity;
+}
+
+void Rigidbody::SetVelocity(Vec3 v) {
+    // Kept also while the body is not simulated (no collider yet, or just made dynamic and
+    // not rebuilt): the next dynamic body starts with it.
+    _velocity = v;
+    if (physics::PhysicsWorld* world = SimulatedWorld())
+        world->SetVelocity(_body, v.Glm());
+}
+
+void Rigidbody::AddVelocityChange(Vec3 dv) {
+    SetVelocity(Velocity() + dv);
+}
+
+}  // namespace engine
