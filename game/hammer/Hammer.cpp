@@ -1,0 +1,119 @@
+#include "game/hammer/Hammer.h"
+
+#include <sstream>
+
+#include "game/hammer/Hittable.h"
+#include "game/level/LevelManager.h"
+
+namespace game {
+
+using namespace engine;
+
+Handle<Hammer> Hammer::main;
+
+namespace {
+Registrar<Hammer> registrar([](auto& t) { t.Op("DefaultHit", &Hammer::DefaultHit); });
+}  // namespace
+
+void Hammer::Describe(FieldVisitor& v) {
+    v("_maxForceTime", _maxForceTime);
+    v("_forceResetTime", _forceResetTime);
+    v("_debugHammerForce", _debugHammerForce);
+}
+
+void Hammer::Validate(Validation& check) const {
+    check.Require(_maxForceTime > 0, "_maxForceTime", "a time above 0");
+}
+
+void Hammer::Start() {
+    InitDebug();
+    _canControl = true;
+    if (LevelManager* level = LevelManager::main.Get())
+        level->OnLevelEnd.Add(this, &Hammer::StopControl);
+}
+
+void Hammer::Update() {
+    if (!_canControl)
+        return;
+    ControlMouseDown();
+    CalculateForces();
+    ControlMouseUp();
+}
+
+void Hammer::OnTriggerEnter(Component& otherCollider) {
+    Hittable* hittable = otherCollider.gameObject().GetComponent<Hittable>();
+    if (!hittable)
+        return;
+    // An error from the hittable propagates to the engine, which logs it; the flag stays as it
+    // was because the contact was never judged.
+    hittable->ApplyHammerHit(_forcePercent);
+    _isHitted = true;
+}
+
+void Hammer::DefaultHit() {
+    if (!_isHitted)
+        OnHammerMissedHitEvent.Raise();
+}
+
+void Hammer::GoodHit(Transform* transform, Hittable* hittable) {
+    OnHammerHitObjectSucessEvent.Raise(transform);
+    OnHammerGoodHitHittableEvent.Raise(hittable);
+    OnHammerDefaultHitHittableEvent.Raise(hittable);
+}
+
+void Hammer::FailedHit(Transform* transform, Hittable* hittable) {
+    OnHammerHitObjectFailEvent.Raise(transform);
+    OnHammerBadHitHittableEvent.Raise(hittable);
+    OnHammerDefaultHitHittableEvent.Raise(hittable);
+}
+
+void Hammer::SafeHit(Transform* transform, Hittable* hittable) {
+    OnHammerHitObjectSafeEvent.Raise(transform);
+    OnHammerSafeHitHittableEvent.Raise(hittable);
+    OnHammerDefaultHitHittableEvent.Raise(hittable);
+}
+
+void Hammer::InitDebug() {
+    if (_debugHammerForce)
+        OnHammerHitForceEvent.Add(this, &Hammer::LogForce);
+}
+
+void Hammer::LogForce(float force) {
+    std::ostringstream text;
+    text << force;
+    Log::Info(text.str());
+}
+
+void Hammer::StopControl() {
+    _canControl = false;
+}
+
+void Hammer::ControlMouseDown() {
+    if (Input::PointerHeld())
+        _forcePercent = _forcePercent + (Time::Delta() / _maxForceTime);
+    if (Input::PointerDown())
+        OnHammerStartChargingEvent.Raise();
+}
+
+void Hammer::CalculateForces() {
+    _forcePercent = Mathf::Clamp(_forcePercent, 0.0f, 1.0f);
+    OnHammerChargingEvent.Raise(_forcePercent);
+}
+
+void Hammer::ControlMouseUp() {
+    if (!Input::PointerUp())
+        return;
+    OnHammerHitForceEvent.Raise(_forcePercent);
+    OnHammerDefaultHitEvent.Raise();
+    StartRoutine(IEResetCalculated());
+}
+
+Routine Hammer::IEResetCalculated() {
+    co_await Wait::Seconds(_forceResetTime);
+    OnHammerFinalHitChargingEvent.Raise(_forcePercent);
+    OnHammerHitFullyEvent.Raise();
+    _forcePercent = 0;
+    _isHitted = false;
+}
+
+}  // namespace game

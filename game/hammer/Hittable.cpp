@@ -1,0 +1,16 @@
+#include "game/hammer/Hittable.h"
+
+namespace game {
+
+void Hittable::Describe(engine::FieldVisitor& v) {
+    v("_score", _score);
+    v("_coins", _coins);
+    v("_waitTime", _waitTime);
+}
+
+namespace {
+// Registered so that scene fields and action lists may name the contract itself.
+engine::Registrar<Hittable> registrar;
+}  // namespace
+
+}  // namespace game

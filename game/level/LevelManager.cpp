@@ -1,0 +1,139 @@
+#include "game/level/LevelManager.h"
+
+#include <cmath>
+
+#include "game/core/Utils.h"
+#include "game/hammer/Hammer.h"
+#include "game/hammer/Hittable.h"
+
+namespace game {
+
+using namespace engine;
+
+Handle<LevelManager> LevelManager::main;
+
+namespace {
+Registrar<LevelManager> registrar([](auto& t) {
+    t.Op("Restart", &LevelManager::Restart);
+    t.Op("EndLevel", &LevelManager::EndLevel);
+    t.Op("LooseLevel", &LevelManager::LooseLevel);
+});
+
+// The piggy bank turns this yellow as part one ends.
+constexpr Rgba kPigbankFlash{1, 235.0f / 255.0f, 4.0f / 255.0f, 1};
+constexpr float kPigbankFlashTime = 0.25f;
+
+void SetActive(const Handle<GameObject>& object, bool active) {
+    if (GameObject* o = object.Get())
+        o->SetActive(active);
+}
+}  // namespace
+
+void LevelManager::Describe(FieldVisitor& v) {
+    v("_levelProgressSlider", _levelProgressSlider);
+    v("_levelDuration", _levelDuration);
+    v("_pigbank", _pigbank);
+    v("_hintBaseView", _hintBaseView);
+    v("_toPongAnimate", _toPongAnimate);
+    v("_levelEndPanel", _levelEndPanel);
+    v("_levelLoosePanel", _levelLoosePanel);
+    v("_scaleMax", _scaleMax);
+    v("_bounceCountLeft", _bounceCountLeft);
+    v("_isLevelPlaying", _isLevelPlaying);
+}
+
+void LevelManager::Validate(Validation& check) const {
+    check.Require(_levelDuration > 0, "_levelDuration", "a time above 0");
+    check.Require(_bounceCountLeft >= 1, "_bounceCountLeft", "at least 1 bounce");
+}
+
+void LevelManager::Start() {
+    _maxBounces = _bounceCountLeft;
+    _isLevelStarted = false;
+}
+
+void LevelManager::Update() {
+    CheckFirstTap();
+    PulseHint();
+    RunTimer();
+}
+
+void LevelManager::AddBounceCount(Hittable& bounceHittable) {
+    if (Hammer* hammer = Hammer::main.Get())
+        hammer->FailedHit(&bounceHittable.transform(), &bounceHittable);
+    _bounceCountLeft = _bounceCountLeft - 1;
+    const float used =
+        1.0f - static_cast<float>(_bounceCountLeft) / static_cast<float>(_maxBounces);
+    OnBouncedEvent.Raise(used);
+    if (_bounceCountLeft == 0) {
+        OnSecondPartEndedEvent.Raise();
+        Log::Info("Third State Started");
+    }
+}
+
+void LevelManager::EndLevel() {
+    SetActive(_levelEndPanel, true);
+    Log::Info("LevelEnd");
+    OnLevelEnd.Raise();
+}
+
+void LevelManager::LooseLevel() {
+    SetActive(_levelLoosePanel, true);
+    OnLevelLoose.Raise();
+}
+
+void LevelManager::Restart() {
+    engine().LoadScene(0);
+}
+
+void LevelManager::CheckFirstTap() {
+    if (!Input::PointerDown() || _isLevelStarted)
+        return;
+    _isLevelPlaying = true;
+    _isLevelStarted = true;
+    SetActive(_hintBaseView, false);
+    OnGameStartedEvent.Raise();
+}
+
+void LevelManager::PulseHint() {
+    GameObject* hint = _hintBaseView.Get();
+    if (!hint || !hint->ActiveSelf())
+        return;
+    // Real time, so the slow motion of the final blow never slows the hint.
+    const float r = static_cast<float>(Time::RealSinceStartup());
+    const float s = Mathf::SmoothStep01(std::fabs(std::sin(r) * _scaleMax));
+    if (Transform* pong = _toPongAnimate.Get())
+        pong->SetLocalScale({1 + s, 1 + s, 1 + s});
+}
+
+void LevelManager::RunTimer() {
+    if (!_isLevelPlaying)
+        return;
+    _levelTime = _levelTime + Time::Delta();
+    if (Slider* slider = _levelProgressSlider.Get())
+        slider->SetValue(_levelTime / _levelDuration);
+    if (_levelTime >= _levelDuration) {
+        StartFinalScene();
+        _isLevelPlaying = false;
+    }
+}
+
+void LevelManager::StartFinalScene() {
+    if (Image* pig = _pigbank.Get()) {
+        const Rgba a = pig->color;
+        const Vec3 scale = pig->transform().LocalScale();
+        Handle<Image> pigbank = _pigbank;
+        auto flash = [pigbank, a, sx = scale.x, sy = scale.y](float t) {
+            Image* image = pigbank.Get();
+            if (!image)
+                return;
+            image->color = a + (kPigbankFlash - a) * t;
+            const float k = 1 + 0.5f * (2 * Mathf::PingPong(t, 0.5f));
+            image->transform().SetLocalScale({sx * k, sy * k, 0});
+        };
+        StartRoutine(Utils::LerpFloat(kPigbankFlashTime, flash, {}, false, false));
+    }
+    OnFirstPartEndedEvent.Raise();
+}
+
+}  // namespace game
