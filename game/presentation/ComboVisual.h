@@ -1,0 +1,54 @@
+#pragma once
+// Pop-up feedback over the game view when the hammer strikes: a hit word (one at a time, only in
+// part one) and score texts (any number, all level long). Every text is a clone of one UI text
+// template, placed on the canvas at the screen point of what was struck.
+#include <string>
+#include <vector>
+
+#include "engine/core/Core.h"
+#include "engine/ui/Text.h"
+
+namespace game {
+
+class Hittable;
+
+class ComboVisual : public engine::Component {
+    ENGINE_COMPONENT(ComboVisual)
+public:
+    void Describe(engine::FieldVisitor& v) override;
+    void Validate(engine::Validation& check) const override;
+    void Start() override;
+
+    void CreateText(engine::Transform* point, const std::vector<std::string>& words,
+                    const std::vector<engine::Rgba>& colors);
+    void CreateGoodText(engine::Transform* point);
+    void CreateBadText(engine::Transform* point);
+    void ShowScoreText(Hittable* hittable, const std::string& start);
+    void ShowPlusText(Hittable* hittable);
+    void ShowMinusText(Hittable* hittable);
+
+    bool CanShow() const { return _canShow; }
+    bool ComboTextEnabled() const { return _comboTextEnabled; }
+
+private:
+    void OnMissed();
+    void OnFirstPartEnded();
+    // A clone of the template under the parent, at the anchor's screen point; null when there
+    // is no template or no camera to place it with.
+    engine::Text* PlaceText(const engine::Transform& anchor);
+
+    engine::Handle<engine::Transform> _comboTextParentTransform;
+    engine::TemplateRef _comboTextPrefab;
+    std::vector<std::string> _good;
+    std::vector<std::string> _bad;
+    std::vector<engine::Rgba> _goodColor;
+    std::vector<engine::Rgba> _badColor;
+    engine::Vec3 _targetScale = engine::Vec3::One();
+    float _duration = 1;
+    engine::Curve _comboAnimationCurve;
+    engine::Handle<engine::Transform> _defaultTransform;
+    bool _comboTextEnabled = true;
+    bool _canShow = true;
+};
+
+}  // namespace game

@@ -1,0 +1,143 @@
+// The aim circle: fade in, pulse on the scene clock, fade out, hide and reset the colour.
+#include <gtest/gtest.h>
+
+#include "engine/scene3d/MeshRenderer.h"
+#include "game/hammer/Hammer.h"
+#include "game/level/LevelManager.h"
+#include "game/presentation/AimCircle.h"
+#include "support/World.h"
+
+using namespace engine;
+using game::AimCircle;
+using game::Hammer;
+using game::LevelManager;
+using testing_support::World;
+
+namespace {
+
+constexpr Rgba kColor{1, 0.5f, 0.25f, 0.8f};
+constexpr Vec3 kStartScale{1, 1, 1};
+constexpr Vec3 kSwell{0.5f, 0.5f, 0};
+
+struct AimCircleTest : ::testing::Test {
+    World w;
+    Hammer* hammer = nullptr;
+    AimCircle* aim = nullptr;
+    GameObject* circle = nullptr;
+    MeshRenderer* sprite = nullptr;
+
+    explicit AimCircleTest(Vec3 swell = kSwell) {
+        w.Build([&] {
+            w.Create("Level")->AddComponent<LevelManager>();
+            hammer = w.Create("Hammer")->AddComponent<Hammer>();
+            circle = w.Create("Circle");
+            circle->transform().SetLocalScale(kStartScale);
+            sprite = circle->AddComponent<MeshRenderer>();
+            aim = w.Create("Aim")->AddComponent<AimCircle>();
+            SetField(*aim, "_targetCircle", Handle<Transform>(&circle->transform()));
+            SetField(*aim, "_targetSprite", Handle<MeshRenderer>(sprite));
+            SetField(*aim, "_speed", 2.0f);
+            SetField(*aim, "_targetScaleDirection", swell);
+        });
+        sprite->material.SetColor(kColor);
+        w.Tick();
+        // Presses and releases are raised by the tests, so the hammer's own frame stays out.
+        hammer->SetEnabled(false);
+    }
+    void Press() { hammer->OnHammerStartChargingEvent.Raise(); }
+    void Release() { hammer->OnHammerDefaultHitEvent.Raise(); }
+    size_t Routines() { return w.engine.routines().Count(); }
+};
+
+TEST_F(AimCircleTest, HiddenAtStartShownOnPressPulsingAfterTheFadeIn) {
+    EXPECT_FALSE(circle->ActiveSelf());
+    Press();
+    EXPECT_TRUE(circle->ActiveSelf());
+    w.TickSeconds(0.05f);
+    EXPECT_EQ(circle->transform().LocalScale(), kStartScale);  // still fading in
+    w.TickSeconds(0.5f);
+    const Vec3 s = circle->transform().LocalScale();
+    EXPECT_GT(s.x, kStartScale.x);
+    EXPECT_EQ(s.z, kStartScale.z);
+    EXPECT_EQ(sprite->material.color(), kColor);
+}
+
+TEST_F(AimCircleTest, ScaleStaysBetweenRestAndSwollen) {
+    Press();
+    float top = 0;
+    for (int i = 0; i < 240; ++i) {
+        w.Tick();
+        const Vec3 s = circle->transform().LocalScale();
+        EXPECT_GE(s.x, kStartScale.x - 1e-5f);
+        EXPECT_LE(s.x, kStartScale.x + kSwell.x + 1e-5f);
+        top = std::max(top, s.x);
+    }
+    // Over several half-periods (pi / 2 s each) it gets most of the way up.
+    EXPECT_GT(top, kStartScale.x + 0.8f * kSwell.x);
+}
+
+TEST_F(AimCircleTest, ReleaseFadesOutThenHidesAndResetsTheColour) {
+    Press();
+    w.TickSeconds(0.5f);
+    Release();
+    w.TickSeconds(0.05f);
+    EXPECT_TRUE(circle->ActiveSelf());
+    const float midAlpha = sprite->material.color().a;
+    EXPECT_GT(midAlpha, 0);
+    EXPECT_LT(midAlpha, kColor.a);
+    w.TickSeconds(0.2f);
+    EXPECT_FALSE(circle->ActiveSelf());
+    EXPECT_EQ(sprite->material.color(), kColor);
+    EXPECT_EQ(Routines(), 0u);
+}
+
+TEST_F(AimCircleTest, ShortTapEndsHiddenWithItsColourReset) {
+    // Fade-in and fade-out overlap: the fade-in ends first and starts the pulse, then the
+    // fade-out stops it.
+    Press();
+    w.Tick();
+    Release();
+    w.TickSeconds(0.3f);
+    EXPECT_FALSE(circle->ActiveSelf());
+    EXPECT_EQ(sprite->material.color(), kColor);
+    EXPECT_EQ(Routines(), 0u);
+}
+
+TEST_F(AimCircleTest, TwoPressesLeaveOnePulse) {
+    Press();
+    w.Tick();
+    Press();
+    w.TickSeconds(0.3f);
+    EXPECT_EQ(Routines(), 1u);
+    // A pulse left behind would keep running after the hide.
+    Release();
+    w.TickSeconds(0.3f);
+    EXPECT_EQ(Routines(), 0u);
+}
+
+TEST_F(AimCircleTest, HidingKeepsTheScaleAndTheNextPulseStartsFromIt) {
+    Press();
+    w.TickSeconds(0.6f);
+    Release();
+    w.TickSeconds(0.3f);
+    ASSERT_FALSE(circle->ActiveSelf());
+    const Vec3 kept = circle->transform().LocalScale();
+    EXPECT_GT(kept.x, kStartScale.x + 0.01f);
+    Press();
+    w.TickSeconds(0.05f);
+    EXPECT_EQ(circle->transform().LocalScale(), kept);
+}
+
+struct AimCircleStillTest : AimCircleTest {
+    AimCircleStillTest() : AimCircleTest(Vec3::Zero()) {}
+};
+
+TEST_F(AimCircleStillTest, ZeroSwellNeverChangesSize) {
+    Press();
+    for (int i = 0; i < 120; ++i) {
+        w.Tick();
+        EXPECT_EQ(circle->transform().LocalScale(), kStartScale);
+    }
+}
+
+}  // namespace
