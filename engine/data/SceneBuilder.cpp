@@ -133,7 +133,6 @@ void SceneBuilder::SetParent(Entry& e) {
                               p.get<std::string>() + "' makes a cycle");
         return;
     }
-    e.hasParent = true;
 }
 
 int SceneBuilder::Depth(const Entry& e) const {

@@ -48,7 +48,6 @@ private:
         const nlohmann::json* json;
         std::string path;
         GameObject* object = nullptr;
-        bool hasParent = false;
     };
     struct Part {
         Component* component;
