@@ -1,0 +1,51 @@
+#pragma once
+// The player's two switches, vibration and sound effects. Each toggle of the settings screen
+// calls its setter with the new state; the flag is static, so it outlives a reload of the
+// level, and the value is also written to the settings store so that it outlives the process.
+//
+// At launch both flags are restored from the store (a key never written counts as on: a fresh
+// install plays sound), and the toggles are shown in that state when the scene begins.
+#include <string_view>
+
+#include "engine/core/Core.h"
+#include "engine/ui/Toggle.h"
+
+namespace game {
+
+class GameSettings : public engine::Component {
+    ENGINE_COMPONENT(GameSettings)
+public:
+    static engine::Handle<GameSettings> main;
+
+    static bool IsVibrationEnabled();
+    static bool IsSFXEnabled();
+
+    void Describe(engine::FieldVisitor& v) override;
+    void Awake() override;
+    void Start() override;
+
+    void SetVibration(bool state);
+    void SetSFX(bool state);
+
+    // Forgets the flags, so the next read restores them from the store as a fresh launch
+    // would. Tests use it to play a new process.
+    static void ForgetForRelaunch() { _restored = false; }
+
+private:
+    static constexpr std::string_view _vibrationKey = "vEnabled";
+    static constexpr std::string_view _sfxKey = "sfxEnabled";
+    static constexpr std::string_view kAppName = "nailrush";
+
+    static void RestoreOnce();
+    static void Store(std::string_view key, bool state);
+    void ShowFlags();
+
+    static inline bool _restored = false;
+    static inline bool _isVibrationEnabled = true;
+    static inline bool _isSFXEnabled = true;
+
+    engine::Handle<engine::Toggle> _vibrationToggle;
+    engine::Handle<engine::Toggle> _sfxToggle;
+};
+
+}  // namespace game

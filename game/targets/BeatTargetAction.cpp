@@ -1,0 +1,23 @@
+#include "game/targets/BeatTargetAction.h"
+
+#include "game/hammer/Hammer.h"
+
+using namespace engine;
+
+namespace game {
+
+namespace {
+Registrar<BeatTargetAction> registrar;
+}  // namespace
+
+void BeatTargetAction::Start() {
+    if (Hammer* hammer = Hammer::main.Get())
+        hammer->OnHammerHitFullyEvent.Add(this, &BeatTargetAction::PlayChips);
+}
+
+void BeatTargetAction::PlayChips() {
+    if (ParticleSystem* chips = _shepkiPS.Get())
+        chips->Play();
+}
+
+}  // namespace game

@@ -1,0 +1,29 @@
+#include "game/targets/CameraRandomColor.h"
+
+using namespace engine;
+
+namespace game {
+
+namespace {
+Registrar<CameraRandomColor> registrar([](auto& t) {
+    t.Op("SetNewColor", &CameraRandomColor::SetNewColor);
+});
+}  // namespace
+
+void CameraRandomColor::Start() {
+    currentCamera = GetComponent<Camera>();
+    SetNewColor();
+}
+
+void CameraRandomColor::SetNewColor() {
+    Camera* camera = currentCamera.Get();
+    if (camera && !_colors.empty())
+        camera->backgroundColor = NewColor();
+}
+
+Rgba CameraRandomColor::NewColor() {
+    int i = engine().random().Range(0, static_cast<int>(_colors.size()));
+    return _colors.at(static_cast<size_t>(i));
+}
+
+}  // namespace game

@@ -1,0 +1,26 @@
+#pragma once
+// Varies a level's scenery: when the scene begins, switches every listed object off and then a
+// random number of them back on, each chosen at random.
+#include <vector>
+
+#include "engine/core/Core.h"
+
+namespace game {
+
+class RandomEnable : public engine::Component {
+    ENGINE_COMPONENT(RandomEnable)
+public:
+    void Describe(engine::FieldVisitor& v) override;
+    // Added in code: the candidates are the object's direct children.
+    void Reset() override;
+    void Start() override;
+
+private:
+    std::vector<engine::GameObject*> DistinctObjects() const;
+
+    std::vector<engine::Handle<engine::GameObject>> _objects;
+    int _maxEnableCount = 0;
+    int _minEnableCount = 0;
+};
+
+}  // namespace game
