@@ -1,0 +1,80 @@
+#include "game/presentation/CameraShake.h"
+
+#include "game/hammer/Hammer.h"
+#include "game/level/LevelManager.h"
+
+using namespace engine;
+
+namespace game {
+
+namespace {
+Registrar<CameraShake> registrar;
+}
+
+void CameraShake::Describe(FieldVisitor& v) {
+    v("_failedShakeMinDuration", _failedShakeMinDuration);
+    v("_failedShakeMinMagnitude", _failedShakeMinMagnitude);
+    v("_failedShakeMaxDuration", _failedShakeMaxDuration);
+    v("_failedShakeMaxMagnitude", _failedShakeMaxMagnitude);
+    v.ReadOnly("_startPos", _startPos);
+}
+
+void CameraShake::Validate(Validation& check) const {
+    // A duration of 0 or less would never let the progress reach 1: the shake would not end.
+    check.Require(_failedShakeMinDuration > 0, "_failedShakeMinDuration", "a time above 0");
+    check.Require(_failedShakeMaxDuration > 0, "_failedShakeMaxDuration", "a time above 0");
+    // A negative size would push the camera the positive way.
+    check.Require(_failedShakeMinMagnitude >= 0, "_failedShakeMinMagnitude", "0 or more");
+    check.Require(_failedShakeMaxMagnitude >= 0, "_failedShakeMaxMagnitude", "0 or more");
+}
+
+void CameraShake::Start() {
+    if (Hammer* hammer = Hammer::main.Get()) {
+        _hammer = hammer;
+        hammer->OnHammerFinalHitChargingEvent.Add(this, &CameraShake::Shake);
+    }
+    if (LevelManager* level = LevelManager::main.Get())
+        level->OnSecondPartEndedEvent.Add(this, &CameraShake::OnSecondPartEnded);
+}
+
+void CameraShake::OnSecondPartEnded() {
+    // Part three's blows should land on a still camera; shakes under way run out on their own.
+    if (Hammer* hammer = _hammer.Get())
+        hammer->OnHammerFinalHitChargingEvent.Remove(this, &CameraShake::Shake);
+}
+
+void CameraShake::Shake(float t) {
+    _startPos = transform().LocalPosition();
+    StartRoutine(IEShake(t));
+}
+
+Vec3 CameraShake::Displacement(float magnitude) {
+    // -1 or 0 per axis: each axis is either pushed back by the magnitude or left alone.
+    Random& random = engine().random();
+    return Vec3(static_cast<float>(random.Range(-1, 1)), static_cast<float>(random.Range(-1, 1)),
+                static_cast<float>(random.Range(-1, 1))) *
+           magnitude;
+}
+
+Routine CameraShake::IEShake(float t) {
+    t = Mathf::Clamp01(t);
+    const float magnitude =
+        _failedShakeMinMagnitude + (_failedShakeMaxMagnitude - _failedShakeMinMagnitude) * t;
+    const float duration =
+        _failedShakeMinDuration + (_failedShakeMaxDuration - _failedShakeMinDuration) * t;
+    float progress = 0;
+    transform().SetLocalPosition(_startPos + Displacement(magnitude));
+    co_await Wait::NextFrame();
+    while (true) {
+        progress += Time::Delta() / duration;
+        // Written so that a progress that is not a number also ends the shake.
+        if (!(progress < 1)) {
+            transform().SetLocalPosition(_startPos);
+            co_return;
+        }
+        transform().SetLocalPosition(_startPos + Displacement(magnitude));
+        co_await Wait::NextFrame();
+    }
+}
+
+}  // namespace game
