@@ -1,0 +1,59 @@
+#pragma once
+// The payoff of the final blow: one physical coin per coin in the launcher, flung along world
+// -x; a moment of slow motion; the camera chases the coin that got furthest; after a fixed
+// wait the platform under that coin multiplies the coins, an "X" pop-up rises, and the level
+// ends.
+#include <vector>
+
+#include "engine/core/Core.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/closing/BonusScene.h"
+#include "game/closing/FinalHitMechanism.h"
+#include "game/core/Signal.h"
+
+namespace game {
+
+class FinalHitCoinsCreator : public engine::Component {
+    ENGINE_COMPONENT(FinalHitCoinsCreator)
+public:
+    static engine::Handle<FinalHitCoinsCreator> main;
+
+    using OnFinalHitEvent = Signal<>;
+    OnFinalHitEvent OnFinalHit{"FinalHitCoinsCreator", "OnFinalHit"};
+
+    engine::Handle<FinalHitMechanism> finalHitMechanism;
+
+    void Describe(engine::FieldVisitor& v) override;
+    void Validate(engine::Validation& check) const override;
+    void Awake() override { main = this; }
+    void Start() override;
+    void LateUpdate() override;
+
+    void CreateCoins(float force);
+    // The coin furthest along -x; null when none is left.
+    engine::Rigidbody* FirstRollingObject() const;
+
+    const std::vector<engine::Handle<engine::Rigidbody>>& AllTransforms() const {
+        return _allTransforms;
+    }
+    bool Following() const { return _folowing; }
+
+private:
+    std::vector<engine::Handle<engine::Rigidbody>> _allTransforms;
+    engine::Handle<engine::Transform> _cameraTransform;
+    engine::Vec3 _offset;
+    engine::TemplateRef _prefab;
+    engine::Handle<engine::Transform> _createPoint;
+    engine::TemplateRef _scoreMesh;
+    engine::Handle<BonusScene> _bonusScene;
+    bool _folowing = false;
+    float _speed = 5;
+    engine::Handle<engine::Rigidbody> _target;
+
+    void Launch(engine::Rigidbody& body, float force);
+    void BeginSlowMotion();
+    void ShowMultiplier(engine::Vec3 at, int multiplier);
+    engine::Routine IEStartAddingCoins();
+};
+
+}  // namespace game

@@ -1,0 +1,42 @@
+#pragma once
+// Cashes the score left at the end of part two into coins: every full 10 points, one after
+// another, leave the score counter, fly across the screen as an icon and drop into the piggy
+// bank as a coin object. Each landing is announced; so is the last one.
+#include "engine/core/Core.h"
+#include "game/core/Signal.h"
+
+namespace game {
+
+class FinalPigCoinsAnimation : public engine::Component {
+    ENGINE_COMPONENT(FinalPigCoinsAnimation)
+public:
+    static engine::Handle<FinalPigCoinsAnimation> main;
+
+    using OnCoinEvent = Signal<>;
+    OnCoinEvent OnCoinCollectedEvent{"FinalPigCoinsAnimation", "OnCoinCollectedEvent"};
+    OnCoinEvent OnLastCoinFinished{"FinalPigCoinsAnimation", "OnLastCoinFinished"};
+
+    void Describe(engine::FieldVisitor& v) override;
+    void Validate(engine::Validation& check) const override;
+    void Awake() override { main = this; }
+    void Start() override;
+
+    void StartAnimation();
+    void MoveUICoins(bool last);
+    void MoveObjectCoins(bool last);
+
+private:
+    float _coinsMinusDelay = 0.1f;
+    engine::TemplateRef _coinsUIPrefab;
+    engine::Handle<engine::Transform> _coinsUITransform;
+    engine::Handle<engine::Transform> _coinsUITarget;
+    engine::Handle<engine::Transform> _weightUI;
+    float _coinsUIMoveDuration = 0.5f;
+    engine::TemplateRef _coinsPrefab;
+    engine::Handle<engine::Transform> _objectCoinsTarget;
+    float _coinsObjectMoveDuration = 0.5f;
+
+    engine::Routine MinusCoins();
+};
+
+}  // namespace game

@@ -1,0 +1,30 @@
+#pragma once
+// Part two's row: when part one ends, lays out one spring per bounce left (priced 0, 8, 16, ...)
+// and the final-hit point after them, then slides the row into place.
+#include "engine/core/Core.h"
+
+namespace game {
+
+class PartTwoMain : public engine::Component {
+    ENGINE_COMPONENT(PartTwoMain)
+public:
+    void Describe(engine::FieldVisitor& v) override;
+    void Validate(engine::Validation& check) const override;
+    void Start() override;
+
+    void StartMoving();
+    void Create();
+    engine::Vec3 GetPos(int index) const;
+
+private:
+    engine::TemplateRef _prefab;
+    engine::Vec3 _offset;
+    engine::Handle<engine::Transform> _parent;
+    engine::TemplateRef _finalHitPoint;
+    engine::Vec3 _targetPos;
+    float _duration = 1;
+
+    void Place(const engine::TemplateRef& source, int index, int price, bool spring);
+};
+
+}  // namespace game

@@ -1,0 +1,269 @@
+// The final blow's payoff under real physics: coins flung along -x, the slow-motion timeline in
+// real time, the camera chase, the platform under the leading coin, and the end of the level.
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene3d/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "game/closing/BonusScene.h"
+#include "game/closing/FinalHitCoinsCreator.h"
+#include "game/closing/FinalHitMechanism.h"
+#include "game/closing/FinalPigCoinsAnimation.h"
+#include "game/closing/PartThreeMain.h"
+#include "game/level/LevelManager.h"
+#include "game/level/LevelProgress.h"
+#include "game/targets/OnHittableEvent.h"
+#include "support/World.h"
+
+using namespace engine;
+using game::BonusPlatform;
+using game::BonusScene;
+using game::FinalHitCoinsCreator;
+using game::FinalHitMechanism;
+using game::FinalPigCoinsAnimation;
+using game::LevelManager;
+using game::LevelProgress;
+using game::OnHittableEvent;
+using game::PartThreeMain;
+using testing_support::World;
+
+namespace {
+
+constexpr Vec3 kCameraOffset{0, 3, -6};
+
+struct RollingCoinsTest : ::testing::Test {
+    PhysicsModule physics;
+    World w;
+    LevelManager* level = nullptr;
+    LevelProgress* progress = nullptr;
+    FinalPigCoinsAnimation* pig = nullptr;
+    FinalHitMechanism* launcher = nullptr;
+    FinalHitCoinsCreator* creator = nullptr;
+    BonusScene* bonus = nullptr;
+    OnHittableEvent* button = nullptr;
+    Camera* camera = nullptr;
+    GameObject* canvas = nullptr;
+    GameObject* hint = nullptr;
+    GameObject* createPoint = nullptr;
+    int levelEnds = 0;
+    double endedAt = -1;
+
+    explicit RollingCoinsTest(std::vector<std::pair<float, int>> platforms = {{0, 2}, {-100, 7}}) {
+        w.engine.AddModule(&physics);
+        GameObject* coin = w.engine.templates().CreateObject("Coin");
+        auto* body = coin->AddComponent<Rigidbody>();
+        body->useGravity = false;
+        coin->AddComponent<SphereCollider>()->radius = 0.2f;
+        GameObject* popUp = w.engine.templates().CreateObject("PopUp", nullptr, true);
+        popUp->AddComponent<Text>();
+
+        w.Build([&] {
+            level = w.Create("Level")->AddComponent<LevelManager>();
+            progress = w.Create("Progress")->AddComponent<LevelProgress>();
+            pig = w.Create("PigCoins")->AddComponent<FinalPigCoinsAnimation>();
+            GameObject* piggy = w.Create("Pig");
+            piggy->tag = "FinalPig";
+            GameObject* cam = w.Create("Camera");
+            cam->tag = "MainCamera";
+            camera = cam->AddComponent<Camera>();
+            canvas = w.CreateUI("Canvas");
+            canvas->AddComponent<Canvas>();
+            hint = w.CreateUI("Hint", canvas);
+            hint->SetActive(false);
+            launcher = w.Create("Launcher")->AddComponent<FinalHitMechanism>();
+            button = w.Create("Button")->AddComponent<OnHittableEvent>();
+            ActionList hit;
+            hit.calls.push_back({&launcher->gameObject(), "FinalHitMechanism", "Hit"});
+            SetField(*button, "_onTriggerEnter", hit);
+
+            bonus = w.Create("Bonus")->AddComponent<BonusScene>();
+            std::vector<Handle<BonusPlatform>> list;
+            for (auto [x, multiplier] : platforms) {
+                GameObject* o = w.Create("Platform");
+                o->transform().SetPosition({x, -1, 0});
+                auto* p = o->AddComponent<BonusPlatform>();
+                SetField(*p, "multiplier", multiplier);
+                list.push_back(p);
+            }
+            SetField(*bonus, "platforms", list);
+
+            createPoint = w.Create("CreatePoint");
+            createPoint->transform().SetPosition({0, 0, 0});
+            creator = w.Create("Creator")->AddComponent<FinalHitCoinsCreator>();
+            SetField(*creator, "finalHitMechanism", Handle<FinalHitMechanism>(launcher));
+            SetField(*creator, "_offset", kCameraOffset);
+            SetField(*creator, "_prefab", TemplateRef{"Coin", coin});
+            SetField(*creator, "_createPoint", Handle<Transform>(&createPoint->transform()));
+            SetField(*creator, "_scoreMesh", TemplateRef{"PopUp", popUp});
+            SetField(*creator, "_bonusScene", Handle<BonusScene>(bonus));
+            SetField(*creator, "_speed", 1000.0f);
+            auto* three = w.Create("PartThree")->AddComponent<PartThreeMain>();
+            SetField(*three, "_hintView", Handle<GameObject>(hint));
+        });
+        level->OnLevelEnd.Add([this] {
+            ++levelEnds;
+            endedAt = Time::Now();
+        });
+        w.Tick();
+    }
+    ~RollingCoinsTest() override {
+        Time::SetScale(1);
+        w.engine.RemoveModule(&physics);
+    }
+    std::vector<Rigidbody*> Bodies() const {
+        std::vector<Rigidbody*> out;
+        for (const Handle<Rigidbody>& h : creator->AllTransforms())
+            if (h)
+                out.push_back(h.Get());
+        return out;
+    }
+};
+
+TEST_F(RollingCoinsTest, CoinsLeaveAlongMinusXWithinTheForcesSpeedBand) {
+    for (float force : {1.0f, 0.5f}) {
+        SetField(*launcher, "Coins", 40);
+        size_t before = creator->AllTransforms().size();
+        creator->CreateCoins(force);
+        w.Tick();
+        std::vector<Rigidbody*> bodies = Bodies();
+        ASSERT_EQ(bodies.size(), before + 40);
+        for (size_t i = before; i < bodies.size(); ++i) {
+            Vec3 v = bodies[i]->Velocity();
+            EXPECT_GE(-v.x, 20 * force - 1e-3f) << "force " << force;
+            EXPECT_LE(-v.x, 20 * force + 10 + 1e-3f) << "force " << force;
+            EXPECT_NEAR(v.y, 0, 1e-3f);
+            EXPECT_NEAR(v.z, 0, 1e-3f);
+            EXPECT_TRUE(bodies[i]->transform().IsChildOf(createPoint->transform()));
+        }
+    }
+}
+
+TEST_F(RollingCoinsTest, SlowMotionTimelineRunsInRealTime) {
+    SetField(*launcher, "Coins", 3);
+    double t0 = w.engine.time().realTime;
+    creator->CreateCoins(1);
+    std::vector<std::pair<double, float>> scales;
+    while (w.engine.time().realTime - t0 < 3) {
+        w.Tick();
+        scales.push_back({w.engine.time().realTime - t0, Time::Scale()});
+    }
+    // One frame of slack (1/60 s) either side of each boundary.
+    const double frame = 1.0 / 60 + 1e-6;
+    float previous = 0.1f;
+    for (auto [t, scale] : scales) {
+        if (t < 0.01) {
+            EXPECT_EQ(scale, 1.0f) << t;
+        } else if (t >= 0.01 + frame && t < 1.61 - frame) {
+            EXPECT_FLOAT_EQ(scale, 0.1f) << t;
+        } else if (t >= 1.61 + frame && t < 2.51 - frame) {
+            EXPECT_GT(scale, 0.1f) << t;
+            EXPECT_LT(scale, 1.0f) << t;
+            EXPECT_GE(scale, previous) << t;
+        } else if (t >= 2.51 + frame) {
+            EXPECT_EQ(scale, 1.0f) << t;
+        }
+        previous = scale;
+    }
+}
+
+TEST_F(RollingCoinsTest, CameraChasesTheLeadingCoinThenStaysOnceScored) {
+    SetField(*launcher, "Coins", 5);
+    creator->CreateCoins(1);
+    for (int i = 0; i < 30; ++i) {
+        w.Tick();
+        Rigidbody* lead = creator->FirstRollingObject();
+        ASSERT_NE(lead, nullptr);
+        for (Rigidbody* b : Bodies())
+            EXPECT_LE(lead->transform().Position().x, b->transform().Position().x);
+        // A chase rate of 1000 per second closes the whole gap in one frame.
+        EXPECT_TRUE(Approximately(camera->transform().Position(),
+                                  lead->transform().Position() + kCameraOffset));
+    }
+    w.TickSeconds(6);
+    EXPECT_FALSE(creator->Following());
+    Vec3 still = camera->transform().Position();
+    w.TickSeconds(0.5f);
+    EXPECT_EQ(camera->transform().Position(), still);
+}
+
+TEST_F(RollingCoinsTest, LeadingCoinsPlatformMultipliesAndTheLevelEndsAfterFourPlusOnePointSix) {
+    SetField(*launcher, "Coins", 4);
+    int coinsBefore = LevelProgress::Coins();
+    double launchedAt = Time::Now();
+    creator->CreateCoins(1);
+    w.TickSeconds(2);
+    EXPECT_EQ(levelEnds, 0);
+    while (levelEnds == 0 && Time::Now() - launchedAt < 10)
+        w.Tick();
+    ASSERT_EQ(levelEnds, 1);
+    // Never earlier, and within a frame of scaled time after.
+    EXPECT_GE(endedAt - launchedAt, 5.6 - 1e-6);
+    EXPECT_LT(endedAt - launchedAt, 5.6 + 1.0 / 60);
+    // The leading coin ran at least 80 units along -x: the platform at -100 is nearest.
+    EXPECT_EQ(LevelProgress::Coins() - coinsBefore, 7);
+    Text* popUp = nullptr;
+    for (Transform* child : canvas->transform().Children())
+        if (Text* t = child->gameObject().GetComponent<Text>())
+            popUp = t;
+    ASSERT_NE(popUp, nullptr);
+    EXPECT_EQ(popUp->text, "X7");
+}
+
+TEST_F(RollingCoinsTest, DestroyedChasedCoinIsSkipped) {
+    SetField(*launcher, "Coins", 3);
+    creator->CreateCoins(1);
+    w.Tick(5);
+    Rigidbody* lead = creator->FirstRollingObject();
+    ASSERT_NE(lead, nullptr);
+    w.scene().Destroy(&lead->gameObject());
+    w.Tick();
+    Rigidbody* next = creator->FirstRollingObject();
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next, lead);
+    for (Rigidbody* b : Bodies())
+        w.scene().Destroy(&b->gameObject());
+    w.Tick();
+    EXPECT_EQ(creator->FirstRollingObject(), nullptr);
+    w.TickSeconds(9);
+    EXPECT_EQ(levelEnds, 1);
+}
+
+TEST_F(RollingCoinsTest, ScoreBelowTenStillReachesTheEndPanel) {
+    engine::LogCapture log;
+    int coinsBefore = LevelProgress::Coins();
+    progress->SetScore(7);
+    level->OnSecondPartEndedEvent.Raise();
+    w.Tick();
+    EXPECT_TRUE(hint->ActiveSelf());
+    button->ApplyHammerHit(1);
+    w.TickSeconds(0.2f);
+    EXPECT_FALSE(hint->ActiveSelf());
+    EXPECT_TRUE(creator->AllTransforms().empty());
+    w.TickSeconds(9);
+    EXPECT_EQ(levelEnds, 1);
+    EXPECT_EQ(log.Count("LevelEnd"), 1);
+    EXPECT_EQ(LevelProgress::Coins(), coinsBefore);
+    for (Transform* child : canvas->transform().Children())
+        EXPECT_EQ(child->gameObject().GetComponent<Text>(), nullptr);
+}
+
+struct NoPlatformTest : RollingCoinsTest {
+    NoPlatformTest() : RollingCoinsTest({}) {}
+};
+
+TEST_F(NoPlatformTest, NoPlatformGrantsNothingButTheLevelEnds) {
+    int coinsBefore = LevelProgress::Coins();
+    SetField(*launcher, "Coins", 2);
+    creator->CreateCoins(1);
+    w.TickSeconds(9);
+    EXPECT_EQ(levelEnds, 1);
+    EXPECT_EQ(LevelProgress::Coins(), coinsBefore);
+}
+
+}  // namespace
