@@ -51,6 +51,7 @@ struct RollingCoinsTest : ::testing::Test {
     GameObject* canvas = nullptr;
     GameObject* hint = nullptr;
     GameObject* createPoint = nullptr;
+    GameObject* endPanel = nullptr;
     int levelEnds = 0;
     double endedAt = -1;
 
@@ -65,6 +66,9 @@ struct RollingCoinsTest : ::testing::Test {
 
         w.Build([&] {
             level = w.Create("Level")->AddComponent<LevelManager>();
+            endPanel = w.Create("EndPanel");
+            endPanel->SetActive(false);
+            SetField(*level, "_levelEndPanel", Handle<GameObject>(endPanel));
             progress = w.Create("Progress")->AddComponent<LevelProgress>();
             pig = w.Create("PigCoins")->AddComponent<FinalPigCoinsAnimation>();
             GameObject* piggy = w.Create("Pig");
@@ -213,6 +217,21 @@ TEST_F(RollingCoinsTest, LeadingCoinsPlatformMultipliesAndTheLevelEndsAfterFourP
             popUp = t;
     ASSERT_NE(popUp, nullptr);
     EXPECT_EQ(popUp->text, "X7");
+    EXPECT_EQ(popUp->color.r, 0);
+    EXPECT_EQ(popUp->color.g, 0);
+    EXPECT_EQ(popUp->color.b, 0);
+}
+
+TEST_F(RollingCoinsTest, BlowBeforeTheLastLandingHidesNothingAndTheHintThenStays) {
+    launcher->Hit();
+    w.TickSeconds(0.2f);
+    EXPECT_FALSE(hint->ActiveSelf());
+    pig->OnLastCoinFinished.Raise();
+    EXPECT_TRUE(hint->ActiveSelf());
+    // The 4 s scaled wait ends about 5.8 s real after the launch, the level 1.6 s later.
+    w.TickSeconds(9);
+    EXPECT_TRUE(hint->ActiveSelf());
+    EXPECT_EQ(levelEnds, 1);
 }
 
 TEST_F(RollingCoinsTest, DestroyedChasedCoinIsSkipped) {
@@ -248,6 +267,7 @@ TEST_F(RollingCoinsTest, ScoreBelowTenStillReachesTheEndPanel) {
     w.TickSeconds(9);
     EXPECT_EQ(levelEnds, 1);
     EXPECT_EQ(log.Count("LevelEnd"), 1);
+    EXPECT_TRUE(endPanel->ActiveSelf());
     EXPECT_EQ(LevelProgress::Coins(), coinsBefore);
     for (Transform* child : canvas->transform().Children())
         EXPECT_EQ(child->gameObject().GetComponent<Text>(), nullptr);
@@ -264,6 +284,7 @@ TEST_F(NoPlatformTest, NoPlatformGrantsNothingButTheLevelEnds) {
     w.TickSeconds(9);
     EXPECT_EQ(levelEnds, 1);
     EXPECT_EQ(LevelProgress::Coins(), coinsBefore);
+    EXPECT_TRUE(endPanel->ActiveSelf());
 }
 
 }  // namespace
