@@ -1,4 +1,5 @@
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/Log.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -75,8 +76,7 @@ ClipId AudioDevice::LoadClip(const std::string& path) {
         _clips.push_back({path, chunk});
         id.value = static_cast<std::uint32_t>(_clips.size());
     } else {
-        std::cerr << "[warning] audio: cannot load clip '" << path << "' (" << Mix_GetError()
-                  << ")\n";
+        engine::Log::Warning("audio: cannot load clip '" + path + "' (" + Mix_GetError() + ")");
     }
     _byPath.emplace(path, id);
     return id;
@@ -141,7 +141,7 @@ void AudioDevice::WarnSilent(const std::string& message) {
         return;
     }
     _warnedOpen = true;
-    std::cerr << "[warning] audio: " << message << "\n";
+    engine::Log::Warning("audio: " + message);
 }
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #include "engine/physics/Body.h"
+#include "engine/core/Log.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -23,7 +24,8 @@ float DynamicMass(const BodyDesc& desc) {
     if (desc.mass > 0.0f) {
         return desc.mass;
     }
-    std::fprintf(stderr, "[warning] physics: dynamic body with mass %g, using 1\n", desc.mass);
+    engine::Log::Warning("physics: dynamic body with mass " + std::to_string(desc.mass) +
+                         ", using 1");
     return 1.0f;
 }
 
@@ -39,7 +41,8 @@ Body::Body(BodyId id, const BodyDesc& desc, btDiscreteDynamicsWorld& world)
       _world(world),
       _shape(desc.shapes) {
     if (desc.layer >= CollisionLayers::kCount) {
-        std::fprintf(stderr, "[warning] physics: layer %u out of range, using 0\n", desc.layer);
+        engine::Log::Warning("physics: layer " + std::to_string(desc.layer) +
+                             " out of range, using 0");
     }
     const float mass = DynamicMass(desc);
     btRigidBody::btRigidBodyConstructionInfo info(

@@ -1,4 +1,5 @@
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/core/Log.h"
 
 #include <cmath>
 #include <cstdio>
@@ -114,7 +115,7 @@ glm::vec3 PhysicsWorld::Gravity() const {
 
 void PhysicsWorld::Step(float dt) {
     if (!(dt > 0.0f) || !std::isfinite(dt)) {
-        std::fprintf(stderr, "[warning] physics: step of %g s ignored\n", dt);
+        engine::Log::Warning("physics: step of " + std::to_string(dt) + " s ignored");
         _triggers.ClearEnters();
         return;
     }

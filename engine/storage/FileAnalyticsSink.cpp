@@ -1,4 +1,5 @@
 #include "engine/storage/FileAnalyticsSink.h"
+#include "engine/core/Log.h"
 
 #include <charconv>
 #include <cmath>
@@ -77,7 +78,7 @@ void FileAnalyticsSink::Append(std::string_view line) {
         return;
     }
     if (!_writeFailing) {
-        std::cerr << "[warning] analytics: " << error << "; report dropped\n";
+        engine::Log::Warning("analytics: " + error + "; report dropped");
     }
     _writeFailing = true;
 }

@@ -1,4 +1,5 @@
 #include "engine/storage/SettingsStore.h"
+#include "engine/core/Log.h"
 
 #include <iostream>
 #include <limits>
@@ -98,7 +99,7 @@ void SettingsStore::Save() {
 }
 
 void SettingsStore::Warn(const std::string& message) const {
-    std::cerr << "[warning] settings: " << message << "\n";
+    engine::Log::Warning("settings: " + message);
 }
 
 }  // namespace engine
