@@ -1,0 +1,216 @@
+// The hammer controller: the events of whole strikes in order, the charge and its reset, what
+// ending the level switches off, and how contacts are judged.
+#include <gtest/gtest.h>
+
+#include "HammerFixture.h"
+
+using namespace engine;
+using hammer_test::HammerWorld;
+using Events = std::vector<std::string>;
+
+namespace {
+
+// Charging is reported on every processed frame, so it shows where each frame begins.
+TEST(HammerStrikeTest, StrikeOnANailFromFingerDownToReset) {
+    HammerWorld h;
+    h.events.clear();
+    h.Press();    // force 0.25
+    h.w.Tick();   // 0.5
+    h.Release();  // the strike starts; the reset is due 0.75 s later
+    h.Contact();  // the downswing meets the nail
+    EXPECT_TRUE(h.hammer->IsHitted());
+    h.w.Tick(4);  // bottom of the swing after 0.5 s, reset after 0.75 s
+    EXPECT_EQ(h.events, (Events{
+                            "StartCharging", "Charging(0.25)",                     //
+                            "Charging(0.5)",                                       //
+                            "Charging(0.5)", "HitForce(0.5)", "DefaultHit",        //
+                            "Apply(0.5)", "Sucess(Nail)", "GoodHit(Nail)",         //
+                            "DefaultHitHittable(Nail)",                            //
+                            "Charging(0.5)",                                       //
+                            "Charging(0.5)",                                       //
+                            "Charging(0.5)", "FinalHitCharging(0.5)", "HitFully",  //
+                            "Charging(0)",                                         //
+                        }));
+    EXPECT_FALSE(h.hammer->IsHitted());
+    EXPECT_EQ(h.hammer->ForcePercent(), 0);
+}
+
+TEST(HammerStrikeTest, StrikeThatMeetsNothingIsReportedMissedAtTheBottom) {
+    HammerWorld h;
+    h.events.clear();
+    h.Press();
+    h.Release();
+    h.w.Tick(4);
+    EXPECT_EQ(h.events, (Events{
+                            "StartCharging", "Charging(0.25)",                       //
+                            "Charging(0.25)", "HitForce(0.25)", "DefaultHit",        //
+                            "Charging(0.25)",                                        //
+                            "Charging(0.25)", "Missed",                              //
+                            "Charging(0.25)", "FinalHitCharging(0.25)", "HitFully",  //
+                            "Charging(0)",                                           //
+                        }));
+}
+
+TEST(HammerStrikeTest, WeakBlowIsAnnouncedAsFailed) {
+    HammerWorld h;
+    h.Press();
+    h.Release();
+    h.events.clear();
+    h.Contact();
+    EXPECT_EQ(h.events,
+              (Events{"Apply(0.25)", "Fail(Nail)", "BadHit(Nail)", "DefaultHitHittable(Nail)"}));
+}
+
+TEST(HammerStrikeTest, SafeHitAnnouncesInItsOwnOrder) {
+    HammerWorld h;
+    h.events.clear();
+    h.hammer->SafeHit(&h.nail->transform(), h.nail);
+    EXPECT_EQ(h.events, (Events{"Safe(Nail)", "SafeHit(Nail)", "DefaultHitHittable(Nail)"}));
+}
+
+TEST(HammerChargeTest, ForceClimbsWithHeldTimeAndStopsAtOne) {
+    HammerWorld h;
+    h.Press();
+    h.w.Tick(6);  // 1.75 s of charge for a 1 s climb
+    EXPECT_EQ(h.hammer->ForcePercent(), 1);
+    h.events.clear();
+    h.Release();
+    EXPECT_EQ(h.events, (Events{"Charging(1)", "HitForce(1)", "DefaultHit"}));
+}
+
+TEST(HammerChargeTest, SecondPressBeforeTheResetChargesOnAndTheResetReportsTheNewCharge) {
+    HammerWorld h;
+    h.Press();
+    h.w.Tick();
+    h.Release();  // strike with 0.5; reset due three frames later
+    h.events.clear();
+    h.Press();   // charges on from 0.5: 0.75
+    h.w.Tick();  // 1
+    h.w.Tick();  // the reset fires in the middle of the new charge
+    h.w.Tick();  // the charge starts over from 0
+    EXPECT_EQ(h.events, (Events{
+                            "StartCharging", "Charging(0.75)",                 //
+                            "Charging(1)", "Missed",                           //
+                            "Charging(1)", "FinalHitCharging(1)", "HitFully",  //
+                            "Charging(0.25)",                                  //
+                        }));
+}
+
+TEST(HammerChargeTest, TwoReleasesWithinTheResetTimeLeaveTwoResetsPending) {
+    HammerWorld h;
+    std::vector<float> resets;
+    int fully = 0;
+    h.hammer->OnHammerFinalHitChargingEvent.Add([&](float f) { resets.push_back(f); });
+    h.hammer->OnHammerHitFullyEvent.Add([&] { ++fully; });
+    h.Press();
+    h.Release();  // first reset due three frames from here
+    h.Press();
+    h.Release();
+    h.w.Tick(4);
+    // The first reset finds the second strike's charge and zeroes it; the second finds 0.
+    EXPECT_EQ(resets, (std::vector<float>{0.5f, 0}));
+    EXPECT_EQ(fully, 2);
+}
+
+TEST(HammerControlTest, LevelEndTurnsControlOffButContactsAndAnnouncementsGoOn) {
+    HammerWorld h;
+    h.level->EndLevel();
+    EXPECT_FALSE(h.hammer->CanControl());
+    h.events.clear();
+    h.Press();
+    h.w.Tick();
+    h.Release();
+    h.w.Tick(3);
+    EXPECT_TRUE(h.events.empty());
+    EXPECT_EQ(h.hammer->ForcePercent(), 0);
+
+    h.Contact();  // a swing already under way still judges what it meets
+    h.hammer->DefaultHit();
+    EXPECT_EQ(h.events,
+              (Events{"Apply(0)", "Fail(Nail)", "BadHit(Nail)", "DefaultHitHittable(Nail)"}));
+}
+
+TEST(HammerControlTest, LosingTheLevelKeepsControl) {
+    HammerWorld h;
+    h.level->LooseLevel();
+    h.events.clear();
+    h.Press();
+    EXPECT_EQ(h.events, (Events{"StartCharging", "Charging(0.25)"}));
+}
+
+TEST(HammerContactTest, OnlyAHittableOnTheCollidersOwnObjectIsStruck) {
+    HammerWorld h;
+    GameObject* parent = h.w.Create("Parent");
+    auto* onParent = parent->AddComponent<hammer_test::TestNail>();
+    onParent->trace = &h.events;
+    GameObject* child = h.w.Create("Child", parent);
+    auto* childCollider = child->AddComponent<hammer_test::TestCollider>();
+    h.events.clear();
+    h.hammer->OnTriggerEnter(*childCollider);
+    EXPECT_TRUE(h.events.empty());
+    EXPECT_FALSE(h.hammer->IsHitted());
+}
+
+TEST(HammerContactTest, ErrorFromTheHittableReachesTheEngineAndLeavesTheFlag) {
+    HammerWorld h;
+    h.nail->fails = true;
+    EXPECT_THROW(h.Contact(), std::logic_error);
+    EXPECT_FALSE(h.hammer->IsHitted());
+}
+
+TEST(HammerContactTest, PartialForceWhileHeldAndEveryHittableJudgedSeparately) {
+    HammerWorld h;
+    auto* second = h.w.Create("Second")->AddComponent<hammer_test::TestNail>();
+    second->trace = &h.events;
+    auto* secondCollider = second->gameObject().AddComponent<hammer_test::TestCollider>();
+    h.Press();
+    h.w.Tick();  // 0.5, still held
+    h.events.clear();
+    h.Contact();
+    h.hammer->OnTriggerEnter(*secondCollider);
+    EXPECT_EQ(h.events, (Events{
+                            "Apply(0.5)", "Sucess(Nail)", "GoodHit(Nail)",      //
+                            "DefaultHitHittable(Nail)",                         //
+                            "Apply(0.5)", "Sucess(Second)", "GoodHit(Second)",  //
+                            "DefaultHitHittable(Second)",                       //
+                        }));
+}
+
+TEST(HammerContactTest, ResetShorterThanTheDownswingReportsAStruckStrikeAsMissed) {
+    HammerWorld::Setup s;
+    s.forceResetTime = 0.25f;
+    HammerWorld h(s);
+    h.Press();
+    h.Release();
+    h.Contact();
+    h.events.clear();
+    h.w.Tick(2);
+    EXPECT_EQ(h.events, (Events{"Charging(0.25)", "FinalHitCharging(0.25)", "HitFully",
+                                "Charging(0)", "Missed"}));
+}
+
+TEST(HammerDebugTest, ReleaseForceIsLoggedBeforeTheStrikeStarts) {
+    HammerWorld::Setup s;
+    s.debugForce = true;
+    HammerWorld h(s);
+    LogCapture log;
+    size_t linesAtStrike = 0;
+    h.hammer->OnHammerDefaultHitEvent.Add([&] { linesAtStrike = log.Lines().size(); });
+    h.Press();
+    h.w.Tick();
+    h.Release();
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].text, "0.5");
+    EXPECT_EQ(log.Lines()[0].level, LogLevel::Info);
+    EXPECT_EQ(linesAtStrike, 1u);
+}
+
+TEST(HammerDebugTest, NoForceLinesWithoutTheFlag) {
+    HammerWorld h;
+    LogCapture log;
+    h.Press();
+    h.Release();
+    EXPECT_EQ(log.Lines().size(), 0u);
+}
+
+}  // namespace
