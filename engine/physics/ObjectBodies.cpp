@@ -16,18 +16,12 @@ bool SameShape(const physics::ShapeDesc& a, const physics::ShapeDesc& b) {
            a.height == b.height;
 }
 
-// Everything but the pose, which moves every step without needing a new body.
-bool SameBody(const physics::BodyDesc& a, const physics::BodyDesc& b) {
-    if (a.motion != b.motion || a.mass != b.mass || a.useGravity != b.useGravity ||
-        a.linearDamping != b.linearDamping || a.angularDamping != b.angularDamping ||
-        a.friction != b.friction || a.rollingFriction != b.rollingFriction ||
-        a.restitution != b.restitution || a.isTrigger != b.isTrigger || a.layer != b.layer ||
-        a.shapes.size() != b.shapes.size())
-        return false;
-    for (size_t i = 0; i < a.shapes.size(); ++i)
-        if (!SameShape(a.shapes[i], b.shapes[i]))
-            return false;
-    return true;
+// Everything but the pose and the shapes.
+bool SameSettings(const physics::BodyDesc& a, const physics::BodyDesc& b) {
+    return a.motion == b.motion && a.mass == b.mass && a.useGravity == b.useGravity &&
+           a.linearDamping == b.linearDamping && a.angularDamping == b.angularDamping &&
+           a.friction == b.friction && a.rollingFriction == b.rollingFriction &&
+           a.restitution == b.restitution && a.isTrigger == b.isTrigger && a.layer == b.layer;
 }
 
 uint32_t LayerBits(int layer) {
@@ -61,8 +55,20 @@ bool ObjectBodies::Empty() const {
 }
 
 physics::BodyDesc ObjectBodies::Describe(const BodyPart& part, bool isTrigger) const {
-    physics::BodyDesc desc;
+    physics::BodyDesc desc = Settings(part, isTrigger);
     const Transform& t = object->transform();
+    const Vec3 scale = t.LossyScale();
+    for (const Handle<Collider>& c : part.colliders)
+        if (c)
+            desc.shapes.push_back(c->Shape(scale));
+    desc.position = t.Position().Glm();
+    desc.rotation = t.Rotation().Glm();
+    desc.user = reinterpret_cast<uintptr_t>(object);
+    return desc;
+}
+
+physics::BodyDesc ObjectBodies::Settings(const BodyPart& part, bool isTrigger) const {
+    physics::BodyDesc desc;
     const Rigidbody* rb = rigidbody.Get();
     // Triggers of a simulated object ride along with it rather than being simulated.
     if (rb)
@@ -82,26 +88,28 @@ physics::BodyDesc ObjectBodies::Describe(const BodyPart& part, bool isTrigger) c
         desc.rollingFriction = first->rollingFriction;
         desc.restitution = first->restitution;
     }
-    const Vec3 scale = t.LossyScale();
-    for (const Handle<Collider>& c : part.colliders)
-        if (c)
-            desc.shapes.push_back(c->Shape(scale));
-    desc.position = t.Position().Glm();
-    desc.rotation = t.Rotation().Glm();
-    desc.user = reinterpret_cast<uintptr_t>(object);
     return desc;
 }
 
+bool ObjectBodies::Matches(const BodyPart& part, bool isTrigger) const {
+    // Runs for every object every step: compare in place rather than build a new desc.
+    if (!SameSettings(Settings(part, isTrigger), part.built))
+        return false;
+    const Vec3 scale = object->transform().LossyScale();
+    size_t i = 0;
+    for (const Handle<Collider>& c : part.colliders) {
+        if (!c)
+            continue;
+        if (c->isTrigger != isTrigger || i >= part.built.shapes.size() ||
+            !SameShape(c->Shape(scale), part.built.shapes[i]))
+            return false;
+        ++i;
+    }
+    return i == part.built.shapes.size();
+}
+
 bool ObjectBodies::Changed() const {
-    if (solid.id && !SameBody(Describe(solid, false), solid.built))
-        return true;
-    if (trigger.id && !SameBody(Describe(trigger, true), trigger.built))
-        return true;
-    for (const BodyPart* part : {&solid, &trigger})
-        for (const Handle<Collider>& c : part->colliders)
-            if (c && c->isTrigger != (part == &trigger))
-                return true;
-    return false;
+    return (solid.id && !Matches(solid, false)) || (trigger.id && !Matches(trigger, true));
 }
 
 BodyPart* ObjectBodies::PartOf(physics::BodyId id) {

@@ -42,6 +42,8 @@ struct ObjectBodies {
     physics::BodyDesc Describe(const BodyPart& part, bool trigger) const;
     // Whether a field, scale or layer changed since the bodies were built.
     bool Changed() const;
+    bool Matches(const BodyPart& part, bool trigger) const;
+    physics::BodyDesc Settings(const BodyPart& part, bool trigger) const;
     BodyPart* PartOf(physics::BodyId id);
 };
 
