@@ -1,5 +1,6 @@
 // Bodies on scene objects: dynamic bodies write their pose back, kinematic bodies carry out
 // their moves, shapes follow the transform's scale, and physics runs in scaled fixed steps.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "PhysicsScene.h"

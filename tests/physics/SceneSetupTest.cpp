@@ -1,8 +1,10 @@
 // What a scene file sets up: component types by name, gravity and layers that pass through
 // each other, and a fresh world for every scene.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "PhysicsScene.h"
+#include "engine/data/SceneFiles.h"
 #include "engine/physics/PhysicsSettings.h"
 
 using namespace engine;
@@ -22,6 +24,46 @@ TEST(PhysicsTypes, SceneFilesCanNameEveryComponent) {
     ASSERT_NE(collider, nullptr);
     SphereCollider sphere;
     EXPECT_TRUE(collider->accepts(&sphere));
+}
+
+struct SceneFile : testing::Test, PhysicsScene {};
+
+TEST_F(SceneFile, SetsUpPhysicsFromItsFields) {
+    const std::string json = R"({"objects": [
+      {"id": "physics", "components": [{"type": "PhysicsSettings", "fields": {
+         "gravity": [0, -2, 0], "ignoreLayerPairs": [[5, 5, 0], [3, 4, 0]]}}]},
+      {"id": "Zone", "transform": {"scale": [2, 2, 2]}, "components": [
+         {"type": "BoxCollider", "fields": {"isTrigger": true, "size": [1, 1, 1]}}]},
+      {"id": "Ball", "layer": 5, "transform": {"position": [0.8, 0, 0]}, "components": [
+         {"type": "SphereCollider", "fields": {"radius": 0.1}},
+         {"type": "Rigidbody", "fields": {"isKinematic": true}}]}
+    ]})";
+    std::vector<std::string> errors;
+    ASSERT_TRUE(data::LoadFromString(w.engine, scene(), json, "physics.json", errors))
+        << testing::PrintToString(errors);
+    EXPECT_EQ(physics.Gravity(), (Vec3{0, -2, 0}));
+    EXPECT_FALSE(physics.LayersCollide(5, 5));
+    EXPECT_FALSE(physics.LayersCollide(4, 3));
+    EXPECT_TRUE(physics.LayersCollide(5, 3));
+    scene().Find("Zone")->AddComponent<TriggerLog>();
+    Step();
+    // Inside only because the zone's box is scaled to 2 m.
+    EXPECT_THAT(Log(scene().Find("Zone")), testing::ElementsAre("Ball/SphereCollider"));
+}
+
+TEST_F(SceneFile, RejectsPhysicsValuesThatCannotBe) {
+    const std::string json = R"({"objects": [
+      {"id": "physics", "components": [{"type": "PhysicsSettings", "fields": {
+         "ignoreLayerPairs": [[2.5, 1, 0]]}}]},
+      {"id": "box", "components": [{"type": "BoxCollider", "fields": {"size": [1, 0, 1]}}]},
+      {"id": "ball", "components": [{"type": "Rigidbody", "fields": {"mass": 0}}]}
+    ]})";
+    std::vector<std::string> errors;
+    EXPECT_FALSE(data::LoadFromString(w.engine, scene(), json, "bad.json", errors));
+    const std::string all = testing::PrintToString(errors);
+    for (const char* field : {"ignoreLayerPairs", "size", "mass"})
+        EXPECT_NE(all.find(field), std::string::npos) << field << " in " << all;
+    EXPECT_EQ(physics.ObjectCount(), 0u);
 }
 
 // Two balls rolled at each other on layer 5, with and without that layer colliding with itself.

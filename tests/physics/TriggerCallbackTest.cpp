@@ -65,6 +65,30 @@ TEST_F(TriggerCallbacks, TwoCollidersEnteringInOneStepAreBothTold) {
     EXPECT_THAT(Log(b), ElementsAre("Zone/BoxCollider"));
 }
 
+TEST_F(TriggerCallbacks, SwungTriggerFindsEveryColliderOnAMovingTrack) {
+    GameObject *strike = nullptr, *track = nullptr;
+    w.Build([&] {
+        // A strike volume on a kinematic body that an animation moves through its transform.
+        strike = Zone("Strike", {0, 5, 0}, {6, 1, 1});
+        strike->AddComponent<Rigidbody>()->isKinematic = true;
+        track = w.Create("Track");
+        for (float x : {-2.0f, 0.0f, 2.0f}) {
+            GameObject* nail = Box("Nail", {x, 0, -0.3f}, {0.2f, 0.5f, 0.2f}, false, track);
+            nail->AddComponent<TriggerLog>();
+        }
+    });
+    for (int i = 0; i < 20; ++i) {
+        track->transform().Translate({0, 0, 0.03f});
+        if (i == 5)
+            strike->transform().SetPosition({0, 0, 0});
+        Step();
+    }
+    EXPECT_THAT(Log(strike),
+                ElementsAre("Nail/BoxCollider", "Nail/BoxCollider", "Nail/BoxCollider"));
+    for (Transform* nail : track->transform().Children())
+        EXPECT_THAT(Log(&nail->gameObject()), ElementsAre("Strike/BoxCollider"));
+}
+
 TEST_F(TriggerCallbacks, OverlapAtSceneBeginIsToldInTheFirstStep) {
     GameObject* zone = nullptr;
     w.Build([&] {
