@@ -100,6 +100,27 @@ TEST_F(ForceGradientTest, NoGaugeAfterTheLevelEnds) {
     EXPECT_FALSE(view->ActiveSelf());
 }
 
+TEST(ForceGradientWithHammer, NeedleFollowsTheHammersOwnCharge) {
+    World w;
+    Hammer* hammer = nullptr;
+    RectTransform* needle = nullptr;
+    w.Build([&] {
+        w.Create("Level")->AddComponent<LevelManager>();
+        hammer = w.Create("Hammer")->AddComponent<Hammer>();
+        SetField(*hammer, "_maxForceTime", 1.0f);
+        GameObject* view = w.CreateUI("View");
+        needle = static_cast<RectTransform*>(&w.CreateUI("Needle", view)->transform());
+        ForceGradient* gauge = w.CreateUI("Gauge")->AddComponent<ForceGradient>();
+        SetField(*gauge, "_targetToRotate", Handle<RectTransform>(needle));
+        SetField(*gauge, "_baseView", Handle<GameObject>(view));
+    });
+    w.Press();
+    w.Tick(30);
+    const float force = hammer->ForcePercent();
+    ASSERT_GT(force, 0.3f);
+    EXPECT_TRUE(Approximately(needle->LocalRotation(), Quat::Euler(0, 0, 90 - 180 * force)));
+}
+
 TEST(ForceGradientLone, MissingViewIsIgnored) {
     World w;
     w.Build([&] { w.CreateUI("Gauge")->AddComponent<ForceGradient>(); });
