@@ -1,0 +1,227 @@
+// The phases of a level: waiting with the hint pulsing, the first tap, part one's timer and
+// slider, the piggy-bank flash that ends it, part two's bounce budget, and the end, lose and
+// restart operations.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "game/hammer/Hammer.h"
+#include "game/hammer/Hittable.h"
+#include "game/level/LevelManager.h"
+#include "support/World.h"
+
+using namespace engine;
+using game::LevelManager;
+using testing_support::World;
+using Events = std::vector<std::string>;
+
+namespace {
+
+class TestSpring : public game::Hittable {
+    ENGINE_COMPONENT(TestSpring)
+public:
+    void ApplyHammerHit(float) override {}
+};
+Registrar<TestSpring> springRegistrar;
+
+std::string Num(float v) {
+    std::ostringstream s;
+    s << v;
+    return s.str();
+}
+
+const Rgba kPigStart{0.2f, 0.4f, 0.6f, 1};
+const Rgba kYellow{1, 235.0f / 255.0f, 4.0f / 255.0f, 1};
+
+// A level of 1 s of part one and 4 bounces, at 0.25 s frames.
+struct LevelWorld {
+    World w{0.25f};
+    LevelManager* level = nullptr;
+    game::Hammer* hammer = nullptr;
+    Slider* slider = nullptr;
+    Image* pig = nullptr;
+    GameObject* hint = nullptr;
+    Transform* pong = nullptr;
+    GameObject* endPanel = nullptr;
+    GameObject* loosePanel = nullptr;
+    TestSpring* spring = nullptr;
+    Events events;
+
+    LevelWorld() {
+        w.Build([&] {
+            GameObject* canvas = w.CreateUI("Canvas");
+            slider = w.CreateUI("Progress", canvas)->AddComponent<Slider>();
+            pig = w.CreateUI("Pigbank", canvas)->AddComponent<Image>();
+            pig->color = kPigStart;
+            pig->transform().SetLocalScale({2, 3, 1});
+            hint = w.CreateUI("Hint", canvas);
+            pong = &w.CreateUI("Pong", hint)->transform();
+            endPanel = w.CreateUI("End", canvas);
+            endPanel->SetActive(false);
+            loosePanel = w.CreateUI("Lose", canvas);
+            loosePanel->SetActive(false);
+            level = w.Create("Level")->AddComponent<LevelManager>();
+            SetField(*level, "_levelProgressSlider", Handle<Slider>(slider));
+            SetField(*level, "_levelDuration", 1.0f);
+            SetField(*level, "_pigbank", Handle<Image>(pig));
+            SetField(*level, "_hintBaseView", Handle<GameObject>(hint));
+            SetField(*level, "_toPongAnimate", Handle<Transform>(pong));
+            SetField(*level, "_levelEndPanel", Handle<GameObject>(endPanel));
+            SetField(*level, "_levelLoosePanel", Handle<GameObject>(loosePanel));
+            SetField(*level, "_scaleMax", 1.0f);
+            SetField(*level, "_bounceCountLeft", 4);
+            hammer = w.Create("Hammer")->AddComponent<game::Hammer>();
+            spring = w.Create("Spring")->AddComponent<TestSpring>();
+        });
+        Record();
+    }
+    void Record() {
+        auto on = [this](LevelManager::OnLevelState& e, std::string name) {
+            e.Add([this, name] { events.push_back(name); });
+        };
+        on(level->OnGameStartedEvent, "GameStarted");
+        on(level->OnFirstPartEndedEvent, "FirstPartEnded");
+        on(level->OnSecondPartEndedEvent, "SecondPartEnded");
+        on(level->OnLevelEnd, "LevelEnd");
+        on(level->OnLevelLoose, "LevelLoose");
+        level->OnBouncedEvent.Add([this](float t) { events.push_back("Bounced(" + Num(t) + ")"); });
+        hammer->OnHammerBadHitHittableEvent.Add([this](game::Hittable* h) {
+            events.push_back("BadHit(" + h->gameObject().name + ")");
+        });
+    }
+};
+
+float PulseAt(double realTime, float scaleMax) {
+    return 1 + Mathf::SmoothStep01(std::fabs(std::sin(static_cast<float>(realTime)) * scaleMax));
+}
+
+TEST(LevelPhaseTest, WaitingFirstTapAndTimerToTheEndOfPartOne) {
+    LevelWorld l;
+    l.w.Tick(3);
+    EXPECT_TRUE(l.events.empty());  // waiting: no timer without a tap
+    EXPECT_EQ(l.slider->Value(), 0);
+    EXPECT_FLOAT_EQ(l.pong->LocalScale().x, PulseAt(Time::RealSinceStartup(), 1));
+
+    l.w.Press({30, 1800});  // anywhere on the screen, on the press
+    l.w.Tick();
+    EXPECT_EQ(l.events, (Events{"GameStarted"}));
+    EXPECT_FALSE(l.hint->ActiveSelf());
+    EXPECT_EQ(l.level->LevelTime(), 0.25f);  // the timer ran in the tap's own frame
+    EXPECT_EQ(l.slider->Value(), 0.25f);
+    const Vec3 pongLeft = l.pong->LocalScale();
+
+    // What the flash has applied when part one's end is announced.
+    Rgba pigColorAtEnd;
+    Vec3 pigScaleAtEnd;
+    float sliderAtEnd = 0;
+    l.level->OnFirstPartEndedEvent.Add([&] {
+        pigColorAtEnd = l.pig->color;
+        pigScaleAtEnd = l.pig->transform().LocalScale();
+        sliderAtEnd = l.slider->Value();
+    });
+    l.w.Release();
+    l.w.Tick(2);
+    l.w.Press();  // a later press never starts the level again
+    l.w.Tick();   // 1.0 s exactly: part one ends
+    EXPECT_EQ(l.events, (Events{"GameStarted", "FirstPartEnded"}));
+    EXPECT_FALSE(l.level->IsLevelPlaying());
+    EXPECT_EQ(sliderAtEnd, 1);
+    EXPECT_EQ(pigColorAtEnd, kPigStart);  // the flash's first value, t = 0
+    EXPECT_EQ(pigScaleAtEnd, (Vec3{2, 3, 0}));
+    EXPECT_EQ(l.pong->LocalScale(), pongLeft);  // the hint stopped pulsing with the tap
+
+    l.w.TickWith(0.125f);  // halfway through the flash: widest, half yellow
+    EXPECT_TRUE(Approximately(l.pig->color, Lerp(kPigStart, kYellow, 0.5f)));
+    EXPECT_TRUE(Approximately(l.pig->transform().LocalScale(), {3, 4.5f, 0}));
+    l.w.Tick(3);
+    EXPECT_TRUE(Approximately(l.pig->color, kYellow));
+    EXPECT_TRUE(Approximately(l.pig->transform().LocalScale(), {2, 3, 0}));
+    EXPECT_EQ(l.level->LevelTime(), 1);  // the timer is never restarted
+    EXPECT_EQ(l.events.size(), 2u);
+}
+
+TEST(LevelPhaseTest, BouncesSpendTheBudgetAndTheLastEndsPartTwo) {
+    LevelWorld l;
+    l.w.Tick();
+    LogCapture log;
+    for (int i = 0; i < 5; ++i)
+        l.level->AddBounceCount(*l.spring);
+    EXPECT_EQ(l.events, (Events{
+                            "BadHit(Spring)", "Bounced(0.25)",                  //
+                            "BadHit(Spring)", "Bounced(0.5)",                   //
+                            "BadHit(Spring)", "Bounced(0.75)",                  //
+                            "BadHit(Spring)", "Bounced(1)", "SecondPartEnded",  //
+                            "BadHit(Spring)", "Bounced(1.25)",                  //
+                        }));
+    EXPECT_EQ(log.Count("Third State Started"), 1);
+    EXPECT_EQ(l.level->BounceCountLeft(), -1);
+}
+
+TEST(LevelPhaseTest, LastBounceLogsAfterTheEventEvenWithoutListeners) {
+    LevelWorld l;
+    l.level->SetBounceCountLeft(1);
+    l.w.Tick();  // the budget is taken when the scene begins
+    size_t linesAtEvent = 99;
+    LogCapture log;
+    l.level->OnSecondPartEndedEvent.Add([&] { linesAtEvent = log.Lines().size(); });
+    l.level->AddBounceCount(*l.spring);
+    EXPECT_EQ(linesAtEvent, 0u);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].text, "Third State Started");
+    EXPECT_EQ(log.Lines()[0].level, LogLevel::Info);
+}
+
+TEST(LevelPhaseTest, EndLevelTwiceShowsThePanelAndAnnouncesTwice) {
+    LevelWorld l;
+    l.w.Tick();
+    LogCapture log;
+    l.level->EndLevel();
+    l.level->EndLevel();
+    EXPECT_TRUE(l.endPanel->ActiveSelf());
+    EXPECT_FALSE(l.loosePanel->ActiveSelf());
+    EXPECT_EQ(l.events, (Events{"LevelEnd", "LevelEnd"}));
+    EXPECT_EQ(log.Count("LevelEnd"), 2);
+}
+
+TEST(LevelPhaseTest, LosingShowsThePanelAndStopsNothing) {
+    LevelWorld l;
+    l.w.Tick();
+    l.w.Press();
+    l.w.Tick();
+    l.level->LooseLevel();
+    EXPECT_TRUE(l.loosePanel->ActiveSelf());
+    l.w.Tick();
+    EXPECT_EQ(l.level->LevelTime(), 0.5f);
+    EXPECT_EQ(l.events, (Events{"GameStarted", "LevelLoose"}));
+}
+
+TEST(LevelPhaseTest, HintPulseFollowsRealTimeEvenInSlowMotion) {
+    LevelWorld l;
+    l.w.engine.time().timeScale = 0;
+    for (int i = 0; i < 6; ++i) {
+        l.w.Tick();
+        EXPECT_FLOAT_EQ(l.pong->LocalScale().y, PulseAt(Time::RealSinceStartup(), 1));
+    }
+}
+
+TEST(LevelPhaseTest, RestartIsAnOperationOfSceneDataAndReloadsTheFirstScene) {
+    LevelWorld l;
+    l.w.engine.SetSceneList({{"Level", "level.json"}});
+    l.w.engine.SetSceneLoader([](Scene&, const std::string&) { return true; });
+    l.w.Tick();
+    const auto* restart = ComponentRegistry::Get().FindOp(*l.level, "Restart");
+    ASSERT_NE(restart, nullptr);
+    const int loads = l.w.engine.SceneLoadCount();
+    (*restart)(*l.level);
+    l.w.Tick();
+    EXPECT_EQ(l.w.engine.SceneLoadCount(), loads + 1);
+    EXPECT_EQ(LevelManager::main.Get(), nullptr);  // the old level went with its scene
+}
+
+}  // namespace
