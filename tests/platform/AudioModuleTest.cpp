@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
+
 #include <cstdlib>
 #include <iostream>
 #include <sstream>
@@ -44,18 +46,15 @@ TEST_F(Audio, AMissingClipWarnsOnceAndTheGameGoesOn) {
     engine::AudioModule audio(NAILRUSH_ASSETS);
     if (!audio.Device().IsOpen())
         GTEST_SKIP() << "no audio device, not even the dummy driver";
-    // The device writes its diagnostics straight to stderr.
-    std::ostringstream err;
-    std::streambuf* saved = std::cerr.rdbuf(err.rdbuf());
+    engine::LogCapture log;
     int before = engine::Audio::PlayCount();
     for (int i = 0; i < 3; ++i)
         engine::Audio::PlayClipAtPoint({"sounds/missing.wav"}, {0, 0, 0});
-    std::cerr.rdbuf(saved);
     EXPECT_EQ(engine::Audio::PlayCount(), before + 3);
-    std::string said = err.str();
-    size_t first = said.find("missing.wav");
-    ASSERT_NE(first, std::string::npos) << said;
-    EXPECT_EQ(said.find("missing.wav", first + 1), std::string::npos) << said;
+    int warnings = 0;
+    for (auto& line : log.Lines())
+        warnings += line.text.find("missing.wav") != std::string::npos;
+    EXPECT_EQ(warnings, 1);
 }
 
 }  // namespace
