@@ -2,6 +2,7 @@
 // the list each time, never from an empty list.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
