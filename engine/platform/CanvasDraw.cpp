@@ -4,6 +4,7 @@
 
 #include "engine/core/RectTransform.h"
 #include "engine/platform/CanvasOrder.h"
+#include "engine/platform/TextAlignment.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -18,14 +19,6 @@ render::RectShape ShapeOf(const std::string& shape) {
     if (shape == "ring")
         return render::RectShape::Ring;
     return render::RectShape::Rect;
-}
-
-render::TextAlign AlignOf(const std::string& alignment) {
-    if (alignment == "left")
-        return render::TextAlign::Left;
-    if (alignment == "right")
-        return render::TextAlign::Right;
-    return render::TextAlign::Center;
 }
 
 // The on-screen angle of the element's x axis, whatever the Euler convention says about signs.

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/TextAlignment.h"
 #include "engine/render/CameraMath.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene3d/Camera.h"
@@ -24,14 +25,6 @@ render::Primitive PrimitiveOf(const std::string& name) {
     if (name == "quad")
         return render::Primitive::Quad;
     return render::Primitive::Box;
-}
-
-render::TextAlign AlignOf(const std::string& alignment) {
-    if (alignment == "left")
-        return render::TextAlign::Left;
-    if (alignment == "right")
-        return render::TextAlign::Right;
-    return render::TextAlign::Center;
 }
 
 void DrawMeshes(const Scene& scene, render::Renderer& renderer) {

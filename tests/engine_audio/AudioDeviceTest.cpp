@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
+
 #include <stdlib.h>
+#include "support/TestFiles.h"
 
 #include <cmath>
 #include <cstdint>
@@ -45,30 +47,8 @@ void WriteToneWav(const fs::path& file, double seconds) {
     out.write(reinterpret_cast<const char*>(samples.data()), dataBytes);
 }
 
-int CountWarnings(const std::string& text) {
-    int count = 0;
-    for (size_t at = text.find("[warning]"); at != std::string::npos;
-         at = text.find("[warning]", at + 1)) {
-        ++count;
-    }
-    return count;
-}
-
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : _name(name) {
-        if (const char* old = getenv(name)) {
-            _old = old;
-        }
-        setenv(name, value, 1);
-    }
-    ~ScopedEnv() { _old ? setenv(_name, _old->c_str(), 1) : unsetenv(_name); }
-
-private:
-    const char* _name;
-    std::optional<std::string> _old;
-};
+using test::CountWarnings;
+using test::ScopedEnv;
 
 class AudioDeviceTest : public testing::Test {
 protected:

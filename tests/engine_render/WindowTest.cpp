@@ -2,27 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TestFiles.h"
+
 #include <cstdlib>
 #include <optional>
 
 namespace engine::render {
 namespace {
 
-// Restores an environment variable when the test ends, whatever it changed.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : _name(name) {
-        if (const char* old = std::getenv(name)) {
-            _old = old;
-        }
-        value ? setenv(name, value, 1) : unsetenv(name);
-    }
-    ~ScopedEnv() { _old ? setenv(_name, _old->c_str(), 1) : unsetenv(_name); }
-
-private:
-    const char* _name;
-    std::optional<std::string> _old;
-};
+using engine::test::ScopedEnv;
 
 TEST(Window, WindowedWithoutADisplayFailsWithAReason) {
     ScopedEnv driver("SDL_VIDEODRIVER", "x11");

@@ -5,7 +5,7 @@
 
 #include "engine/storage/FileAnalyticsSink.h"
 #include "engine/storage/MemoryAnalyticsSink.h"
-#include "engine_storage/StorageTestSupport.h"
+#include "support/TestFiles.h"
 
 namespace engine {
 namespace {

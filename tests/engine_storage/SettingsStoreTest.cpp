@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "engine_storage/StorageTestSupport.h"
+#include "support/TestFiles.h"
 
 namespace engine {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "engine/storage/FileAnalyticsSink.h"
 #include "engine/storage/SettingsStore.h"
-#include "engine_storage/StorageTestSupport.h"
+#include "support/TestFiles.h"
 
 namespace engine {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/scene3d/Camera.h"
-#include "engine_storage/StorageTestSupport.h"
+#include "support/TestFiles.h"
 #include "game/hammer/Hammer.h"
 #include "game/hammer/HammerSFX.h"
 #include "game/level/GameSettings.h"

@@ -8,7 +8,7 @@
 
 #include "engine/storage/FileAnalyticsSink.h"
 #include "engine/storage/MemoryAnalyticsSink.h"
-#include "engine_storage/StorageTestSupport.h"
+#include "support/TestFiles.h"
 #include "game/level/AnalyticsApi.h"
 #include "game/level/LevelManager.h"
 #include "game/level/LevelProgress.h"

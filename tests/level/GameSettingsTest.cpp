@@ -10,7 +10,7 @@
 #include "engine/scene3d/Camera.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/Toggle.h"
-#include "engine_storage/StorageTestSupport.h"
+#include "support/TestFiles.h"
 #include "game/hammer/Hammer.h"
 #include "game/hammer/HammerSFX.h"
 #include "game/level/GameSettings.h"

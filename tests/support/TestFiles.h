@@ -1,4 +1,6 @@
 #pragma once
+// Helpers for tests that touch files and the environment: temp folders, text files, scoped
+// environment variables, captured stderr.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
