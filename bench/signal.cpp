@@ -21,6 +21,8 @@ void* operator new(std::size_t n) {
         return p;
     throw std::bad_alloc();
 }
+// This pair is matched (malloc and free); GCC sees only the free once delete is inlined.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* p) noexcept {
     std::free(p);
 }
