@@ -47,6 +47,7 @@ App::~App() {
     _engine.ResetScene("Empty", -1);
     for (engine::EngineModule* m : std::vector(_engine.Modules()))
         _engine.RemoveModule(m);
+    _playByPlay.reset();
     _trace.reset();
     if (_traceFile)
         std::fclose(_traceFile);
@@ -144,8 +145,10 @@ bool App::OpenObservers() {
         }
         _trace = std::make_unique<TraceWriter>(_engine, _traceFile);
     }
-    if (_options.autoplay)
-        _autoplay = std::make_unique<Autoplay>();
+    if (_options.autoplay) {
+        _autoplay = std::make_unique<Autoplay>(_seed);
+        _playByPlay = std::make_unique<PlayByPlay>(_engine, stdout);
+    }
     return true;
 }
 

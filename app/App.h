@@ -9,6 +9,7 @@
 #include "app/AppOptions.h"
 #include "app/Autoplay.h"
 #include "app/InputRecorder.h"
+#include "app/PlayByPlay.h"
 #include "app/TraceWriter.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/AudioModule.h"
@@ -54,6 +55,7 @@ private:
     std::optional<engine::InputScriptPlayer> _script;
     InputRecorder _recorder;
     std::unique_ptr<Autoplay> _autoplay;
+    std::unique_ptr<PlayByPlay> _playByPlay;  // after the trace: hands events on to it
     std::vector<Screenshot> _pendingShots;
     uint64_t _seed = 1;
     uint64_t _lastCounter = 0;

@@ -14,7 +14,10 @@ void SetAutoplayRequested(bool on) {
     requested = on;
 }
 
-// No player yet: an autoplay run only watches the scene.
-void Autoplay::BeforeTick(engine::Engine&, double, std::vector<engine::PointerEvent>&) {}
+void Autoplay::BeforeTick(engine::Engine& engine, double,
+                          std::vector<engine::PointerEvent>& queue) {
+    for (const engine::PointerEvent& e : _player.Step(engine))
+        queue.push_back(e);
+}
 
 }  // namespace app

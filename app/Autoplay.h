@@ -1,10 +1,12 @@
 #pragma once
 // The built-in player (--autoplay). Once per frame, before the engine ticks, it may queue
-// pointer events as a finger would; the app records them like any other input. It reads the
-// scene through the engine and keeps only handles across frames.
+// pointer events as a finger would; the app records them like any other input. The playing
+// itself is game::AutoPlayer's, which tests drive the same way.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Input.h"
+#include "game/level/AutoPlayer.h"
 
 namespace engine {
 class Engine;
@@ -18,12 +20,16 @@ void SetAutoplayRequested(bool on);
 
 class Autoplay {
 public:
-    Autoplay() = default;
+    // The same seed makes the same choices for the same run.
+    explicit Autoplay(uint64_t seed) : _player(seed) {}
     virtual ~Autoplay() = default;
 
     // runTime: seconds of run time at the start of the coming frame.
     virtual void BeforeTick(engine::Engine& engine, double runTime,
                             std::vector<engine::PointerEvent>& queue);
+
+private:
+    game::AutoPlayer _player;
 };
 
 }  // namespace app

@@ -144,8 +144,14 @@ void Renderer::DrawPrimitive(Primitive primitive, const glm::mat4& model, glm::v
     const glm::mat3 normalMatrix = NormalMatrix(model);
     const uint16_t first = _batch->Reserve(mesh.positions.size());
     for (size_t i = 0; i < mesh.positions.size(); ++i) {
-        _batch->Add({glm::vec3(model * glm::vec4(mesh.positions[i], 1.0f)),
-                     normalMatrix * mesh.normals[i], color, emission, glm::vec2(0.0f)});
+        // Unit length here: the fragment shader's mediump floats overflow when they normalise
+        // the normal of a large object (a 100 x 100 ground reads as unlit).
+        glm::vec3 normal = normalMatrix * mesh.normals[i];
+        const float length = glm::length(normal);
+        if (length > 0.0f)
+            normal /= length;
+        _batch->Add({glm::vec3(model * glm::vec4(mesh.positions[i], 1.0f)), normal, color, emission,
+                     glm::vec2(0.0f)});
     }
     for (uint16_t index : mesh.indices) {
         _batch->AddIndex(static_cast<uint16_t>(first + index));

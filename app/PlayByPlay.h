@@ -1,0 +1,40 @@
+#pragma once
+// A short account of an unattended run on stdout: each change of phase with the score and the
+// coin total at that moment, the strikes of part one, and how the level ended. While it lives
+// it is the active event trace; it hands every event on to the trace that was active before.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "game/core/EventTrace.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+class PlayByPlay : public game::EventTrace {
+public:
+    PlayByPlay(engine::Engine& engine, std::FILE* out);
+    ~PlayByPlay() override;
+    PlayByPlay(const PlayByPlay&) = delete;
+    PlayByPlay& operator=(const PlayByPlay&) = delete;
+
+    void OnEvent(const char* owner, const char* name,
+                 const std::vector<std::string>& args) override;
+
+private:
+    void Say(const std::string& what);
+    std::string Numbers() const;
+
+    engine::Engine& _engine;
+    std::FILE* _out;
+    game::EventTrace* _next = nullptr;
+    int _good = 0;
+    int _failed = 0;
+    int _missed = 0;
+    int _pigCoins = 0;
+};
+
+}  // namespace app

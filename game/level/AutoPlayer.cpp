@@ -1,0 +1,296 @@
+#include "game/level/AutoPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/FieldAccess.h"
+#include "engine/physics/Collider.h"
+#include "game/hammer/Hammer.h"
+#include "game/hammer/HammerAnimator.h"
+#include "game/hammer/Hittable.h"
+#include "game/level/LevelManager.h"
+#include "game/targets/SafeObjects.h"
+
+namespace game {
+
+using namespace engine;
+
+namespace {
+
+// A target counts as standing still after this long without moving, and so does the hammer.
+constexpr double kSettleTime = 0.25;
+// Moving slower than this (units per second) is standing still.
+constexpr float kStillSpeed = 0.05f;
+// Press only after the previous strike's force has been reset, or the reset would eat the
+// new charge.
+constexpr double kResetSlack = 0.05;
+// A safe object this close in time to a strike would be struck with the target.
+constexpr double kSafeWindow = 0.3;
+// Slack around the head's box when asking whether a target passes under it.
+constexpr float kLaneSlack = 0.3f;
+constexpr float kTargetHalfHeight = 0.35f;
+// Seconds over which a target's speed is measured.
+constexpr double kSpeedWindow = 0.2;
+
+// Reads a described field by its scene name; false when there is none of that type.
+template <class T>
+bool ReadField(Component& c, const char* name, T& out) {
+    std::vector<FieldSlot> fields = CollectFields(c);
+    const FieldSlot* f = FindField(fields, name);
+    FieldInfo expected = detail::MakeInfo<T>("", false);
+    if (!f || f->info.kind != expected.kind || f->info.list)
+        return false;
+    out = *static_cast<const T*>(f->member);
+    return true;
+}
+
+bool Shown(Component& c, const char* field) {
+    Handle<GameObject> object;
+    return ReadField(c, field, object) && object && object->ActiveInHierarchy();
+}
+
+// Where the hittable's collider is (the hammer's volume meets that, not the object's origin).
+Vec3 ColliderCenter(GameObject& object) {
+    if (Collider* collider = object.GetComponent<Collider>())
+        if (!collider->isTrigger)
+            return object.transform().TransformPoint(collider->center);
+    return object.transform().Position();
+}
+
+PointerEvent Event(PointerEvent::Kind kind, Vec2 at) {
+    PointerEvent e;
+    e.kind = kind;
+    e.position = at;
+    return e;
+}
+
+}  // namespace
+
+AutoPlayer::AutoPlayer(uint64_t seed) : AutoPlayer(seed, Style{}) {}
+
+AutoPlayer::AutoPlayer(uint64_t seed, Style style) : _style(style), _rng(seed) {}
+
+std::vector<PointerEvent> AutoPlayer::Step(Engine& engine) {
+    std::vector<PointerEvent> out;
+    const double now = engine.time().scaledTime;
+    if (Finished(engine)) {
+        if (_holding)
+            out.push_back(Event(PointerEvent::Kind::Up, _style.touchPoint));
+        _holding = false;
+        _plan.reset();
+        return out;
+    }
+    LevelManager* level = LevelManager::main.Get();
+    if (!_tapped) {
+        // The first tap starts the level (and swings at nothing).
+        if (!_holding) {
+            out.push_back(Event(PointerEvent::Kind::Down, _style.touchPoint));
+            _holding = true;
+        } else {
+            out.push_back(Event(PointerEvent::Kind::Up, _style.touchPoint));
+            _holding = false;
+            _tapped = level && level->IsLevelStarted();
+            _lastRelease = now;
+        }
+        return out;
+    }
+    std::optional<StrikeZone> zone = Zone(engine);
+    if (!zone)
+        return out;
+    Watch(engine, now);
+    // A plan is kept once made: judged again at its own press time it would look too late.
+    if (_plan && !_plan->target)
+        _plan.reset();
+    if (!_plan)
+        _plan = Choose(*zone, now);
+    Carry(now, out);
+    return out;
+}
+
+bool AutoPlayer::Finished(Engine&) const {
+    Hammer* hammer = Hammer::main.Get();
+    LevelManager* level = LevelManager::main.Get();
+    if (!hammer || !level)
+        return true;
+    if (_tapped && !hammer->CanControl())
+        return true;
+    return Shown(*level, "_levelEndPanel") || Shown(*level, "_levelLoosePanel");
+}
+
+std::optional<AutoPlayer::StrikeZone> AutoPlayer::Zone(Engine&) const {
+    Hammer* hammer = Hammer::main.Get();
+    if (!hammer)
+        return std::nullopt;
+    GameObject& object = hammer->gameObject();
+    HammerAnimator* animator = object.GetComponent<HammerAnimator>();
+    BoxCollider* trigger = nullptr;
+    for (BoxCollider* box : object.GetComponents<BoxCollider>())
+        if (box->isTrigger && !trigger)
+            trigger = box;
+    if (!animator || !trigger)
+        return std::nullopt;
+    StrikeZone zone;
+    Vec3 targetPos, targetRot;
+    ReadField(*animator, "_targetPos", targetPos);
+    ReadField(*animator, "_targetRot", targetRot);
+    ReadField(*animator, "_beatDuration", zone.beat);
+    ReadField(*hammer, "_maxForceTime", zone.maxForceTime);
+    ReadField(*hammer, "_forceResetTime", zone.resetTime);
+    Transform& t = object.transform();
+    Vec3 scale = t.LocalScale();
+    Vec3 local = targetPos + Quat::Euler(targetRot) * Scale(trigger->center, scale);
+    Transform* parent = t.Parent();
+    zone.center = parent ? parent->TransformPoint(local) : local;
+    zone.half = Scale(trigger->size, t.LossyScale()) * 0.5f;
+    return zone;
+}
+
+void AutoPlayer::Watch(Engine& engine, double now) {
+    const float dt = std::max(engine.time().delta, 1e-4f);
+    std::vector<Sighting> seen;
+    for (Hittable* h : engine.scene().FindAllOfType<Hittable>()) {
+        if (!h->IsActiveAndEnabled())
+            continue;
+        GameObject& object = h->gameObject();
+        Vec3 p = ColliderCenter(object);
+        auto old = std::find_if(_seen.begin(), _seen.end(),
+                                [&](const Sighting& s) { return s.object.Get() == &object; });
+        Sighting s;
+        s.object = &object;
+        s.position = p;
+        s.stillSince = now;
+        s.since = p;
+        s.sinceTime = now;
+        if (old != _seen.end()) {
+            // Physics steps do not line up with frames, so speed is measured over a while.
+            s.struck = old->struck;
+            s.since = old->since;
+            s.sinceTime = old->sinceTime;
+            s.velocity = old->velocity;
+            if (now - s.sinceTime >= kSpeedWindow) {
+                s.velocity = (p - s.since) / static_cast<float>(now - s.sinceTime);
+                s.since = p;
+                s.sinceTime = now;
+            }
+            bool moved = (p - old->position).Length() > kStillSpeed * dt;
+            s.stillSince = moved ? now : old->stillSince;
+        }
+        seen.push_back(s);
+    }
+    _seen = std::move(seen);
+    if (std::optional<StrikeZone> zone = Zone(engine)) {
+        if (!_lastZone || (zone->center - *_lastZone).Length() > kStillSpeed * dt)
+            _zoneStillSince = now;
+        _lastZone = zone->center;
+    }
+}
+
+std::optional<AutoPlayer::Plan> AutoPlayer::Choose(const StrikeZone& zone, double now) {
+    std::optional<Plan> best;
+    for (const Sighting& s : _seen) {
+        GameObject* object = s.object.Get();
+        if (!object || s.struck || object->GetComponent<SafeObjects>())
+            continue;
+        std::optional<Plan> plan = PlanFor(s, zone, now);
+        if (plan && (!best || plan->release < best->release))
+            best = plan;
+    }
+    return best;
+}
+
+std::optional<AutoPlayer::Plan> AutoPlayer::PlanFor(const Sighting& s, const StrikeZone& zone,
+                                                    double now) {
+    const Vec3 p = s.position;
+    const Vec3 c = zone.center;
+    bool inLane = std::fabs(p.x - c.x) <= zone.half.x + kLaneSlack;
+    bool inReach = p.y + kTargetHalfHeight >= c.y - zone.half.y && p.y <= c.y + zone.half.y;
+    if (!inLane || !inReach)
+        return std::nullopt;
+    const double earliest = std::max(now, _lastRelease + zone.resetTime + kResetSlack);
+    const float charge = ChargeFor(*s.object, zone);
+    Plan plan;
+    plan.target = s.object;
+    if (s.velocity.z < -kStillSpeed) {
+        // Coming towards the hammer: let go so the head is down as it passes.
+        double arrival = now + (p.z - c.z) / -s.velocity.z;
+        std::uniform_real_distribution<double> jitter(-_style.timingJitter, _style.timingJitter);
+        plan.release = arrival - zone.beat + jitter(_rng);
+        plan.press = plan.release - std::max(charge, ChargeAround(zone, now, arrival));
+        if (plan.press < earliest || !SafeAt(zone, now, arrival))
+            return std::nullopt;
+        return plan;
+    }
+    bool settled = now - s.stillSince >= kSettleTime && now - _zoneStillSince >= kSettleTime;
+    if (!settled || std::fabs(p.z - c.z) > zone.half.z + kLaneSlack)
+        return std::nullopt;
+    plan.press = earliest;
+    plan.release = earliest + charge;
+    return plan;
+}
+
+bool AutoPlayer::SafeAt(const StrikeZone& zone, double now, double hitTime) const {
+    for (const Sighting& s : _seen) {
+        GameObject* object = s.object.Get();
+        if (!object || !object->GetComponent<SafeObjects>())
+            continue;
+        if (std::fabs(s.position.x - zone.center.x) > zone.half.x + kLaneSlack)
+            continue;
+        if (s.velocity.z >= -kStillSpeed) {
+            if (std::fabs(s.position.z - zone.center.z) <= zone.half.z + kLaneSlack)
+                return false;
+            continue;
+        }
+        double arrival = now + (s.position.z - zone.center.z) / -s.velocity.z;
+        if (std::fabs(arrival - hitTime) < kSafeWindow)
+            return false;
+    }
+    return true;
+}
+
+// Whatever else passes under the head with the target is judged by the same blow, so the
+// blow is charged for the hardest of them.
+float AutoPlayer::ChargeAround(const StrikeZone& zone, double now, double hitTime) {
+    float charge = 0;
+    for (const Sighting& s : _seen) {
+        GameObject* object = s.object.Get();
+        if (!object || s.velocity.z >= -kStillSpeed)
+            continue;
+        if (std::fabs(s.position.x - zone.center.x) > zone.half.x + kLaneSlack)
+            continue;
+        double arrival = now + (s.position.z - zone.center.z) / -s.velocity.z;
+        if (arrival > hitTime - kSafeWindow && arrival < hitTime + kSafeWindow)
+            charge = std::max(charge, ChargeFor(*object, zone));
+    }
+    return charge;
+}
+
+float AutoPlayer::ChargeFor(const GameObject& target, const StrikeZone& zone) {
+    if (_style.fixedCharge >= 0)
+        return _style.fixedCharge;
+    float goodForce = 0;
+    if (Hittable* h = target.GetComponent<Hittable>())
+        ReadField(*h, "_goodForce", goodForce);
+    std::uniform_real_distribution<float> margin(_style.minChargeMargin, _style.maxChargeMargin);
+    return std::min(goodForce * zone.maxForceTime + margin(_rng), zone.maxForceTime);
+}
+
+void AutoPlayer::Carry(double now, std::vector<PointerEvent>& out) {
+    if (!_plan)
+        return;
+    if (!_holding && now >= _plan->press) {
+        out.push_back(Event(PointerEvent::Kind::Down, _style.touchPoint));
+        _holding = true;
+    }
+    if (_holding && now >= _plan->release) {
+        out.push_back(Event(PointerEvent::Kind::Up, _style.touchPoint));
+        _holding = false;
+        _lastRelease = now;
+        ++_strikes;
+        for (Sighting& s : _seen)
+            if (s.object.Get() == _plan->target.Get())
+                s.struck = true;
+        _plan.reset();
+    }
+}
+
+}  // namespace game

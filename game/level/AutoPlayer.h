@@ -1,0 +1,88 @@
+#pragma once
+// The built-in player: once a frame, before the engine ticks, it looks at the scene as a
+// player would and says what its finger does. It taps to start, charges each nail just long
+// enough and lets go so that the head comes down as the nail passes under it, strikes the
+// springs of part two and the launcher's button once it stands up. Not a component: the app
+// and tests drive it from outside the scene, and it keeps only handles across frames.
+//
+//     game::AutoPlayer player(seed);
+//     for (const engine::PointerEvent& e : player.Step(engine)) engine.input().Queue(e);
+//     engine.Tick(dt);
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <vector>
+
+#include "engine/core/Core.h"
+
+namespace game {
+
+class AutoPlayer {
+public:
+    struct Style {
+        // Seconds held beyond what a target's threshold needs (drawn between the two).
+        float minChargeMargin = 0.08f;
+        float maxChargeMargin = 0.18f;
+        // Held this long for every strike instead, when 0 or more: a player who never charges.
+        float fixedCharge = -1;
+        // Random error of each release, in seconds either way.
+        float timingJitter = 0.015f;
+        engine::Vec2 touchPoint{540, 700};
+    };
+
+    explicit AutoPlayer(uint64_t seed);
+    AutoPlayer(uint64_t seed, Style style);
+
+    // The pointer events for the coming frame.
+    std::vector<engine::PointerEvent> Step(engine::Engine& engine);
+
+    int Strikes() const { return _strikes; }
+
+private:
+    // One strike being carried out: when the finger goes down and when it lifts.
+    struct Plan {
+        double press = 0;
+        double release = 0;
+        engine::Handle<engine::GameObject> target;
+    };
+    // What the player knows of a hittable it has seen: where it was, since when it is still.
+    struct Sighting {
+        engine::Handle<engine::GameObject> object;
+        engine::Vec3 position;
+        engine::Vec3 velocity;
+        engine::Vec3 since;  // where it was at sinceTime, to measure its speed from
+        double sinceTime = 0;
+        double stillSince = 0;
+        bool struck = false;
+    };
+    struct StrikeZone {
+        engine::Vec3 center;  // the head's trigger at the bottom of the swing
+        engine::Vec3 half;    // its half size
+        float beat = 0;       // seconds from release to the bottom
+        float maxForceTime = 1;
+        float resetTime = 0;
+    };
+
+    bool Finished(engine::Engine& engine) const;
+    std::optional<StrikeZone> Zone(engine::Engine& engine) const;
+    void Watch(engine::Engine& engine, double now);
+    std::optional<Plan> Choose(const StrikeZone& zone, double now);
+    std::optional<Plan> PlanFor(const Sighting& s, const StrikeZone& zone, double now);
+    bool SafeAt(const StrikeZone& zone, double now, double hitTime) const;
+    float ChargeFor(const engine::GameObject& target, const StrikeZone& zone);
+    float ChargeAround(const StrikeZone& zone, double now, double hitTime);
+    void Carry(double now, std::vector<engine::PointerEvent>& out);
+
+    Style _style;
+    std::mt19937_64 _rng;
+    std::vector<Sighting> _seen;
+    std::optional<Plan> _plan;
+    bool _holding = false;
+    bool _tapped = false;
+    double _lastRelease = -1e9;
+    double _zoneStillSince = 0;
+    std::optional<engine::Vec3> _lastZone;
+    int _strikes = 0;
+};
+
+}  // namespace game
