@@ -29,6 +29,8 @@ constexpr double kSafeWindow = 0.3;
 // Slack around the head's box when asking whether a target passes under it.
 constexpr float kLaneSlack = 0.3f;
 constexpr float kTargetHalfHeight = 0.35f;
+// Faster than this (units per second) is no target a player could follow.
+constexpr float kMaxTargetSpeed = 15;
 // Seconds over which a target's speed is measured.
 constexpr double kSpeedWindow = 0.2;
 
@@ -98,8 +100,9 @@ std::vector<PointerEvent> AutoPlayer::Step(Engine& engine) {
     if (!zone)
         return out;
     Watch(engine, now);
-    // A plan is kept once made: judged again at its own press time it would look too late.
-    if (_plan && !_plan->target)
+    // A plan for a moving target is kept once made: judged again at its own press time it
+    // would look too late. One for a target standing still is made anew until the press.
+    if (_plan && !_holding && (!_plan->target || !_plan->moving))
         _plan.reset();
     if (!_plan)
         _plan = Choose(*zone, now);
@@ -210,7 +213,11 @@ std::optional<AutoPlayer::Plan> AutoPlayer::PlanFor(const Sighting& s, const Str
     const float charge = ChargeFor(*s.object, zone);
     Plan plan;
     plan.target = s.object;
+    // What rushes by (the track racing off, the springs sliding in) is no target.
+    if (s.velocity.Length() > kMaxTargetSpeed)
+        return std::nullopt;
     if (s.velocity.z < -kStillSpeed) {
+        plan.moving = true;
         // Coming towards the hammer: let go so the head is down as it passes.
         double arrival = now + (p.z - c.z) / -s.velocity.z;
         std::uniform_real_distribution<double> jitter(-_style.timingJitter, _style.timingJitter);

@@ -44,6 +44,7 @@ private:
         double press = 0;
         double release = 0;
         engine::Handle<engine::GameObject> target;
+        bool moving = false;
     };
     // What the player knows of a hittable it has seen: where it was, since when it is still.
     struct Sighting {
