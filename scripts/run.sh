@@ -16,9 +16,10 @@ fi
 mkdir -p out
 echo "run: no display; playing offscreen with --autoplay, screenshots in out/"
 shots=()
-for t in 1 3 6 10 15 20; do
+# waiting, part one, part two's springs, part three's piggy bank, the rolling coins, the end panel
+for t in 1 12 28.5 32 35 43; do
   shots+=(--screenshot "$t:out/shot_${t}s.png")
 done
-build/nailrush --offscreen --autoplay --seconds 21 "${shots[@]}" --trace out/trace.jsonl \
+build/nailrush --offscreen --autoplay --seconds 44 "${shots[@]}" --trace out/trace.jsonl \
   --record out/input.txt "$@"
 ls out

@@ -83,6 +83,10 @@ std::vector<PointerEvent> AutoPlayer::Step(Engine& engine) {
         return out;
     }
     LevelManager* level = LevelManager::main.Get();
+    if (!_firstStep)
+        _firstStep = now;
+    if (!_tapped && now - *_firstStep < _style.firstTapDelay)
+        return out;
     if (!_tapped) {
         // The first tap starts the level (and swings at nothing).
         if (!_holding) {

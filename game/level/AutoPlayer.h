@@ -27,6 +27,8 @@ public:
         float fixedCharge = -1;
         // Random error of each release, in seconds either way.
         float timingJitter = 0.015f;
+        // Seconds the level is left waiting (hint pulsing) before the first tap.
+        float firstTapDelay = 1.5f;
         engine::Vec2 touchPoint{540, 700};
     };
 
@@ -80,6 +82,7 @@ private:
     std::optional<Plan> _plan;
     bool _holding = false;
     bool _tapped = false;
+    std::optional<double> _firstStep;
     double _lastRelease = -1e9;
     double _zoneStillSince = 0;
     std::optional<engine::Vec3> _lastZone;
