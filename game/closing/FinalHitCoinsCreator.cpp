@@ -98,7 +98,13 @@ void FinalHitCoinsCreator::Launch(Rigidbody& body, float force) {
     body.AddVelocityChange(Vec3::Left() * (kSpeedPerForce * force + spread));
 }
 
+void FinalHitCoinsCreator::OnDestroy() {
+    if (_slowMotion)
+        Time::SetScale(1);
+}
+
 void FinalHitCoinsCreator::BeginSlowMotion() {
+    _slowMotion = true;
     Time::SetScale(kSlowMotionScale);
     StartRoutine(Utils::InvokeUnscaled(kSlowMotionHold, [this] {
         // The clamp holds the slow scale for the first tenth of the fade.

@@ -28,6 +28,9 @@ public:
     void Awake() override { main = this; }
     void Start() override;
     void LateUpdate() override;
+    // A restart during the slow motion ends its fade with this component; the time scale is
+    // global and would keep the next level at a tenth of its speed.
+    void OnDestroy() override;
 
     void CreateCoins(float force);
     // The coin furthest along -x; null when none is left.
@@ -47,6 +50,7 @@ private:
     engine::TemplateRef _scoreMesh;
     engine::Handle<BonusScene> _bonusScene;
     bool _folowing = false;
+    bool _slowMotion = false;  // this component changed the time scale
     float _speed = 5;
     engine::Handle<engine::Rigidbody> _target;
 
