@@ -80,6 +80,9 @@ public:
     // What the levels' managers announced since this run began.
     const LevelSignals& Signals() const { return _signals; }
 
+    // For benchmarks that time the step or read the world.
+    engine::PhysicsModule& Physics() { return _physics; }
+
     engine::Engine engine;
     float frameDt;
 

@@ -1,0 +1,212 @@
+// The shipped level headless, played by the built-in player at 1/60 s frames:
+//  - a whole level: how much faster than real time (goal: at least 300x);
+//  - frame cost without drawing at the busiest moments: part one where the most objects are
+//    alive, and part three with 200 coins rolling (goal: median under 0.5 ms);
+//  - the physics step of the final launch of those 200 coins (goal: none over 4 ms);
+//  - loading the level scene and a restart (goal: under 20 ms each).
+// For the 200 coins the score is raised as part two ends (the piggy bank pays one coin per 10
+// points); the shipped files are used as they are.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "engine/core/EngineModule.h"
+#include "game/level/AutoPlayer.h"
+#include "game/level/LevelProgress.h"
+#include "tests/soak/HeadlessLevel.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using headless_level::HeadlessLevel;
+
+constexpr uint64_t kSeed = 1;
+constexpr double kLevelCap = 120;  // seconds of run time; the level ends well before
+constexpr int kRollingCoins = 200;
+constexpr int kScorePerCoin = 10;
+constexpr size_t kDenseFrames = 120;  // the window of part one that is measured
+
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty())
+        return 0;
+    std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+// Times each physics step: one half is registered before the physics module, one after.
+struct StepTimer {
+    struct Edge : engine::EngineModule {
+        StepTimer* timer;
+        bool start;
+        Edge(StepTimer* t, bool s) : timer(t), start(s) {}
+        void OnFixedStep(engine::Engine&, float) override {
+            if (start)
+                timer->began = Clock::now();
+            else
+                timer->steps.push_back(Ms(Clock::now() - timer->began));
+        }
+    };
+    Edge before{this, true}, after{this, false};
+    Clock::time_point began;
+    std::vector<double> steps;
+
+    void Around(HeadlessLevel& run) {
+        run.engine.RemoveModule(&run.Physics());
+        run.engine.AddModule(&before);
+        run.engine.AddModule(&run.Physics());
+        run.engine.AddModule(&after);
+    }
+};
+
+// One level played to its end, with every frame timed and the phase it fell in.
+struct PlayedLevel {
+    enum Phase { Waiting, PartOne, PartTwo, PartThree, Rolling, Over };
+    struct Frame {
+        double ms;
+        Phase phase;
+        size_t objects;
+    };
+    std::vector<Frame> frames;
+    std::vector<double> rollingSteps;  // physics steps from the launch on
+    double runSeconds = 0;
+    double wallMs = 0;
+    int launched = 0;
+};
+
+PlayedLevel Play(bool twoHundredCoins) {
+    StepTimer timer;
+    HeadlessLevel run(kSeed);
+    timer.Around(run);
+    run.Load();
+    game::AutoPlayer player(kSeed);
+    PlayedLevel out;
+    PlayedLevel::Phase phase = PlayedLevel::Waiting;
+    if (game::LevelManager* level = game::LevelManager::main.Get()) {
+        level->OnGameStartedEvent.Add([&] { phase = PlayedLevel::PartOne; });
+        level->OnFirstPartEndedEvent.Add([&] { phase = PlayedLevel::PartTwo; });
+        // Added before the piggy bank's own handler, so it counts the raised score.
+        level->OnSecondPartEndedEvent.Add([&] {
+            phase = PlayedLevel::PartThree;
+            if (game::LevelProgress* progress = game::LevelProgress::main.Get();
+                progress && twoHundredCoins)
+                progress->SetScore(kRollingCoins * kScorePerCoin);
+        });
+        level->OnLevelEnd.Add([&] { phase = PlayedLevel::Over; });
+    }
+    size_t rollingFrom = 0;
+    const auto start = Clock::now();
+    while (phase != PlayedLevel::Over && run.RunTime() < kLevelCap) {
+        const std::vector<engine::PointerEvent> input = player.Step(run.engine);
+        const auto before = Clock::now();
+        run.Tick(input);
+        out.frames.push_back({Ms(Clock::now() - before), phase, run.engine.scene().ObjectCount()});
+        // The launch: the coins enter the world all at once.
+        if (phase == PlayedLevel::PartThree && rollingFrom == 0 &&
+            run.Physics().World().Count() >= size_t(kRollingCoins) && twoHundredCoins) {
+            phase = PlayedLevel::Rolling;
+            rollingFrom = timer.steps.size();
+            out.launched = int(run.Physics().World().Count());
+        }
+    }
+    out.wallMs = Ms(Clock::now() - start);
+    out.runSeconds = run.RunTime();
+    if (rollingFrom > 0)
+        out.rollingSteps.assign(timer.steps.begin() + long(rollingFrom) - 1, timer.steps.end());
+    return out;
+}
+
+void BM_WholeLevelHeadless(benchmark::State& state) {
+    double speedup = 0, seconds = 0;
+    for (auto _ : state) {
+        PlayedLevel level = Play(false);
+        seconds = level.runSeconds;
+        speedup = level.runSeconds * 1000.0 / level.wallMs;
+        benchmark::DoNotOptimize(level);
+    }
+    state.counters["level_seconds"] = seconds;
+    state.counters["x_real_time"] = speedup;
+    state.SetLabel("goal: >= 300x real time");
+}
+BENCHMARK(BM_WholeLevelHeadless)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Part one where the most objects are alive: the window of frames around the peak.
+void BM_FramePartOneDensest(benchmark::State& state) {
+    std::vector<double> window;
+    size_t peak = 0;
+    for (auto _ : state) {
+        PlayedLevel level = Play(false);
+        size_t at = 0;
+        for (size_t i = 0; i < level.frames.size(); ++i)
+            if (level.frames[i].phase == PlayedLevel::PartOne &&
+                level.frames[i].objects > level.frames[at].objects)
+                at = i;
+        peak = level.frames[at].objects;
+        const size_t from = at > kDenseFrames / 2 ? at - kDenseFrames / 2 : 0;
+        for (size_t i = from; i < std::min(level.frames.size(), from + kDenseFrames); ++i)
+            window.push_back(level.frames[i].ms);
+    }
+    state.counters["median_frame_ms"] = Median(window);
+    state.counters["max_frame_ms"] = *std::max_element(window.begin(), window.end());
+    state.counters["objects_at_peak"] = double(peak);
+    state.SetLabel("goal: median < 0.5 ms");
+}
+BENCHMARK(BM_FramePartOneDensest)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Part three from the launch of 200 coins to the end of the level.
+void BM_FramePartThreeRollingCoins(benchmark::State& state) {
+    std::vector<double> frames, steps;
+    int launched = 0;
+    for (auto _ : state) {
+        PlayedLevel level = Play(true);
+        launched = level.launched;
+        for (const PlayedLevel::Frame& f : level.frames)
+            if (f.phase == PlayedLevel::Rolling)
+                frames.push_back(f.ms);
+        steps.insert(steps.end(), level.rollingSteps.begin(), level.rollingSteps.end());
+    }
+    state.counters["bodies_at_launch"] = launched;
+    state.counters["median_frame_ms"] = Median(frames);
+    state.counters["max_frame_ms"] =
+        frames.empty() ? 0 : *std::max_element(frames.begin(), frames.end());
+    state.counters["max_step_ms"] =
+        steps.empty() ? 0 : *std::max_element(steps.begin(), steps.end());
+    state.counters["median_step_ms"] = Median(steps);
+    state.SetLabel("goal: median frame < 0.5 ms, no step > 4 ms");
+}
+BENCHMARK(BM_FramePartThreeRollingCoins)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_LoadLevel(benchmark::State& state) {
+    HeadlessLevel run(kSeed);
+    run.Load();  // templates are loaded once per process, as in the game
+    for (auto _ : state)
+        run.Load();
+    state.SetLabel("goal: < 20 ms");
+}
+BENCHMARK(BM_LoadLevel)->Unit(benchmark::kMillisecond);
+
+// The frame in which the level's Restart is applied, from a level in play.
+void BM_RestartLevel(benchmark::State& state) {
+    HeadlessLevel run(kSeed);
+    run.Load();
+    game::AutoPlayer player(kSeed);
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < 300; ++i)
+            run.Tick(player.Step(run.engine));
+        run.Restart();
+        state.ResumeTiming();
+        run.Tick();
+    }
+    state.SetLabel("goal: < 20 ms");
+}
+BENCHMARK(BM_RestartLevel)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
