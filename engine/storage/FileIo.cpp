@@ -54,10 +54,17 @@ bool WriteTemporary(int fd, const std::filesystem::path& temp, std::string_view 
 }  // namespace
 
 bool ReadWholeFile(const std::filesystem::path& file, std::string& contents, std::string& error) {
+    return TryReadWholeFile(file, contents, error) == ReadResult::Read;
+}
+
+ReadResult TryReadWholeFile(const std::filesystem::path& file, std::string& contents,
+                            std::string& error) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
+        // A missing folder on the way is as missing as the file itself.
+        const bool missing = errno == ENOENT || errno == ENOTDIR;
         error = Describe("cannot open", file);
-        return false;
+        return missing ? ReadResult::Missing : ReadResult::Failed;
     }
     contents.clear();
     char buffer[4096];
@@ -72,12 +79,12 @@ bool ReadWholeFile(const std::filesystem::path& file, std::string& contents, std
         if (got < 0) {
             error = Describe("cannot read", file);  // also what a folder at that path gives
             ::close(fd);
-            return false;
+            return ReadResult::Failed;
         }
         contents.append(buffer, static_cast<size_t>(got));
     }
     ::close(fd);
-    return true;
+    return ReadResult::Read;
 }
 
 bool AppendToFile(const std::filesystem::path& file, std::string_view text, std::string& error) {

@@ -10,6 +10,12 @@ namespace engine {
 // (missing, not a regular file, no permission, read error) in `error`.
 bool ReadWholeFile(const std::filesystem::path& file, std::string& contents, std::string& error);
 
+// As ReadWholeFile, but tells a file that is not there from one that is there and cannot be
+// read: the first is free to be written, the second may still hold something worth keeping.
+enum class ReadResult { Read, Missing, Failed };
+ReadResult TryReadWholeFile(const std::filesystem::path& file, std::string& contents,
+                            std::string& error);
+
 // Replaces `file` with `contents` so that a crash or a full disk leaves either the old file or
 // the new one, never a torn mix: write a temporary file beside it, flush it to disk, rename it
 // over the old one. Creates missing parent folders. On failure returns false, leaves the old file

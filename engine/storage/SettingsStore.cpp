@@ -1,7 +1,6 @@
 #include "engine/storage/SettingsStore.h"
 #include "engine/core/Log.h"
 
-#include <iostream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <utility>
@@ -34,30 +33,44 @@ SettingsStore::SettingsStore(std::filesystem::path file) : _file(std::move(file)
 
 void SettingsStore::Load() {
     _values.clear();
+    _fileUnreadable = false;
     std::string text;
     std::string error;
-    if (!ReadWholeFile(_file, text, error)) {
-        Warn(error + "; starting with empty settings");
-        return;
+    switch (TryReadWholeFile(_file, text, error)) {
+        case ReadResult::Missing:
+            Warn(error + "; starting with empty settings");
+            return;
+        case ReadResult::Failed:
+            _fileUnreadable = true;
+            Warn(error +
+                 "; starting with empty settings, kept in memory only, the file is left "
+                 "as it is");
+            return;
+        case ReadResult::Read:
+            Parse(text, _values);
+            return;
     }
+}
+
+bool SettingsStore::Parse(const std::string& text, Values& values) const {
     nlohmann::json root;
     try {
         root = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
         Warn("'" + _file.string() + "' is not valid JSON (" + e.what() +
              "); starting with empty settings");
-        return;
+        return false;
     }
     if (!root.is_object()) {
         Warn("'" + _file.string() + "' does not hold a JSON object; starting with empty settings");
-        return;
+        return false;
     }
     // Keys with a value of the wrong kind are dropped one by one: the good ones are still the
     // player's choices.
     std::string dropped;
     for (const auto& [key, value] : root.items()) {
         if (FitsInt(value)) {
-            _values[key] = value.get<int>();
+            values[key] = value.get<int>();
         } else {
             dropped += (dropped.empty() ? "" : ", ") + key;
         }
@@ -65,6 +78,24 @@ void SettingsStore::Load() {
     if (!dropped.empty()) {
         Warn("'" + _file.string() + "': ignoring keys without an integer value: " + dropped);
     }
+    return true;
+}
+
+// Quiet while the file stays unreadable: Load has said so, and a toggle pressed ten times
+// should not say it ten times more.
+bool SettingsStore::CatchUpWithFile() {
+    std::string text;
+    std::string error;
+    const ReadResult result = TryReadWholeFile(_file, text, error);
+    if (result == ReadResult::Failed) {
+        return false;
+    }
+    _fileUnreadable = false;
+    Values fromFile;
+    if (result == ReadResult::Read && Parse(text, fromFile)) {
+        _values.merge(fromFile);  // keys set in memory since win over the file's
+    }
+    return true;
 }
 
 bool SettingsStore::Has(std::string_view key) const {
@@ -86,6 +117,9 @@ void SettingsStore::SetInt(std::string_view key, int value) {
 }
 
 void SettingsStore::Save() {
+    if (_fileUnreadable && !CatchUpWithFile()) {
+        return;
+    }
     const std::string text = nlohmann::json(_values).dump(2) + "\n";
     std::string error;
     if (WriteFileAtomically(_file, text, error)) {

@@ -19,16 +19,6 @@ Registrar<GameSettings> registrar([](auto& t) {
 
 // A key never written reads as on: a fresh install should not start mute.
 constexpr int kNeverWritten = 1;
-
-// A fresh install has no file yet, which is no trouble worth a warning; the store warns about
-// files that are there but cannot be read.
-SettingsStore OpenStore(std::string_view app) {
-    SettingsStore store = SettingsStore::ForApp(app);
-    std::error_code error;
-    if (std::filesystem::exists(store.Path(), error))
-        store.Load();
-    return store;
-}
 }  // namespace
 
 bool GameSettings::IsVibrationEnabled() {
@@ -56,31 +46,49 @@ void GameSettings::Start() {
     ShowFlags();
 }
 
+// Restores first: the store must have read the file before it writes it, or the other switch
+// would be lost.
 void GameSettings::SetVibration(bool state) {
-    _restored = true;
+    RestoreOnce();
     _isVibrationEnabled = state;
     Store(_vibrationKey, state);
 }
 
 void GameSettings::SetSFX(bool state) {
-    _restored = true;
+    RestoreOnce();
     _isSFXEnabled = state;
     Store(_sfxKey, state);
+}
+
+void GameSettings::ForgetForRelaunch() {
+    _restored = false;
+    _store.reset();
 }
 
 void GameSettings::RestoreOnce() {
     if (_restored)
         return;
     _restored = true;
-    SettingsStore store = OpenStore(kAppName);
+    const SettingsStore& store = OpenStore();
     _isVibrationEnabled = store.GetInt(_vibrationKey, kNeverWritten) != 0;
     _isSFXEnabled = store.GetInt(_sfxKey, kNeverWritten) != 0;
 }
 
-// Loads before writing so the other key, and anything else in the file, is kept.
+// Loaded once, before the first write, so the other key and anything else in the file is kept.
+// A fresh install has no file yet, which is no trouble worth a warning; a file that may be there
+// but cannot even be looked at is loaded all the same, so the store knows not to replace it.
+SettingsStore& GameSettings::OpenStore() {
+    if (!_store) {
+        _store.emplace(SettingsStore::ForApp(kAppName));
+        std::error_code error;
+        if (std::filesystem::exists(_store->Path(), error) || error)
+            _store->Load();
+    }
+    return *_store;
+}
+
 void GameSettings::Store(std::string_view key, bool state) {
-    SettingsStore store = OpenStore(kAppName);
-    store.SetInt(key, state ? 1 : 0);
+    OpenStore().SetInt(key, state ? 1 : 0);
 }
 
 void GameSettings::ShowFlags() {

@@ -5,9 +5,15 @@
 //
 // At launch both flags are restored from the store (a key never written counts as on: a fresh
 // install plays sound), and the toggles are shown in that state when the scene begins.
+//
+// One store serves the whole process, like the flags: it warns once about a file it cannot read
+// or a folder it cannot write, however often the player toggles, and it remembers that a file it
+// could not read must not be replaced.
+#include <optional>
 #include <string_view>
 
 #include "engine/core/Core.h"
+#include "engine/storage/SettingsStore.h"
 #include "engine/ui/Toggle.h"
 
 namespace game {
@@ -27,9 +33,9 @@ public:
     void SetVibration(bool state);
     void SetSFX(bool state);
 
-    // Forgets the flags, so the next read restores them from the store as a fresh launch
-    // would. Tests use it to play a new process.
-    static void ForgetForRelaunch() { _restored = false; }
+    // Forgets the flags and the store, so the next read opens the store and restores the flags
+    // from it as a fresh launch would. Tests use it to play a new process.
+    static void ForgetForRelaunch();
 
 private:
     static constexpr std::string_view _vibrationKey = "vEnabled";
@@ -37,12 +43,14 @@ private:
     static constexpr std::string_view kAppName = "nailrush";
 
     static void RestoreOnce();
+    static engine::SettingsStore& OpenStore();
     static void Store(std::string_view key, bool state);
     void ShowFlags();
 
     static inline bool _restored = false;
     static inline bool _isVibrationEnabled = true;
     static inline bool _isSFXEnabled = true;
+    static inline std::optional<engine::SettingsStore> _store;
 
     engine::Handle<engine::Toggle> _vibrationToggle;
     engine::Handle<engine::Toggle> _sfxToggle;

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 
 #include "support/TestFiles.h"
@@ -15,13 +17,14 @@ namespace {
 
 using test::CountWarnings;
 using test::NamesIn;
+using test::PermissionsBind;
 using test::ReadText;
 using test::StderrCapture;
 using test::WriteText;
 namespace fs = std::filesystem;
 
-bool RunningAsRoot() {
-    return geteuid() == 0;
+bool PermissionsCanBind() {
+    return PermissionsBind().Holds();
 }
 
 class SettingsStoreTest : public test::TempDirTest {
@@ -107,8 +110,9 @@ TEST_F(SettingsStoreTest, BadFileLoadsEmptyWithOneWarningAndIsLeftAlone) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.make == Make::UnreadableFile && RunningAsRoot()) {
-            continue;  // root reads files whatever their permissions say
+        const bool unreadable = c.make == Make::UnreadableFile;
+        if (unreadable && !PermissionsCanBind()) {
+            continue;
         }
         fs::remove_all(File());
         if (c.make == Make::Folder) {
@@ -122,18 +126,62 @@ TEST_F(SettingsStoreTest, BadFileLoadsEmptyWithOneWarningAndIsLeftAlone) {
 
         SettingsStore store(File());
         StderrCapture err;
-        store.Load();
+        {
+            std::optional<PermissionsBind> bind;
+            if (unreadable) {
+                bind.emplace();
+            }
+            store.Load();
+        }
         const std::string warnings = err.Take();
 
         EXPECT_EQ(CountWarnings(warnings), 1) << warnings;
         EXPECT_NE(warnings.find(File().string()), std::string::npos) << warnings;
         EXPECT_FALSE(store.Has("a"));
+        // Only what is there and cannot be read is kept from the next write.
+        EXPECT_EQ(store.IsFileUnreadable(), unreadable || c.make == Make::Folder);
         EXPECT_EQ(fs::exists(File()), c.make != Make::Nothing);
         if (c.make == Make::File || c.make == Make::UnreadableFile) {
             fs::permissions(File(), fs::perms::owner_read, fs::perm_options::add);
             EXPECT_EQ(ReadText(File()), c.content);
         }
     }
+}
+
+// A file with no read permission in a folder the store may write: replacing the file would lose
+// what it holds, so writes stay in memory, quietly after the first warning, until the file can
+// be read again; then the file's keys and the new values go to disk together.
+TEST_F(SettingsStoreTest, AnUnreadableFileIsNeverReplaced) {
+    if (!PermissionsCanBind()) {
+        GTEST_SKIP() << "cannot give up root's power over file permissions";
+    }
+    ASSERT_EQ(chown(_dir.c_str(), PermissionsBind::User(), static_cast<gid_t>(-1)), 0);
+    const std::string before = R"({"other": 5, "a": 9})";
+    WriteText(File(), before);
+    fs::permissions(File(), fs::perms::none);
+
+    SettingsStore store(File());
+    StderrCapture err;
+    {
+        PermissionsBind bind;
+        store.Load();
+        store.SetInt("a", 1);
+        store.SetInt("a", 2);
+        store.SetInt("b", 3);
+    }
+    const std::string warnings = err.Take();
+
+    EXPECT_EQ(CountWarnings(warnings), 1) << warnings;
+    EXPECT_EQ(store.GetInt("a", 0), 2);
+    EXPECT_EQ(store.GetInt("b", 0), 3);
+    fs::permissions(File(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(ReadText(File()), before);
+    EXPECT_EQ(NamesIn(_dir), std::set<std::string>{"settings.json"});
+
+    store.SetInt("c", 4);
+    EXPECT_FALSE(store.IsFileUnreadable());
+    EXPECT_EQ(nlohmann::json::parse(ReadText(File())),
+              nlohmann::json({{"other", 5}, {"a", 2}, {"b", 3}, {"c", 4}}));
 }
 
 TEST_F(SettingsStoreTest, KeysWithoutAnIntegerAreDroppedOneByOne) {
@@ -197,13 +245,17 @@ TEST_F(SettingsStoreTest, AWriteCutShortLosesNothing) {
 }
 
 TEST_F(SettingsStoreTest, AReadOnlyFolderLosesNothing) {
-    if (RunningAsRoot()) {
-        GTEST_SKIP() << "root writes into read-only folders; see AWriteCutShortLosesNothing";
+    if (!PermissionsCanBind()) {
+        GTEST_SKIP() << "cannot give up root's power over file permissions";
     }
+    ASSERT_EQ(chown(_dir.c_str(), PermissionsBind::User(), static_cast<gid_t>(-1)), 0);
     CheckFailedWritesLoseNothing([this] {
         fs::permissions(_dir, fs::perms::owner_read | fs::perms::owner_exec);
-        return std::function<void()>(
-            [this] { fs::permissions(_dir, fs::perms::owner_all, fs::perm_options::add); });
+        auto bind = std::make_shared<PermissionsBind>();
+        return std::function<void()>([this, bind]() mutable {
+            bind.reset();
+            fs::permissions(_dir, fs::perms::owner_all, fs::perm_options::add);
+        });
     });
 }
 

@@ -1,19 +1,23 @@
 // The player's settings: the toggles drive the static flags and the settings store, the flags
 // outlive a reload of the level, and a launch restores them from the store (on for a fresh
-// install, and for a file that cannot be read).
+// install, and for a file that cannot be read). A settings file the game cannot use costs one
+// warning, never the game, and never a file that still held the player's choices.
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <optional>
 #include <string>
 
 #include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
 #include "engine/scene3d/Camera.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/Toggle.h"
-#include "support/TestFiles.h"
 #include "game/hammer/Hammer.h"
 #include "game/hammer/HammerSFX.h"
 #include "game/level/GameSettings.h"
+#include "support/TestFiles.h"
 #include "support/World.h"
 
 using namespace engine;
@@ -163,5 +167,79 @@ TEST_F(GameSettingsTest, ACorruptFileIsReplacedByTheNextSwitch) {
     EXPECT_FALSE(GameSettings::IsSFXEnabled());
     EXPECT_FALSE(GameSettings::IsVibrationEnabled());
 }
+
+// Storage faults met through the settings screen. The player toggles sound off and on and
+// vibration twice, then the level reloads: the store warns once for the whole run, the strike
+// sound follows the switch, and a file that could be read but not written, or not read at all,
+// is still there as it was.
+struct StorageFault {
+    const char* name;
+    const char* file;
+    bool unreadableFile;
+    bool readOnlyFolder;
+    bool vibrationAtLaunch;  // restored from the file where it could be read
+};
+void PrintTo(const StorageFault& fault, std::ostream* out) {
+    *out << fault.name;
+}
+
+struct GameSettingsStorageFaultTest : GameSettingsTest, testing::WithParamInterface<StorageFault> {
+    void ClickAndCheckSound() {
+        sfxToggle->Click();
+        EXPECT_FALSE(GameSettings::IsSFXEnabled());
+        EXPECT_FALSE(NextStrikeHeard());
+        sfxToggle->Click();
+        EXPECT_TRUE(GameSettings::IsSFXEnabled());
+        EXPECT_TRUE(NextStrikeHeard());
+    }
+};
+
+TEST_P(GameSettingsStorageFaultTest, WarnsOnceAndThePlayGoesOn) {
+    const StorageFault& fault = GetParam();
+    test::WriteText(StoreFile(), fault.file);
+    // Owned by the user the test plays as, so only the fault under test stands in the way.
+    ASSERT_EQ(chown(_dir.c_str(), test::PermissionsBind::User(), static_cast<gid_t>(-1)), 0);
+    if (fault.unreadableFile)
+        test::fs::permissions(StoreFile(), test::fs::perms::none);
+    if (fault.readOnlyFolder)
+        test::fs::permissions(_dir, test::fs::perms::owner_read | test::fs::perms::owner_exec);
+
+    LogCapture log;
+    {
+        test::PermissionsBind bind;
+        if (!bind.Holds())
+            GTEST_SKIP() << "cannot give up root's power over file permissions";
+        BuildLevel();
+        EXPECT_EQ(GameSettings::IsVibrationEnabled(), fault.vibrationAtLaunch);
+        ClickAndCheckSound();
+        vibrationToggle->Click();
+        vibrationToggle->Click();
+        EXPECT_EQ(GameSettings::IsVibrationEnabled(), fault.vibrationAtLaunch);
+        BuildLevel(false);
+        EXPECT_TRUE(sfxToggle->IsOn());
+        EXPECT_TRUE(NextStrikeHeard());
+        ClickAndCheckSound();
+    }
+
+    std::string logged;
+    for (const LogLine& line : log.Lines())
+        logged += std::string(LogLevelName(line.level)) + ": " + line.text + "\n";
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1) << logged;
+    if (fault.unreadableFile || fault.readOnlyFolder) {
+        EXPECT_EQ(test::ReadText(StoreFile()), fault.file);
+    } else {  // nothing left to keep in a corrupt file: the switches replace it
+        EXPECT_EQ(Stored("sfxEnabled"), 1);
+        EXPECT_EQ(Stored("vEnabled"), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, GameSettingsStorageFaultTest,
+    testing::Values(
+        StorageFault{"CorruptFile", "{\"sfxEnabled\": 0,,", false, false, true},
+        StorageFault{"UnreadableFile", R"({"vEnabled": 0, "other": 3})", true, false, true},
+        StorageFault{"ReadOnlyFolder", R"({"vEnabled": 0, "other": 3})", false, true, false},
+        StorageFault{"UnreadableFileInAReadOnlyFolder", R"({"vEnabled": 0})", true, true, true}),
+    [](const testing::TestParamInfo<StorageFault>& info) { return info.param.name; });
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/fsuid.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -80,6 +81,39 @@ inline std::set<std::string> NamesIn(const fs::path& folder) {
     }
     return names;
 }
+
+// While it lives, file permissions bind this thread even in a test run as root: root's file
+// system user becomes nobody, which also drops root's power to ignore permissions. Set up files
+// and folders before, owned by User() where that user must be able to write them. Holds() is
+// false where the switch is not allowed; skip the test then.
+class PermissionsBind {
+public:
+    static uid_t User() { return geteuid() == 0 ? kNobody : geteuid(); }
+
+    PermissionsBind() {
+        if (geteuid() != 0) {
+            return;  // permissions bind already
+        }
+        _old = setfsuid(kNobody);
+        _switched = true;
+        _holds = setfsuid(static_cast<uid_t>(-1)) == static_cast<int>(kNobody);
+    }
+    ~PermissionsBind() {
+        if (_switched) {
+            setfsuid(static_cast<uid_t>(_old));
+        }
+    }
+    PermissionsBind(const PermissionsBind&) = delete;
+    PermissionsBind& operator=(const PermissionsBind&) = delete;
+
+    bool Holds() const { return _holds; }
+
+private:
+    static constexpr uid_t kNobody = 65534;
+    int _old = 0;
+    bool _switched = false;
+    bool _holds = true;
+};
 
 // Catches what is written to stderr while it lives. A pipe rather than a file, so a file-size
 // limit set by a test does not cut the captured text short.
