@@ -1,5 +1,8 @@
 #include "engine/physics/BulletWorld.h"
 
+#include <algorithm>
+
+#include <BulletCollision/BroadphaseCollision/btAxisSweep3.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/physics/Body.h"
@@ -8,6 +11,8 @@
 
 namespace engine::physics {
 namespace {
+
+constexpr btScalar kHalfBounds = 1000;  // metres from the origin along each axis
 
 // Bullet keeps contact points a little apart from each other (its breaking threshold) so that
 // resting contacts stay stable; only points at or below zero distance mean the shapes overlap.
@@ -20,13 +25,25 @@ bool ShapesOverlap(const btPersistentManifold& manifold) {
     return false;
 }
 
+// Sweep and prune rather than Bullet's default tree: bodies launched together and rolling side
+// by side keep their order along the axes, so a step only touches the few edges that cross,
+// where the tree searched every moved body's neighbourhood anew and handed each neighbour on
+// a layer that does not collide with itself to the filter, step after step. Bodies outside
+// the bounds still collide correctly, only less cheaply. Nothing here casts rays, so Bullet's
+// extra tree for them is left out.
+std::unique_ptr<btBroadphaseInterface> MakeBroadphase() {
+    const btVector3 half(kHalfBounds, kHalfBounds, kHalfBounds);
+    return std::make_unique<btAxisSweep3>(
+        -half, half, static_cast<unsigned short>(BulletWorld::kMaxBodies), nullptr, true);
+}
+
 }  // namespace
 
 BulletWorld::BulletWorld(const CollisionLayers& layers)
     : _filter(std::make_unique<OverlapFilter>(layers)),
       _config(std::make_unique<btDefaultCollisionConfiguration>()),
       _dispatcher(std::make_unique<btCollisionDispatcher>(_config.get())),
-      _broadphase(std::make_unique<btDbvtBroadphase>()),
+      _broadphase(MakeBroadphase()),
       _solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
       _world(std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(),
                                                        _solver.get(), _config.get())) {
@@ -50,6 +67,14 @@ void BulletWorld::SetGravity(glm::vec3 gravity) {
 
 glm::vec3 BulletWorld::Gravity() const {
     return ToGlm(_world->getGravity());
+}
+
+void BulletWorld::SetSolverIterations(int iterations) {
+    _world->getSolverInfo().m_numIterations = std::max(iterations, 1);
+}
+
+int BulletWorld::SolverIterations() const {
+    return _world->getSolverInfo().m_numIterations;
 }
 
 void BulletWorld::CollectTriggerOverlaps(std::vector<TriggerEnter>& out) const {

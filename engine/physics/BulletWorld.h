@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -9,7 +10,7 @@
 
 class btDefaultCollisionConfiguration;
 class btCollisionDispatcher;
-class btDbvtBroadphase;
+class btBroadphaseInterface;
 class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
 
@@ -21,6 +22,9 @@ class OverlapFilter;
 // The Bullet machinery of one world, built and torn down in the order Bullet needs.
 class BulletWorld {
 public:
+    // The broadphase has room for this many bodies at a time.
+    static constexpr size_t kMaxBodies = 16383;
+
     explicit BulletWorld(const CollisionLayers& layers);
     ~BulletWorld();
     BulletWorld(const BulletWorld&) = delete;
@@ -31,6 +35,8 @@ public:
     void Step(float dt);
     void SetGravity(glm::vec3 gravity);
     glm::vec3 Gravity() const;
+    void SetSolverIterations(int iterations);
+    int SolverIterations() const;
 
     // Appends every (trigger, other) pair whose shapes overlap as of the last step's contact
     // pass; a pair may appear more than once (one entry per compound child).
@@ -40,7 +46,7 @@ private:
     std::unique_ptr<OverlapFilter> _filter;
     std::unique_ptr<btDefaultCollisionConfiguration> _config;
     std::unique_ptr<btCollisionDispatcher> _dispatcher;
-    std::unique_ptr<btDbvtBroadphase> _broadphase;
+    std::unique_ptr<btBroadphaseInterface> _broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
     std::unique_ptr<btDiscreteDynamicsWorld> _world;
 };

@@ -23,6 +23,7 @@ void PhysicsSettings::Validate(Validation& check) const {
     for (const Vec3& pair : ignoreLayerPairs)
         check.Require(IsLayer(pair.x) && IsLayer(pair.y), "ignoreLayerPairs",
                       "whole layer numbers 0..31 in x and y");
+    check.Require(solverIterations >= 1, "solverIterations", "at least 1");
 }
 
 void PhysicsSettings::OnEnable() {
@@ -33,6 +34,7 @@ void PhysicsSettings::OnEnable() {
         return;
     }
     physics->SetGravity(gravity);
+    physics->World().SetSolverIterations(solverIterations);
     for (const Vec3& pair : ignoreLayerPairs)
         physics->SetLayersCollide(static_cast<int>(pair.x), static_cast<int>(pair.y), false);
 }

@@ -17,10 +17,14 @@ public:
     // x and y of each entry name two layers (the same one twice: a layer that does not
     // collide with itself).
     std::vector<Vec3> ignoreLayerPairs;
+    // Contact solver passes per step. Bodies resting or rolling side by side, with nothing
+    // stacked, settle in a few; every pass costs time for every contact.
+    int solverIterations = 10;
 
     void Describe(FieldVisitor& v) override {
         v("gravity", gravity);
         v("ignoreLayerPairs", ignoreLayerPairs);
+        v("solverIterations", solverIterations);
     }
     void Validate(Validation& check) const override;
     void OnEnable() override;

@@ -14,6 +14,11 @@ PhysicsWorld::PhysicsWorld() : _bullet(std::make_unique<BulletWorld>(_layers)) {
 PhysicsWorld::~PhysicsWorld() = default;
 
 BodyId PhysicsWorld::Add(const BodyDesc& desc) {
+    if (_bodies.Count() >= BulletWorld::kMaxBodies) {
+        engine::Log::Error("physics: world full (" + std::to_string(BulletWorld::kMaxBodies) +
+                           " bodies), body not added");
+        return {};
+    }
     const BodyId id = _bodies.NextId();
     auto body = std::make_unique<Body>(id, desc, _bullet->World());
     body->Attach();
@@ -111,6 +116,14 @@ void PhysicsWorld::SetGravity(glm::vec3 gravity) {
 
 glm::vec3 PhysicsWorld::Gravity() const {
     return _bullet->Gravity();
+}
+
+void PhysicsWorld::SetSolverIterations(int iterations) {
+    _bullet->SetSolverIterations(iterations);
+}
+
+int PhysicsWorld::SolverIterations() const {
+    return _bullet->SolverIterations();
 }
 
 void PhysicsWorld::Step(float dt) {

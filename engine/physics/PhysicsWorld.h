@@ -35,6 +35,7 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
+    // Gives none (and logs an error) once the world holds BulletWorld::kMaxBodies bodies.
     BodyId Add(const BodyDesc& desc);
     // Takes the body out at once; its id is invalid from now on, also in TriggerEnters.
     void Remove(BodyId id);
@@ -64,6 +65,10 @@ public:
     bool LayersCollide(uint32_t a, uint32_t b) const { return _layers.Collide(a, b); }
     void SetGravity(glm::vec3 gravity);
     glm::vec3 Gravity() const;
+    // Passes of the contact solver per step (at least 1; Bullet's default is 10). Scenes whose
+    // bodies do not stack converge in a few.
+    void SetSolverIterations(int iterations);
+    int SolverIterations() const;
 
     // One fixed step of dt seconds.
     void Step(float dt);

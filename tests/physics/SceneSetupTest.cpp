@@ -31,7 +31,8 @@ struct SceneFile : testing::Test, PhysicsScene {};
 TEST_F(SceneFile, SetsUpPhysicsFromItsFields) {
     const std::string json = R"({"objects": [
       {"id": "physics", "components": [{"type": "PhysicsSettings", "fields": {
-         "gravity": [0, -2, 0], "ignoreLayerPairs": [[5, 5, 0], [3, 4, 0]]}}]},
+         "gravity": [0, -2, 0], "ignoreLayerPairs": [[5, 5, 0], [3, 4, 0]],
+         "solverIterations": 3}}]},
       {"id": "Zone", "transform": {"scale": [2, 2, 2]}, "components": [
          {"type": "BoxCollider", "fields": {"isTrigger": true, "size": [1, 1, 1]}}]},
       {"id": "Ball", "layer": 5, "transform": {"position": [0.8, 0, 0]}, "components": [
@@ -45,6 +46,7 @@ TEST_F(SceneFile, SetsUpPhysicsFromItsFields) {
     EXPECT_FALSE(physics.LayersCollide(5, 5));
     EXPECT_FALSE(physics.LayersCollide(4, 3));
     EXPECT_TRUE(physics.LayersCollide(5, 3));
+    EXPECT_EQ(physics.World().SolverIterations(), 3);
     scene().Find("Zone")->AddComponent<TriggerLog>();
     Step();
     // Inside only because the zone's box is scaled to 2 m.
@@ -54,14 +56,14 @@ TEST_F(SceneFile, SetsUpPhysicsFromItsFields) {
 TEST_F(SceneFile, RejectsPhysicsValuesThatCannotBe) {
     const std::string json = R"({"objects": [
       {"id": "physics", "components": [{"type": "PhysicsSettings", "fields": {
-         "ignoreLayerPairs": [[2.5, 1, 0]]}}]},
+         "ignoreLayerPairs": [[2.5, 1, 0]], "solverIterations": 0}}]},
       {"id": "box", "components": [{"type": "BoxCollider", "fields": {"size": [1, 0, 1]}}]},
       {"id": "ball", "components": [{"type": "Rigidbody", "fields": {"mass": 0}}]}
     ]})";
     std::vector<std::string> errors;
     EXPECT_FALSE(data::LoadFromString(w.engine, scene(), json, "bad.json", errors));
     const std::string all = testing::PrintToString(errors);
-    for (const char* field : {"ignoreLayerPairs", "size", "mass"})
+    for (const char* field : {"ignoreLayerPairs", "solverIterations", "size", "mass"})
         EXPECT_NE(all.find(field), std::string::npos) << field << " in " << all;
     EXPECT_EQ(physics.ObjectCount(), 0u);
 }
