@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <BulletCollision/BroadphaseCollision/btAxisSweep3.h>
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/physics/Body.h"
@@ -48,6 +49,7 @@ BulletWorld::BulletWorld(const CollisionLayers& layers)
       _world(std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(),
                                                        _solver.get(), _config.get())) {
     _broadphase->getOverlappingPairCache()->setOverlapFilterCallback(_filter.get());
+    UseSphereBoxContacts();
     // Pairs are otherwise processed in hash order, which differs between runs that add and
     // remove bodies in different patterns; sorted pairs make a rebuilt world replay exactly.
     _world->getDispatchInfo().m_deterministicOverlappingPairs = true;
@@ -55,6 +57,18 @@ BulletWorld::BulletWorld(const CollisionLayers& layers)
 }
 
 BulletWorld::~BulletWorld() = default;
+
+void BulletWorld::UseSphereBoxContacts() {
+    // Bullet's default set-up runs its general convex test (GJK) for a ball on a box, every
+    // step for every rolling ball; the direct test gives the same contact for much less.
+    _sphereBox = std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>();
+    _boxSphere = std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>();
+    _boxSphere->m_swapped = true;
+    _dispatcher->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
+                                             _sphereBox.get());
+    _dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE,
+                                             _boxSphere.get());
+}
 
 void BulletWorld::Step(float dt) {
     // No sub-steps and no interpolation: the caller owns the fixed step.

@@ -8,6 +8,7 @@
 
 #include "engine/physics/TriggerEnter.h"
 
+class btCollisionAlgorithmCreateFunc;
 class btDefaultCollisionConfiguration;
 class btCollisionDispatcher;
 class btBroadphaseInterface;
@@ -43,8 +44,12 @@ public:
     void CollectTriggerOverlaps(std::vector<TriggerEnter>& out) const;
 
 private:
+    void UseSphereBoxContacts();
+
     std::unique_ptr<OverlapFilter> _filter;
     std::unique_ptr<btDefaultCollisionConfiguration> _config;
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> _sphereBox;
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> _boxSphere;
     std::unique_ptr<btCollisionDispatcher> _dispatcher;
     std::unique_ptr<btBroadphaseInterface> _broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
