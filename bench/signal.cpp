@@ -3,6 +3,8 @@
 // is printed with each raise benchmark.
 #include <benchmark/benchmark.h>
 
+#include "CountingAllocator.h"
+
 #include <sigc++/sigc++.h>
 #include <atomic>
 #include <boost/signals2.hpp>
@@ -11,24 +13,7 @@
 
 #include "game/core/Signal.h"
 
-namespace {
-std::atomic<size_t> allocations{0};
-}
-
-void* operator new(std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1))
-        return p;
-    throw std::bad_alloc();
-}
-// This pair is matched (malloc and free); GCC sees only the free once delete is inlined.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+using bench::allocations;
 
 namespace {
 
