@@ -47,6 +47,8 @@ GameObject* Scene::CreateObject(const std::string& name, Transform* parent, bool
 
 void Scene::OnComponentAdded(Component& c) {
     _components.push_back(&c);
+    if (!dynamic_cast<Transform*>(&c))
+        _behaviours.push_back(&c);
     if (_templateStore)
         return;
     _pendingAwake.push_back(&c);
@@ -199,9 +201,9 @@ std::vector<GameObject*> Scene::Roots() const {
 template <class F>
 void Scene::ForEachLive(F&& f) {
     // Components added during the pass wait for the next frame.
-    size_t n = _components.size();
+    size_t n = _behaviours.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = _components[i];
+        Component* c = _behaviours[i];
         if (!c || !c->_awoken || c->_destroyed || !c->_enabled)
             continue;
         if (!c->gameObject()._activeInHierarchy)
@@ -213,8 +215,8 @@ void Scene::ForEachLive(F&& f) {
 void Scene::RunStarts() {
     if (_templateStore)
         return;
-    for (size_t i = 0; i < _components.size(); ++i) {
-        Component* c = _components[i];
+    for (size_t i = 0; i < _behaviours.size(); ++i) {
+        Component* c = _behaviours[i];
         if (!c || c->_started || !c->_awoken || c->_destroyed || !c->_enabled)
             continue;
         if (!c->gameObject()._activeInHierarchy)
@@ -277,11 +279,10 @@ void Scene::DeleteDestroyed() {
             Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
         }
     }
-    for (Component*& c : _components)
-        if (c && c->_destroyed)
-            c = nullptr;
-    std::erase(_components, nullptr);
-    std::erase(_pendingAwake, nullptr);
+    auto dead = [](const Component* c) { return c->_destroyed; };
+    std::erase_if(_components, dead);
+    std::erase_if(_behaviours, dead);
+    std::erase_if(_pendingAwake, dead);
     for (auto& o : _objects) {
         if (o->_destroyed) {
             Transform* parent = o->_transform->Parent();
@@ -306,6 +307,7 @@ void Scene::Clear() {
         }
     }
     _components.clear();
+    _behaviours.clear();
     _pendingAwake.clear();
     _delayed.clear();
     for (auto& o : _objects)

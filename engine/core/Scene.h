@@ -122,7 +122,9 @@ private:
     std::string _name;
     int _buildIndex;
     std::vector<std::unique_ptr<GameObject>> _objects;
-    std::vector<Component*> _components;  // creation order; null once deleted
+    std::vector<Component*> _components;  // creation order
+    // The same without transforms, which have no callbacks: what the frame's passes walk.
+    std::vector<Component*> _behaviours;
     std::vector<Component*> _pendingAwake;
     struct DelayedDestroy {
         Handle<GameObject> object;
@@ -132,7 +134,6 @@ private:
     int _awakeSuspended = 0;
     bool _templateStore = false;
     bool _hasDestroyed = false;
-    bool _hasNullComponents = false;
 };
 
 }  // namespace engine

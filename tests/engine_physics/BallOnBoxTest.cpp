@@ -43,8 +43,9 @@ TEST_P(BallOnBox, RestsOnTheSurfaceAndNeverSinksIn) {
     }
     const float height = glm::dot(world.GetPose(ball).position - surfacePoint, up);
     EXPECT_NEAR(height, radius, 0.01f);
-    if (c.tiltDegrees != 0)
+    if (c.tiltDegrees != 0) {
         EXPECT_LT(world.GetPose(ball).position.x, -0.5f);  // rolled down the slope
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BallOnBox,
