@@ -1,5 +1,6 @@
 #include "app/PlayByPlay.h"
 
+#include <cstdlib>
 #include <string_view>
 
 #include "engine/core/Engine.h"
@@ -37,8 +38,7 @@ void PlayByPlay::OnEvent(const char* owner, const char* name,
             std::to_string(_failed) + " failed strikes and " + std::to_string(_missed) + " misses");
         _good = _failed = _missed = 0;
     } else if (n == "OnBouncedEvent")
-        Say("spring bounce, " + (args.empty() ? std::string("?") : args[0]) +
-            " of the bounces used");
+        Say("spring bounce, " + Percent(args) + " of the bounces used");
     else if (n == "OnSecondPartEndedEvent")
         Say("last bounce: part three, the score goes into the piggy bank");
     else if (n == "OnLastCoinFinished")
@@ -49,6 +49,15 @@ void PlayByPlay::OnEvent(const char* owner, const char* name,
         Say("level complete");
     else if (n == "OnLevelLoose")
         Say("level lost: the score cannot pay the spring");
+}
+
+// The bounce fraction arrives as JSON text; shown as a whole percent.
+std::string PlayByPlay::Percent(const std::vector<std::string>& args) {
+    if (args.empty())
+        return "?";
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%.0f%%", std::strtod(args[0].c_str(), nullptr) * 100.0);
+    return buf;
 }
 
 void PlayByPlay::Say(const std::string& what) {

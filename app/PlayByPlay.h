@@ -26,6 +26,7 @@ public:
 
 private:
     void Say(const std::string& what);
+    static std::string Percent(const std::vector<std::string>& args);
     std::string Numbers() const;
 
     engine::Engine& _engine;
