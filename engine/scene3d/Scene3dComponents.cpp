@@ -23,8 +23,10 @@ Camera* Camera::Main() {
     if (!e)
         return nullptr;
     Camera* first = nullptr;
-    for (Camera* c : e->scene().FindAllOfType<Camera>()) {
-        if (!c->Enabled())
+    // Walks the scene's list in place: the renderer asks every frame, so no list is built.
+    for (Component* component : e->scene().AllComponents()) {
+        auto* c = dynamic_cast<Camera*>(component);
+        if (!c || !c->IsActiveAndEnabled())
             continue;
         if (c->gameObject().tag == "MainCamera")
             return c;
