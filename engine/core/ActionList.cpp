@@ -21,42 +21,47 @@ Component* Resolve(const ActionCall& call) {
     }
     return c;
 }
+
+// Runs each configured call (taken by value: an action may change the list) through the
+// operation `find` looks up for it; `suffix` names the operation's argument when it is missing.
+template <class Find, class Call>
+void InvokeCalls(std::vector<ActionCall> calls, Find find, Call call, const char* suffix) {
+    for (const ActionCall& entry : calls) {
+        Component* c = Resolve(entry);
+        if (!c)
+            continue;
+        const auto* op = find(*c, entry.operation);
+        if (!op) {
+            Log::Error("action skipped: " + entry.component + " has no operation " +
+                       entry.operation + suffix);
+            continue;
+        }
+        call(*op, *c);
+    }
+}
 }  // namespace
 
 void ActionList::Invoke() const {
     // Copies: an action may change this list (or destroy its owner).
-    auto calls_ = calls;
     auto listeners = _listeners;
-    for (const ActionCall& call : calls_) {
-        Component* c = Resolve(call);
-        if (!c)
-            continue;
-        const auto* op = ComponentRegistry::Get().FindOp(*c, call.operation);
-        if (!op) {
-            Log::Error("action skipped: " + call.component + " has no operation " + call.operation);
-            continue;
-        }
-        (*op)(*c);
-    }
+    InvokeCalls(
+        calls,
+        [](const Component& c, const std::string& op) {
+            return ComponentRegistry::Get().FindOp(c, op);
+        },
+        [](const auto& op, Component& c) { op(c); }, "");
     for (auto& f : listeners)
         f();
 }
 
 void BoolActionList::Invoke(bool value) const {
-    auto calls_ = calls;
     auto listeners = _listeners;
-    for (const ActionCall& call : calls_) {
-        Component* c = Resolve(call);
-        if (!c)
-            continue;
-        const auto* op = ComponentRegistry::Get().FindBoolOp(*c, call.operation);
-        if (!op) {
-            Log::Error("action skipped: " + call.component + " has no operation " + call.operation +
-                       "(bool)");
-            continue;
-        }
-        (*op)(*c, value);
-    }
+    InvokeCalls(
+        calls,
+        [](const Component& c, const std::string& op) {
+            return ComponentRegistry::Get().FindBoolOp(c, op);
+        },
+        [value](const auto& op, Component& c) { op(c, value); }, "(bool)");
     for (auto& f : listeners)
         f(value);
 }

@@ -72,54 +72,26 @@ struct SoundClip {
 namespace detail {
 template <class T>
 struct FieldTraits;
-template <>
-struct FieldTraits<bool> {
-    static constexpr FieldKind kind = FieldKind::Bool;
-};
-template <>
-struct FieldTraits<int> {
-    static constexpr FieldKind kind = FieldKind::Int;
-};
-template <>
-struct FieldTraits<float> {
-    static constexpr FieldKind kind = FieldKind::Float;
-};
-template <>
-struct FieldTraits<std::string> {
-    static constexpr FieldKind kind = FieldKind::String;
-};
-template <>
-struct FieldTraits<Vec3> {
-    static constexpr FieldKind kind = FieldKind::Vec3;
-};
-template <>
-struct FieldTraits<Rgba> {
-    static constexpr FieldKind kind = FieldKind::Rgba;
-};
-template <>
-struct FieldTraits<Curve> {
-    static constexpr FieldKind kind = FieldKind::Curve;
-};
-template <>
-struct FieldTraits<TemplateRef> {
-    static constexpr FieldKind kind = FieldKind::Template;
-};
-template <>
-struct FieldTraits<SoundClip> {
-    static constexpr FieldKind kind = FieldKind::Sound;
-};
-template <>
-struct FieldTraits<ActionList> {
-    static constexpr FieldKind kind = FieldKind::Actions;
-};
-template <>
-struct FieldTraits<BoolActionList> {
-    static constexpr FieldKind kind = FieldKind::BoolActions;
-};
-template <>
-struct FieldTraits<Handle<GameObject>> {
-    static constexpr FieldKind kind = FieldKind::Object;
-};
+// The value types a field may have, each with its kind.
+#define ENGINE_FIELD_KIND(Type, Kind)                      \
+    template <>                                            \
+    struct FieldTraits<Type> {                             \
+        static constexpr FieldKind kind = FieldKind::Kind; \
+    };
+ENGINE_FIELD_KIND(bool, Bool)
+ENGINE_FIELD_KIND(int, Int)
+ENGINE_FIELD_KIND(float, Float)
+ENGINE_FIELD_KIND(std::string, String)
+ENGINE_FIELD_KIND(Vec3, Vec3)
+ENGINE_FIELD_KIND(Rgba, Rgba)
+ENGINE_FIELD_KIND(Curve, Curve)
+ENGINE_FIELD_KIND(TemplateRef, Template)
+ENGINE_FIELD_KIND(SoundClip, Sound)
+ENGINE_FIELD_KIND(ActionList, Actions)
+ENGINE_FIELD_KIND(BoolActionList, BoolActions)
+ENGINE_FIELD_KIND(Handle<GameObject>, Object)
+#undef ENGINE_FIELD_KIND
+
 template <class T>
 struct FieldTraits<Handle<T>> {
     static constexpr FieldKind kind = FieldKind::Component;
