@@ -54,20 +54,34 @@ App::~App() {
 }
 
 int App::Run() {
-    if (!Setup())
+    if (!Start())
         return 1;
-    double limit = _options.seconds.value_or(_options.mode == RunMode::Windowed && _window &&
-                                                     _window->GetMode() ==
-                                                         engine::render::Window::Mode::Windowed
-                                                 ? std::numeric_limits<double>::infinity()
-                                                 : kDefaultUnattendedSeconds);
-    float realDelta = _options.frameDt;
-    while (_engine.time().realTime + kTimeSlack < limit)
-        if (!Frame(realDelta))
-            break;
+    while (Step()) {
+    }
+    return Finish();
+}
+
+bool App::Start() {
+    if (!Setup())
+        return false;
+    _timeLimit = _options.seconds.value_or(_options.mode == RunMode::Windowed && _window &&
+                                                   _window->GetMode() ==
+                                                       engine::render::Window::Mode::Windowed
+                                               ? std::numeric_limits<double>::infinity()
+                                               : kDefaultUnattendedSeconds);
+    _realDelta = _options.frameDt;
+    return true;
+}
+
+bool App::Step() {
+    return _engine.time().realTime + kTimeSlack < _timeLimit && Frame(_realDelta);
+}
+
+int App::Finish() {
     for (const Screenshot& shot : _pendingShots)
         engine::Log::Warning("screenshot at " + std::to_string(shot.time) + " s not taken: " +
                              (_renderer ? "the run ended first" : "this run does not draw"));
+    _pendingShots.clear();
     return _failed ? 1 : 0;
 }
 
@@ -190,7 +204,8 @@ bool App::Frame(float& realDelta) {
         TakeScreenshots(runTime);
         _window->Present();
     }
-    if (_window && _window->GetMode() == engine::render::Window::Mode::Windowed)
+    if (_window && _window->GetMode() == engine::render::Window::Mode::Windowed &&
+        !_options.fixedFrameDt)
         realDelta = MeasureRealDelta();
     return true;
 }

@@ -31,6 +31,12 @@ public:
     // The process exit code: 0 for a run that went as asked.
     int Run();
 
+    // For a host that owns the frame loop (the browser's): Start once, then Step once per frame
+    // until it returns false, then Finish for the exit code.
+    bool Start();
+    bool Step();
+    int Finish();
+
 private:
     bool Setup();
     bool OpenDisplay();
@@ -59,6 +65,8 @@ private:
     std::vector<Screenshot> _pendingShots;
     uint64_t _seed = 1;
     uint64_t _lastCounter = 0;
+    double _timeLimit = 0;
+    float _realDelta = 0;
     bool _failed = false;
 };
 

@@ -18,6 +18,7 @@ struct AppOptions {
     RunMode mode = RunMode::Windowed;
     std::optional<double> seconds;  // stop after this much run time
     float frameDt = 1.0f / 60.0f;   // headless and offscreen runs
+    bool fixedFrameDt = false;      // a window steps by frameDt too (the page's frame-dt)
     std::optional<uint64_t> seed;
     std::string assets;
     std::string scene;  // a scene file instead of the level

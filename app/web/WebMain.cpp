@@ -1,0 +1,141 @@
+// nailrush in the browser. The page turns its URL query into these arguments (web/shell.js) and
+// the browser drives the frames: one Step per animation frame. The user's configuration folder
+// lives on IndexedDB, so the settings and the coin total outlive a reload of the page.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string_view>
+
+#include "app/App.h"
+#include "app/AppOptions.h"
+#include "app/web/CoinKeeper.h"
+#include "engine/core/Log.h"
+#include "engine/platform/web/WebPlatform.h"
+#include "engine/storage/UserDirs.h"
+#include "game/level/AnalyticsApi.h"
+
+#ifndef NAILRUSH_ASSETS
+#define NAILRUSH_ASSETS "/assets"
+#endif
+
+namespace {
+
+struct Page {
+    bool firstFrameShown = false;
+    std::unique_ptr<app::App> app;
+    std::unique_ptr<app::CoinKeeper> coins;
+    std::unique_ptr<engine::web::PersistentFolder> storage;
+};
+
+Page& ThePage() {
+    static Page page;
+    return page;
+}
+
+void Stop(int code) {
+    emscripten_cancel_main_loop();
+    std::fflush(nullptr);
+    EM_ASM(
+        {
+            if (Module.onGameStopped)
+                Module.onGameStopped($0);
+        },
+        code);
+}
+
+void Frame() {
+    Page& page = ThePage();
+    bool more = false;
+    try {
+        more = page.app->Step();
+        page.coins->SaveIfChanged();
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("nailrush: ") + e.what());
+        Stop(1);
+        return;
+    }
+    page.storage->PersistIfChanged();
+    if (!page.firstFrameShown) {
+        page.firstFrameShown = true;
+        EM_ASM({
+            if (Module.onFirstFrame)
+                Module.onFirstFrame();
+        });
+    }
+    // The trace goes to the console line by line, not when a buffer fills.
+    std::fflush(nullptr);
+    if (!more)
+        Stop(page.app->Finish());
+}
+
+// Logic only, as fast as the browser runs it, timed from the page: the frame cost without
+// drawing, for comparing with a native headless run.
+void RunHeadless() {
+    Page& page = ThePage();
+    int frames = 0;
+    double start = emscripten_get_now();
+    try {
+        while (page.app->Step())
+            ++frames;
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("nailrush: ") + e.what());
+        Stop(1);
+        return;
+    }
+    double ms = emscripten_get_now() - start;
+    std::fflush(nullptr);
+    EM_ASM(
+        {
+            if (Module.onHeadlessDone)
+                Module.onHeadlessDone($0, $1);
+        },
+        frames, ms);
+    Stop(page.app->Finish());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    app::AppOptions options;
+    options.assets = NAILRUSH_ASSETS;
+    std::string error;
+    if (!app::ParseAppOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "[error] nailrush: %s\n", error.c_str());
+        return 2;
+    }
+    // A page asked for a frame delta wants the same frames as a headless run, not real time.
+    options.fixedFrameDt = std::any_of(
+        argv + 1, argv + argc, [](const char* a) { return std::string_view(a) == "--frame-dt"; });
+
+    bool headless = options.mode == app::RunMode::Headless;
+    engine::web::InstallHaptics();
+    game::AnalyticsApi::SetSink(engine::web::MakeConsoleAnalyticsSink());
+    Page& page = ThePage();
+    std::filesystem::path config = engine::UserConfigDir("nailrush");
+    page.storage = std::make_unique<engine::web::PersistentFolder>(config);
+    page.coins = std::make_unique<app::CoinKeeper>(config / app::CoinKeeper::kFileName);
+    page.coins->Restore();
+    try {
+        page.app = std::make_unique<app::App>(std::move(options));
+        if (!page.app->Start()) {
+            Stop(1);
+            return 1;
+        }
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("nailrush: ") + e.what());
+        Stop(1);
+        return 1;
+    }
+    if (headless) {
+        RunHeadless();
+        return 0;
+    }
+    emscripten_set_main_loop(Frame, 0, false);
+    // Tests replaying at a fixed delta need not wait for the display between frames.
+    if (EM_ASM_INT({ return Module.fastFrames ? 1 : 0; }))
+        emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 1);
+    return 0;
+}

@@ -1,0 +1,106 @@
+# The WebAssembly build (configure with emcmake; scripts/web.sh does it all). SDL2, SDL2_mixer and
+# Bullet come as static libraries from NAILRUSH_WEB_PREFIX, built by scripts/web.sh from Debian's
+# source packages; the header-only libraries come from NAILRUSH_WEB_HEADERS, a copy of the
+# system's headers (the system include folder itself must stay out of a wasm build). The targets
+# get the names the native build's find_package calls give them.
+set(NAILRUSH_WEB_PREFIX "" CACHE PATH "Prefix with the wasm builds of SDL2, SDL2_mixer and Bullet")
+set(NAILRUSH_WEB_HEADERS "" CACHE PATH "Copy of the glm, nlohmann and stb headers")
+if(NOT NAILRUSH_WEB_PREFIX OR NOT NAILRUSH_WEB_HEADERS)
+  message(FATAL_ERROR "the web build needs NAILRUSH_WEB_PREFIX and NAILRUSH_WEB_HEADERS (use scripts/web.sh)")
+endif()
+list(APPEND CMAKE_FIND_ROOT_PATH ${NAILRUSH_WEB_PREFIX} ${NAILRUSH_WEB_HEADERS})
+
+# Emscripten's libc++ lacks <coroutine> and floating-point <charconv>; these fill the gaps.
+include_directories(BEFORE SYSTEM ${CMAKE_CURRENT_LIST_DIR}/web-include)
+# Coroutines hand control from one to the next with tail calls (every current browser has them).
+add_compile_options(-fexceptions -mtail-call -Wno-deprecated-experimental-coroutine)
+add_link_options(-fexceptions -mtail-call)
+
+function(_nailrush_web_library target)
+  set(_paths "")
+  foreach(_name ${ARGN})
+    find_library(_lib_${_name} NAMES ${_name} PATHS ${NAILRUSH_WEB_PREFIX}/lib NO_DEFAULT_PATH REQUIRED)
+    list(APPEND _paths ${_lib_${_name}})
+  endforeach()
+  add_library(${target} INTERFACE IMPORTED GLOBAL)
+  set_target_properties(${target} PROPERTIES INTERFACE_LINK_LIBRARIES "${_paths}")
+endfunction()
+
+find_path(NAILRUSH_SDL_INCLUDE SDL.h PATHS ${NAILRUSH_WEB_PREFIX}/include/SDL2 NO_DEFAULT_PATH REQUIRED)
+_nailrush_web_library(SDL2::SDL2 SDL2)
+set_property(TARGET SDL2::SDL2 PROPERTY INTERFACE_INCLUDE_DIRECTORIES ${NAILRUSH_SDL_INCLUDE})
+_nailrush_web_library(SDL2_mixer::SDL2_mixer SDL2_mixer)
+set_property(TARGET SDL2_mixer::SDL2_mixer PROPERTY INTERFACE_LINK_LIBRARIES
+             "${_lib_SDL2_mixer};SDL2::SDL2")
+set_property(TARGET SDL2_mixer::SDL2_mixer PROPERTY INTERFACE_INCLUDE_DIRECTORIES ${NAILRUSH_SDL_INCLUDE})
+
+# Bullet's libraries in link order, by path.
+find_path(BULLET_INCLUDE_DIRS btBulletDynamicsCommon.h PATHS ${NAILRUSH_WEB_PREFIX}/include/bullet
+          NO_DEFAULT_PATH REQUIRED)
+set(BULLET_LIBRARIES "")
+foreach(_name BulletDynamics BulletCollision LinearMath)
+  find_library(_bullet_${_name} NAMES ${_name} PATHS ${NAILRUSH_WEB_PREFIX}/lib NO_DEFAULT_PATH REQUIRED)
+  list(APPEND BULLET_LIBRARIES ${_bullet_${_name}})
+endforeach()
+
+foreach(_header glm/glm.hpp nlohmann/json.hpp stb/stb_image_write.h)
+  if(NOT EXISTS ${NAILRUSH_WEB_HEADERS}/${_header})
+    message(FATAL_ERROR "${NAILRUSH_WEB_HEADERS}/${_header} is missing")
+  endif()
+endforeach()
+foreach(_target glm::glm nlohmann_json::nlohmann_json PkgConfig::STB)
+  add_library(${_target} INTERFACE IMPORTED GLOBAL)
+endforeach()
+set_target_properties(glm::glm nlohmann_json::nlohmann_json PROPERTIES
+                      INTERFACE_INCLUDE_DIRECTORIES ${NAILRUSH_WEB_HEADERS})
+set_target_properties(PkgConfig::STB PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${NAILRUSH_WEB_HEADERS}/stb)
+# WebGL 2 is GL ES 3 in the browser; emscripten provides it at link time.
+add_library(PkgConfig::GLES INTERFACE IMPORTED GLOBAL)
+
+# The browser's own sources: app/web replaces app/main.cpp, engine/platform/web joins the platform.
+function(nailrush_web_sources app_sources)
+  file(GLOB _platform CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/platform/web/*.cpp)
+  target_sources(engine_platform PRIVATE ${_platform})
+  file(GLOB _app CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/*.cpp)
+  set(_list ${${app_sources}})
+  list(REMOVE_ITEM _list ${CMAKE_SOURCE_DIR}/app/main.cpp)
+  set(${app_sources} ${_list} ${_app} PARENT_SCOPE)
+endfunction()
+
+# The page: nailrush.js/.wasm/.data beside index.html, the service worker, manifest and icons.
+function(nailrush_web_page target)
+  set(_fonts /usr/share/fonts/truetype/dejavu)
+  # SDL's audio needs these JS helpers; a file, because no quoting carries "$" through every
+  # generator's shell.
+  file(WRITE ${CMAKE_BINARY_DIR}/web_library_funcs.json [=[["$autoResumeAudioContext","$dynCall"]]=])
+  set_target_properties(${target} PROPERTIES SUFFIX ".js")
+  target_link_options(${target} PRIVATE
+    -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFULL_ES3=1 -sALLOW_MEMORY_GROWTH=1
+    -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,callMain]
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web_library_funcs.json
+    -lidbfs.js
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+    "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/assets/README.md"
+    # The renderer's two faces, at the paths it opens on the desktop.
+    "SHELL:--preload-file ${_fonts}/DejaVuSans.ttf@${_fonts}/DejaVuSans.ttf"
+    "SHELL:--preload-file ${_fonts}/DejaVuSans-Bold.ttf@${_fonts}/DejaVuSans-Bold.ttf")
+  target_compile_definitions(${target} PRIVATE NAILRUSH_ASSETS="/assets")
+  set(_web ${CMAKE_SOURCE_DIR}/web)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${_web}/index.html ${_web}/shell.js ${_web}/sw.js
+            ${_web}/manifest.webmanifest $<TARGET_FILE_DIR:${target}>
+    COMMENT "Copying the page's files")
+endfunction()
+
+# The home-screen icons, drawn by the project's own tool, built for node and run at build time.
+find_program(NAILRUSH_NODE node REQUIRED)
+add_executable(nailrush-icons ${CMAKE_SOURCE_DIR}/tools/icons/DrawIcons.cpp)
+target_link_libraries(nailrush-icons PRIVATE PkgConfig::STB)
+target_link_options(nailrush-icons PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node)
+set(_icons ${CMAKE_BINARY_DIR}/icons/icon-192.png ${CMAKE_BINARY_DIR}/icons/icon-512.png)
+add_custom_command(OUTPUT ${_icons}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/icons
+  COMMAND ${NAILRUSH_NODE} --no-experimental-fetch $<TARGET_FILE:nailrush-icons> ${CMAKE_BINARY_DIR}/icons 192 512
+  DEPENDS nailrush-icons
+  COMMENT "Drawing the home-screen icons")
+add_custom_target(nailrush-web-icons ALL DEPENDS ${_icons})

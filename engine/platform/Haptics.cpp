@@ -1,0 +1,23 @@
+#include "engine/platform/Haptics.h"
+
+#include <utility>
+
+namespace engine {
+
+namespace {
+Haptics::Handler& CurrentHandler() {
+    static Haptics::Handler handler;
+    return handler;
+}
+}  // namespace
+
+void Haptics::Pulse(int milliseconds) {
+    if (milliseconds > 0 && CurrentHandler())
+        CurrentHandler()(milliseconds);
+}
+
+void Haptics::SetHandler(Handler handler) {
+    CurrentHandler() = std::move(handler);
+}
+
+}  // namespace engine

@@ -1,0 +1,18 @@
+#pragma once
+// A short haptic pulse on devices that have a vibration motor. What makes the pulse is the
+// platform's: the browser build installs one that vibrates the phone; the desktop has none, so
+// a pulse there does nothing. Tests install their own to count the pulses.
+#include <functional>
+
+namespace engine {
+
+class Haptics {
+public:
+    using Handler = std::function<void(int milliseconds)>;
+
+    static void Pulse(int milliseconds);
+    // An empty handler goes back to doing nothing.
+    static void SetHandler(Handler handler);
+};
+
+}  // namespace engine

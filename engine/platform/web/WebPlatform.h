@@ -1,0 +1,35 @@
+#pragma once
+// What the browser offers the engine beyond SDL: the phone's vibration motor, the console as
+// the analytics sink, and persistent storage for the user folders.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/storage/AnalyticsSink.h"
+
+namespace engine::web {
+
+// Haptics pulses become navigator.vibrate calls (a no-op where the browser has no motor).
+void InstallHaptics();
+
+// Play reports go to the browser console, one JSON object per line, as the file sink writes
+// them.
+std::shared_ptr<AnalyticsSink> MakeConsoleAnalyticsSink();
+
+// Watches a folder the page keeps on IndexedDB (shell.js mounts it and loads it before main
+// runs): once its files change, they are written back to IndexedDB, so they survive a reload.
+class PersistentFolder {
+public:
+    explicit PersistentFolder(std::filesystem::path folder) : _folder(std::move(folder)) {}
+    // Cheap enough for every frame: a look at a handful of file entries.
+    void PersistIfChanged();
+
+private:
+    std::string Signature() const;
+
+    std::filesystem::path _folder;
+    std::string _last;
+    bool _first = true;
+};
+
+}  // namespace engine::web

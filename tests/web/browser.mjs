@@ -1,0 +1,84 @@
+// The system's Chromium, headless with software WebGL, driven through puppeteer-core. The
+// network here is closed, so everything that would phone home is off; each launch gets a fresh
+// profile folder, removed afterwards.
+import puppeteer from 'puppeteer-core';
+import { mkdtempSync, rmSync } from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+
+export const CHROMIUM = process.env.NAILRUSH_CHROMIUM || '/usr/bin/chromium';
+
+// A phone held upright: 412 x 915 CSS pixels at twice the density, with touch.
+export const PHONE = { width: 412, height: 915, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+
+export async function launchBrowser() {
+  const profile = mkdtempSync(path.join(os.tmpdir(), 'nailrush-chromium-'));
+  const args = [
+    '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    '--no-first-run', '--no-default-browser-check',
+  ];
+  // Chromium refuses to sandbox itself as root.
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({
+    executablePath: CHROMIUM, headless: true, userDataDir: profile, args,
+    defaultViewport: null, protocolTimeout: 240000,
+  });
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    rmSync(profile, { recursive: true, force: true });
+  };
+  return browser;
+}
+
+// A page in a browser context of its own (its own storage and service workers), with every
+// console line kept: `lines` all of them, `errors` the console errors and uncaught exceptions.
+export async function openPage(browser, viewport = PHONE) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport(viewport);
+  const log = { lines: [], errors: [] };
+  page.on('console', (message) => {
+    const text = message.text();
+    log.lines.push(text);
+    if (message.type() === 'error') log.errors.push(text);
+  });
+  page.on('pageerror', (error) => log.errors.push(String(error)));
+  return { context, page, log };
+}
+
+// Waits until the game has drawn (or, headless, stopped); fails with what the console said.
+export async function waitForGame(page, log, what = 'window.nailrushFirstFrameMs !== undefined', timeout = 30000) {
+  try {
+    await page.waitForFunction(`${what} || window.nailrushStopped !== undefined`, { timeout, polling: 50 });
+  } catch (e) {
+    throw new Error(`${e.message}; console: ${log.lines.slice(-8).join(' | ')}`);
+  }
+  const stopped = await page.evaluate(() => window.nailrushStopped);
+  if (stopped !== undefined && stopped !== 0 && !(await page.evaluate(what)))
+    throw new Error(`the game stopped with ${stopped}; console: ${log.lines.slice(-8).join(' | ')}`);
+}
+
+// The logical 1080 x 1920 screen is fitted into the viewport and centred (as the renderer's
+// letterbox does); this turns a logical point (origin top-left) into CSS pixels.
+export function logicalToCss(viewport, x, yFromTop) {
+  const scale = Math.min(viewport.width / 1080, viewport.height / 1920);
+  const left = (viewport.width - 1080 * scale) / 2;
+  const top = (viewport.height - 1920 * scale) / 2;
+  return { x: left + x * scale, y: top + yFromTop * scale, scale };
+}
+
+// A real touch through the DevTools protocol: down, held for `ms`, up.
+export async function touch(page, point, ms) {
+  const client = await page.createCDPSession();
+  const touchPoints = [{ x: point.x, y: point.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
+  await client.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints });
+  await new Promise((resolve) => setTimeout(resolve, ms));
+  await client.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await client.detach();
+}
+
+export function traceLines(log) {
+  return log.lines.filter((line) => line.startsWith('{"frame":'));
+}

@@ -1,0 +1,211 @@
+// The browser tests of the web build: the page in headless Chromium, touched like a phone.
+// Usage: node run-tests.mjs   (scripts/web.sh --test builds everything first)
+// Environment: NAILRUSH_WEB_DIR (the built page, build-web/), NAILRUSH_NATIVE (the desktop
+// binary the replayed trace is compared with, build/nailrush).
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+import { PHONE, launchBrowser, logicalToCss, openPage, touch, traceLines, waitForGame } from './browser.mjs';
+import { decodePng } from './png.mjs';
+import { startServer } from './server.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, '../..');
+const webDir = process.env.NAILRUSH_WEB_DIR || path.join(root, 'build-web');
+const native = process.env.NAILRUSH_NATIVE || path.join(root, 'build/nailrush');
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+function check(condition, message) {
+  if (!condition) throw new Error(message);
+}
+
+function parseTrace(lines) {
+  return lines.map((line) => JSON.parse(line));
+}
+
+// Pixels of the waiting phase: the hint at the bottom ("HOLD TO CHARGE", white) over the
+// scene's colours, and more than a handful of colours overall (not a cleared screen).
+async function screenshotPixels(page) {
+  return decodePng(await page.screenshot({ type: 'png' }));
+}
+
+function countColours(image) {
+  const seen = new Set();
+  for (let i = 0; i < image.pixels.length; i += 4 * 7)
+    seen.add((image.pixels[i] >> 4) << 8 | (image.pixels[i + 1] >> 4) << 4 | image.pixels[i + 2] >> 4);
+  return seen.size;
+}
+
+// Share of near-white pixels in a rectangle of the logical screen (origin top-left).
+function whiteShare(image, viewport, x0, y0, x1, y1) {
+  const a = logicalToCss(viewport, x0, y0), b = logicalToCss(viewport, x1, y1);
+  const dpr = viewport.deviceScaleFactor;
+  let white = 0, all = 0;
+  for (let y = a.y * dpr; y < b.y * dpr; y += 2) {
+    for (let x = a.x * dpr; x < b.x * dpr; x += 2) {
+      const [r, g, bl] = image.at(x, y);
+      if (r > 225 && g > 225 && bl > 225) ++white;
+      ++all;
+    }
+  }
+  return white / Math.max(all, 1);
+}
+
+const tests = [];
+const test = (name, fn) => tests.push({ name, fn });
+
+test('the page loads without console errors and shows the waiting phase', async ({ browser, server }) => {
+  const { context, page, log } = await openPage(browser);
+  try {
+    await page.goto(server.url, { waitUntil: 'load' });
+    await waitForGame(page, log);
+    await sleep(1500);
+    const image = await screenshotPixels(page);
+    check(image.width === PHONE.width * PHONE.deviceScaleFactor, `screenshot is ${image.width} px wide`);
+    const colours = countColours(image);
+    check(colours > 12, `only ${colours} colours on screen`);
+    // The hint's text lines sit in the lower part of the screen (its box: 900 x 400 around
+    // 520 logical pixels above the bottom); the top band above the HUD has no white text.
+    const hint = whiteShare(image, PHONE, 90, 1920 - 520 + 60, 990, 1920 - 520 + 250);
+    const sky = whiteShare(image, PHONE, 100, 700, 980, 900);
+    check(hint > 0.04, `the waiting hint is not on screen (${(hint * 100).toFixed(1)}% white)`);
+    check(hint > sky * 3, `the hint area is no whiter than the scene (${hint} vs ${sky})`);
+    check(log.errors.length === 0, `console errors: ${log.errors.join(' | ')}`);
+  } finally {
+    await context.close();
+  }
+});
+
+test('a real touch held 0.6 s strikes with force about 0.6', async ({ browser, server }) => {
+  const { context, page, log } = await openPage(browser);
+  try {
+    await page.goto(server.url + '?trace', { waitUntil: 'load' });
+    await waitForGame(page, log);
+    await sleep(500);
+    const middle = logicalToCss(PHONE, 540, 1300);
+    await touch(page, middle, 80);  // the first tap starts the level
+    await sleep(1200);
+    await touch(page, middle, 600);
+    await sleep(800);
+    const events = parseTrace(traceLines(log)).filter((e) => e.name === 'OnHammerHitForceEvent');
+    check(events.length >= 1, `no strike in the trace (${traceLines(log).length} trace lines)`);
+    const force = events[events.length - 1].args[0];
+    check(Math.abs(force - 0.6) < 0.12, `the held strike has force ${force}`);
+    check(log.errors.length === 0, `console errors: ${log.errors.join(' | ')}`);
+  } finally {
+    await context.close();
+  }
+});
+
+test('a touch on the sound switch turns it off, and it stays off after a reload', async ({ browser, server }) => {
+  const { context, page, log } = await openPage(browser);
+  try {
+    await page.goto(server.url, { waitUntil: 'load' });
+    await waitForGame(page, log);
+    await sleep(500);
+    // The switch: 70 x 70 logical pixels, 40 from the left edge, centred 330 below the top.
+    const toggle = logicalToCss(PHONE, 75, 330);
+    const checkmarkGreen = async () => {
+      const [r, g, b] = (await screenshotPixels(page)).at(toggle.x * PHONE.deviceScaleFactor, toggle.y * PHONE.deviceScaleFactor);
+      return g > 150 && g > r + 40 && g > b + 40;
+    };
+    check(await checkmarkGreen(), 'the sound switch does not start on');
+    await touch(page, toggle, 80);
+    await page.waitForFunction(() => (window.nailrushSaves || 0) > 0, { timeout: 5000 });
+    check(!(await checkmarkGreen()), 'the sound switch did not turn off');
+    await page.reload({ waitUntil: 'load' });
+    await waitForGame(page, log);
+    await sleep(500);
+    check(!(await checkmarkGreen()), 'the sound switch is on again after the reload');
+    const stored = await page.evaluate(() =>
+      new TextDecoder().decode(FS.readFile('/home/web_user/.config/nailrush/settings.json')));
+    check(JSON.parse(stored).sfxEnabled === 0, `stored settings: ${stored}`);
+    check(log.errors.length === 0, `console errors: ${log.errors.join(' | ')}`);
+  } finally {
+    await context.close();
+  }
+});
+
+test('an unattended run with a seed and a fixed delta gives the desktop trace line for line', async ({ browser, server }) => {
+  const seed = 7, dt = '0.0166667', seconds = 46;
+  const small = { width: 270, height: 480, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
+  const { context, page, log } = await openPage(browser, small);
+  const dir = mkdtempSync(path.join(os.tmpdir(), 'nailrush-native-'));
+  try {
+    await page.goto(`${server.url}?autoplay&seed=${seed}&frame-dt=${dt}&trace&seconds=${seconds}&fast`, { waitUntil: 'load' });
+    await waitForGame(page, log, 'window.nailrushStopped !== undefined', 240000);
+    check(await page.evaluate(() => window.nailrushStopped) === 0, 'the page run did not end well');
+    const tracePath = path.join(dir, 'trace.jsonl');
+    execFileSync(native, ['--headless', '--autoplay', '--seed', String(seed), '--frame-dt', dt,
+      '--seconds', String(seconds), '--trace', tracePath], {
+      env: { ...process.env, NAILRUSH_DATA_DIR: path.join(dir, 'data'), NAILRUSH_CONFIG_DIR: path.join(dir, 'config') },
+      stdio: ['ignore', 'ignore', 'pipe'],
+    });
+    const withoutReal = (line) => { const e = JSON.parse(line); delete e.real; return JSON.stringify(e); };
+    const desktop = readFileSync(tracePath, 'utf8').split('\n').filter(Boolean).map(withoutReal);
+    const web = traceLines(log).map(withoutReal);
+    check(desktop.some((l) => l.includes('"LevelEnd"')), 'the desktop run never reached the end panel');
+    check(web.some((l) => l.includes('"LevelEnd"')), 'the page never reached the end panel');
+    const first = desktop.findIndex((line, i) => line !== web[i]);
+    check(first === -1 && web.length === desktop.length,
+      `traces differ at line ${first + 1} of ${desktop.length} (page has ${web.length}):\n  desktop ${desktop[first]}\n  page    ${web[first]}`);
+    check(log.errors.length === 0, `console errors: ${log.errors.join(' | ')}`);
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+    await context.close();
+  }
+});
+
+test('with the network gone, the service worker starts the game', async ({ browser }) => {
+  const own = await startServer(webDir);
+  const { context, page, log } = await openPage(browser);
+  let closed = false;
+  try {
+    await page.goto(own.url, { waitUntil: 'load' });
+    await waitForGame(page, log);
+    await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      // Installing means every file is kept; wait for the worker to take over.
+      while (!navigator.serviceWorker.controller) await new Promise((r) => setTimeout(r, 50));
+    });
+    await own.close();
+    closed = true;
+    const client = await page.createCDPSession();
+    await client.send('Network.enable');
+    await client.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+    log.lines.length = 0;
+    log.errors.length = 0;
+    await page.reload({ waitUntil: 'load' });
+    await waitForGame(page, log, 'typeof window.nailrushFirstFrameMs === "number"');
+    check(await page.evaluate(() => !!navigator.serviceWorker.controller), 'the page is not served by the worker');
+    check(log.errors.length === 0, `console errors offline: ${log.errors.join(' | ')}`);
+  } finally {
+    await context.close();
+    if (!closed) await own.close();
+  }
+});
+
+const only = process.argv[2] ? new RegExp(process.argv[2]) : null;
+const browser = await launchBrowser();
+const server = await startServer(webDir);
+let passed = 0, failed = 0;
+for (const { name, fn } of tests) {
+  if (only && !only.test(name)) continue;
+  const started = Date.now();
+  try {
+    await fn({ browser, server });
+    ++passed;
+    console.log(`ok    ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+  } catch (e) {
+    ++failed;
+    console.log(`FAIL  ${name}\n      ${e.message}`);
+  }
+}
+await server.close();
+await browser.close();
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);
