@@ -35,3 +35,7 @@ fuzz_smoke() {
     -print_final_stats=1 "$corpus"
 }
 fuzz_smoke
+
+# The web build in headless Chromium: the page, real touches, the replayed trace against the
+# desktop's, the offline start (scripts/web.sh installs and builds what it needs).
+scripts/web.sh --test

@@ -3,11 +3,9 @@
 // lives on IndexedDB, so the settings and the coin total outlive a reload of the page.
 #include <emscripten.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <memory>
-#include <string_view>
 
 #include "app/App.h"
 #include "app/AppOptions.h"
@@ -107,8 +105,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     // A page asked for a frame delta wants the same frames as a headless run, not real time.
-    options.fixedFrameDt = std::any_of(
-        argv + 1, argv + argc, [](const char* a) { return std::string_view(a) == "--frame-dt"; });
+    options.fixedFrameDt = options.frameDtGiven;
 
     bool headless = options.mode == app::RunMode::Headless;
     engine::web::InstallHaptics();

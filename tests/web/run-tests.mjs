@@ -80,21 +80,33 @@ test('the page loads without console errors and shows the waiting phase', async 
   }
 });
 
+// A small phone-shaped page: software WebGL on a busy machine draws it fast enough that the
+// game's frames are short next to the 0.6 s hold.
+const SMALL = { width: 270, height: 480, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
+
 test('a real touch held 0.6 s strikes with force about 0.6', async ({ browser, server }) => {
-  const { context, page, log } = await openPage(browser);
+  const { context, page, log } = await openPage(browser, SMALL);
   try {
     await page.goto(server.url + '?trace', { waitUntil: 'load' });
     await waitForGame(page, log);
     await sleep(500);
-    const middle = logicalToCss(PHONE, 540, 1300);
+    const middle = logicalToCss(SMALL, 540, 1300);
     await touch(page, middle, 80);  // the first tap starts the level
     await sleep(1200);
     await touch(page, middle, 600);
     await sleep(800);
-    const events = parseTrace(traceLines(log)).filter((e) => e.name === 'OnHammerHitForceEvent');
-    check(events.length >= 1, `no strike in the trace (${traceLines(log).length} trace lines)`);
-    const force = events[events.length - 1].args[0];
-    check(Math.abs(force - 0.6) < 0.12, `the held strike has force ${force}`);
+    const trace = parseTrace(traceLines(log));
+    const strikes = trace.filter((e) => e.name === 'OnHammerHitForceEvent');
+    check(strikes.length >= 1, `no strike in the trace (${trace.length} trace lines)`);
+    const strike = strikes[strikes.length - 1];
+    const force = strike.args[0];
+    // The game sees the finger once per frame, so the hold it measures is off by up to a frame
+    // at either end; the frames of the hold say how long those were.
+    const frames = [...new Set(trace.filter((e) => e.time > strike.time - 1 && e.time <= strike.time).map((e) => e.time))];
+    let longest = 0;
+    for (let i = 1; i < frames.length; ++i) longest = Math.max(longest, frames[i] - frames[i - 1]);
+    check(Math.abs(force - 0.6) <= 0.05 + 2 * longest,
+      `the held strike has force ${force} (frames up to ${longest.toFixed(3)} s)`);
     check(log.errors.length === 0, `console errors: ${log.errors.join(' | ')}`);
   } finally {
     await context.close();
@@ -132,8 +144,7 @@ test('a touch on the sound switch turns it off, and it stays off after a reload'
 
 test('an unattended run with a seed and a fixed delta gives the desktop trace line for line', async ({ browser, server }) => {
   const seed = 7, dt = '0.0166667', seconds = 46;
-  const small = { width: 270, height: 480, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
-  const { context, page, log } = await openPage(browser, small);
+  const { context, page, log } = await openPage(browser, SMALL);
   const dir = mkdtempSync(path.join(os.tmpdir(), 'nailrush-native-'));
   try {
     await page.goto(`${server.url}?autoplay&seed=${seed}&frame-dt=${dt}&trace&seconds=${seconds}&fast`, { waitUntil: 'load' });

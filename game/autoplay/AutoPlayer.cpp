@@ -1,9 +1,10 @@
-#include "game/level/AutoPlayer.h"
+#include "game/autoplay/AutoPlayer.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/FieldAccess.h"
+#include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
 #include "game/hammer/Hammer.h"
 #include "game/hammer/HammerAnimator.h"
@@ -224,8 +225,8 @@ std::optional<AutoPlayer::Plan> AutoPlayer::PlanFor(const Sighting& s, const Str
         plan.moving = true;
         // Coming towards the hammer: let go so the head is down as it passes.
         double arrival = now + (p.z - c.z) / -s.velocity.z;
-        std::uniform_real_distribution<double> jitter(-_style.timingJitter, _style.timingJitter);
-        plan.release = arrival - zone.beat + jitter(_rng);
+        double jitter = _style.timingJitter * (2 * engine::UnitInterval(_rng) - 1);
+        plan.release = arrival - zone.beat + jitter;
         plan.press = plan.release - std::max(charge, ChargeAround(zone, now, arrival));
         if (plan.press < earliest || !SafeAt(zone, now, arrival))
             return std::nullopt;
@@ -281,8 +282,9 @@ float AutoPlayer::ChargeFor(const GameObject& target, const StrikeZone& zone) {
     float goodForce = 0;
     if (Hittable* h = target.GetComponent<Hittable>())
         ReadField(*h, "_goodForce", goodForce);
-    std::uniform_real_distribution<float> margin(_style.minChargeMargin, _style.maxChargeMargin);
-    return std::min(goodForce * zone.maxForceTime + margin(_rng), zone.maxForceTime);
+    float margin = _style.minChargeMargin + (_style.maxChargeMargin - _style.minChargeMargin) *
+                                                static_cast<float>(engine::UnitInterval(_rng));
+    return std::min(goodForce * zone.maxForceTime + margin, zone.maxForceTime);
 }
 
 void AutoPlayer::Carry(double now, std::vector<PointerEvent>& out) {
