@@ -96,14 +96,21 @@ namespace {
 int OpenForAppend(const std::filesystem::path& file, std::string& error) {
     const int fd = ::open(
         file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    struct stat info {};
     if (fd < 0) {
-        error = errno == ELOOP
-                    ? "refusing to append to '" + file.string() +
-                          "': it is a symbolic link, and the reports stay in their own folder"
-                    : Describe("cannot open", file);
+        const int reason = errno;
+        if (reason == ELOOP) {
+            error = "refusing to append to '" + file.string() +
+                    "': it is a symbolic link, and the file must be in its own folder";
+        } else if (::lstat(file.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+            error = "refusing to append to '" + file.string() + "': it is not a regular file";
+        } else {
+            errno = reason;
+            error = Describe("cannot open", file);
+        }
+        errno = reason;
         return -1;
     }
-    struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         error = "refusing to append to '" + file.string() + "': it is not a regular file";
         ::close(fd);
@@ -112,9 +119,10 @@ int OpenForAppend(const std::filesystem::path& file, std::string& error) {
     return fd;
 }
 
-// One write of the whole text at the end of the file, which the caller holds locked. A full
-// disk is found before anything is written where the file system can reserve the space; where
-// it cannot (or a size limit cuts the write), what was written is cut off again.
+// The whole text at the end of the file, which the caller holds locked: one write, unless the
+// disk fills up. A full disk is found before anything is written where the file system can
+// reserve the space; where it cannot (or a size limit cuts the write), what was written is cut
+// off again.
 bool AppendWhole(int fd, const std::filesystem::path& file, std::string_view text,
                  std::string& error) {
     struct stat info {};
@@ -131,19 +139,14 @@ bool AppendWhole(int fd, const std::filesystem::path& file, std::string_view tex
         return false;
     }
 #endif
-    ssize_t written = -1;
-    do {
-        written = ::write(fd, text.data(), text.size());
-    } while (written < 0 && errno == EINTR);
-    if (written == length) {
+    // Under the lock nothing else appends, so a write cut short may go on where it stopped:
+    // what stops it again gives the system's reason.
+    if (WriteAll(fd, text)) {
         return true;
-    }
-    if (written >= 0) {
-        errno = ENOSPC;  // a short write is what a full disk or a size limit gives
     }
     error = Describe("cannot append to", file);
     const int reason = errno;
-    if (written > 0 && ::ftruncate(fd, oldSize) != 0) {
+    if (::ftruncate(fd, oldSize) != 0) {
         error += "; cutting off the part written failed: " + std::string(std::strerror(errno));
     }
     errno = reason;
