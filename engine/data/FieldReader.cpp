@@ -294,9 +294,9 @@ void FieldReader::ReadSound(const json& value, SoundClip& out, const std::string
         return;
     }
     std::string file = value["sound"].get<std::string>();
-    if (!_context.AssetExists(file)) {
-        _errors.Add(Child(path, "sound"),
-                    "expected a sound file under the assets folder, '" + file + "' does not exist");
+    std::string why;
+    if (!_context.CheckAsset(file, why)) {
+        _errors.Add(Child(path, "sound"), why);
         return;
     }
     out.path = file;

@@ -1,13 +1,15 @@
 #include "engine/data/SceneBuilder.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
-#include <filesystem>
 #include <numeric>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/FieldAccess.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
+#include "engine/data/LoadLimits.h"
 #include "engine/data/TemplateLibrary.h"
 
 namespace engine::data {
@@ -44,9 +46,26 @@ GameObject* SceneBuilder::Template(const std::string& path, const std::string& j
     return _templates(path, jsonPath, _errors);
 }
 
-bool SceneBuilder::AssetExists(const std::string& path) const {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(_library.Resolve(path), ec);
+bool SceneBuilder::CheckAsset(const std::string& path, std::string& why) const {
+    std::string file;
+    if (!_library.ResolveInside(path, file, why))
+        return false;
+    struct stat st {};
+    // lstat: the resolved path has no links left, unless one was put there since.
+    if (::lstat(file.c_str(), &st) != 0) {
+        why = "expected a sound file under the assets folder, '" + path + "' does not exist";
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        why = "expected a sound file under the assets folder, '" + path + "' is not a regular file";
+        return false;
+    }
+    if (static_cast<unsigned long long>(st.st_size) > kMaxSoundFileBytes) {
+        why = "expected a sound file of at most " + std::to_string(kMaxSoundFileBytes) +
+              " bytes, '" + path + "' is larger";
+        return false;
+    }
+    return true;
 }
 
 void SceneBuilder::Build(const json& document) {

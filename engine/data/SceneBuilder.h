@@ -41,7 +41,7 @@ public:
 
     GameObject* Object(const std::string& id) const override;
     GameObject* Template(const std::string& path, const std::string& jsonPath) override;
-    bool AssetExists(const std::string& path) const override;
+    bool CheckAsset(const std::string& path, std::string& why) const override;
 
 private:
     struct Entry {
