@@ -202,11 +202,17 @@ TEST(LevelPhaseTest, LosingShowsThePanelAndStopsNothing) {
 }
 
 TEST(LevelPhaseTest, HintPulseFollowsRealTimeEvenInSlowMotion) {
-    LevelWorld l;
-    l.w.engine.time().timeScale = 0;
-    for (int i = 0; i < 6; ++i) {
-        l.w.Tick();
-        EXPECT_FLOAT_EQ(l.pong->LocalScale().y, PulseAt(Time::RealSinceStartup(), 1));
+    // The factor scales the sine's value, not its argument: below 1 the pulse never reaches 2,
+    // above 1 it rests at 2 for part of each swing.
+    for (float scaleMax : {1.0f, 0.35f, 2.5f}) {
+        LevelWorld l;
+        SetField(*l.level, "_scaleMax", scaleMax);
+        l.w.engine.time().timeScale = 0;
+        for (int i = 0; i < 6; ++i) {
+            l.w.Tick();
+            EXPECT_FLOAT_EQ(l.pong->LocalScale().y, PulseAt(Time::RealSinceStartup(), scaleMax))
+                << "factor " << scaleMax << ", frame " << i;
+        }
     }
 }
 

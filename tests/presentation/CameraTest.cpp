@@ -157,6 +157,75 @@ TEST_F(CameraFollowerTest, LetsGoAtTheFinalHit) {
     EXPECT_EQ(camera->Position(), held);
 }
 
+// The follower listens to the launcher that is current when part two ends: in the level the
+// launcher comes with what part two lays out, after the scene began.
+struct FollowerLauncherWorld {
+    World w;
+    LevelManager* level = nullptr;
+    Transform* target = nullptr;
+    Transform* camera = nullptr;
+    FinalHitMechanism* early = nullptr;
+
+    explicit FollowerLauncherWorld(bool launcherAtStart) {
+        w.Build([&] {
+            level = w.Create("Level")->AddComponent<LevelManager>();
+            w.Create("Hammer")->AddComponent<Hammer>();
+            if (launcherAtStart)
+                early = w.Create("Launcher")->AddComponent<FinalHitMechanism>();
+            target = &w.Create("Target")->transform();
+            GameObject* cam = w.Create("Camera");
+            cam->transform().SetPosition({0, 3, -4});
+            camera = &cam->transform();
+            auto* follower = cam->AddComponent<CameraFollower>();
+            SetField(*follower, "_target", Handle<Transform>(target));
+            SetField(*follower, "_speed", 50.0f);
+        });
+        w.Tick();
+        level->OnFirstPartEndedEvent.Raise();
+    }
+    FinalHitMechanism* LayOutLauncher() {
+        FinalHitMechanism* launcher = nullptr;
+        w.Build([&] { launcher = w.Create("PartTwoLauncher")->AddComponent<FinalHitMechanism>(); });
+        w.Tick();
+        return launcher;
+    }
+    // Whether the camera still goes after its target.
+    bool Follows() {
+        const Vec3 before = camera->Position();
+        target->SetPosition(target->Position() + Vec3{-5, 0, 0});
+        w.Tick(10);
+        return camera->Position() != before;
+    }
+};
+
+TEST(CameraFollowerLauncher, LetsGoAtTheHitOfALauncherLaidOutInPartTwo) {
+    FollowerLauncherWorld f(false);
+    FinalHitMechanism* launcher = f.LayOutLauncher();
+    f.level->OnSecondPartEndedEvent.Raise();
+    EXPECT_TRUE(f.Follows());
+    launcher->OnFinalHitEvent.Raise(1);
+    EXPECT_FALSE(f.Follows());
+}
+
+TEST(CameraFollowerLauncher, ListensToTheCurrentLauncherNotTheOneOfTheStart) {
+    FollowerLauncherWorld f(true);
+    FinalHitMechanism* launcher = f.LayOutLauncher();
+    f.level->OnSecondPartEndedEvent.Raise();
+    f.early->OnFinalHitEvent.Raise(1);
+    EXPECT_TRUE(f.Follows()) << "the launcher of the start is no longer the current one";
+    launcher->OnFinalHitEvent.Raise(1);
+    EXPECT_FALSE(f.Follows());
+}
+
+TEST(CameraFollowerLauncher, AFinalHitBeforePartTwoEndsIsNotHeard) {
+    FollowerLauncherWorld f(true);
+    f.early->OnFinalHitEvent.Raise(1);
+    EXPECT_TRUE(f.Follows());
+    f.level->OnSecondPartEndedEvent.Raise();
+    f.early->OnFinalHitEvent.Raise(1);
+    EXPECT_FALSE(f.Follows());
+}
+
 struct CameraShakeTest : ::testing::Test {
     World w;
     Phases phases;

@@ -1,4 +1,4 @@
-#include "game/level/AutoPlayer.h"
+#include "game/autoplay/AutoPlayer.h"
 
 #include <algorithm>
 #include <cmath>
