@@ -2,8 +2,8 @@
 //  - a chain: each object the child of the one before, up to the deepest a file may go;
 //  - chains of that depth side by side, up to 128,000 objects;
 //  - one parent with every other object as its child.
-// Goal: time linear in the objects for each shape (the reported complexity is O(N)), about a
-// microsecond or two per object.
+// Goal: time linear in the objects for each shape: the fitted complexity is O(N) and the time
+// per object stays flat from the smallest size to the largest.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -41,8 +41,9 @@ void Load(benchmark::State& state, const std::string& text) {
         benchmark::DoNotOptimize(scene.ObjectCount());
     }
     state.SetComplexityN(state.range(0));
-    state.counters["per_object_us"] = benchmark::Counter(
-        static_cast<double>(state.range(0)) * 1e-6,
+    // Seconds per object, printed with its SI prefix (us).
+    state.counters["per_object"] = benchmark::Counter(
+        static_cast<double>(state.range(0)),
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
