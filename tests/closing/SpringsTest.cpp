@@ -196,6 +196,26 @@ TEST_F(SpringsTest, SpringStruckAgainAfterLandingBouncesAgainAtTheSamePrice) {
     EXPECT_TRUE(Approximately(jumper->Position(), {0, 0, kOffset.z * 2}));
 }
 
+// The jump leaves from wherever the hammer stands in the world and moves along world z only.
+TEST_F(SpringsTest, JumpLeavesFromWhereTheHammerStands) {
+    GameObject* holder = w.Create("Holder");
+    holder->transform().SetPosition({0, 1, 0});
+    jumper->SetParent(&holder->transform(), false);
+    jumper->SetLocalPosition({1, 1, 5});  // world (1, 2, 5)
+    progress->SetScore(20);
+    StartPartTwo();
+    Springs()[0]->ApplyHammerHit(1);
+    w.TickSeconds(kSqueeze + 0.005f);
+    ASSERT_TRUE(offset->Animating());
+    w.TickSeconds(kJump / 2 - 0.005f);
+    EXPECT_NEAR(jumper->Position().x, 1, 1e-4f);
+    EXPECT_NEAR(jumper->Position().y, 2 + kJumpHeight, 0.2f);
+    EXPECT_NEAR(jumper->Position().z, 5 + kOffset.z / 2, 0.1f);
+    w.TickSeconds(kJump / 2 + 0.02f);
+    ASSERT_FALSE(offset->Animating());
+    EXPECT_TRUE(Approximately(jumper->Position(), {1, 2, 5 + kOffset.z}));
+}
+
 TEST_F(SpringsTest, ScoreThatCannotPayLogsCantAndMovesNothing) {
     LogCapture log;
     progress->SetScore(5);
