@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsModule.h"
+#include "engine/platform/Haptics.h"
 #include "engine/storage/FileIo.h"
 
 namespace app {
@@ -61,6 +62,7 @@ App::~App() {
     _engine.ResetScene("Empty", -1);
     for (engine::EngineModule* m : std::vector(_engine.Modules()))
         _engine.RemoveModule(m);
+    _haptics.reset();
     _playByPlay.reset();
     _trace.reset();
 }
@@ -197,6 +199,8 @@ bool App::OpenObservers() {
         _autoplay = std::make_unique<Autoplay>(_seed);
         _playByPlay = std::make_unique<PlayByPlay>(_engine, stdout);
     }
+    if (engine::Haptics::Available())
+        _haptics = std::make_unique<HapticsObserver>();
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "app/AppOptions.h"
 #include "app/Autoplay.h"
 #include "app/FrameClock.h"
+#include "app/HapticsObserver.h"
 #include "app/InputRecorder.h"
 #include "app/PlayByPlay.h"
 #include "app/TraceWriter.h"
@@ -67,7 +68,8 @@ private:
     std::optional<engine::InputScriptPlayer> _script;
     InputRecorder _recorder;
     std::unique_ptr<Autoplay> _autoplay;
-    std::unique_ptr<PlayByPlay> _playByPlay;  // after the trace: hands events on to it
+    std::unique_ptr<PlayByPlay> _playByPlay;    // after the trace: hands events on to it
+    std::unique_ptr<HapticsObserver> _haptics;  // last: hands events on to both
     std::vector<Screenshot> _pendingShots;
     std::optional<FrameClock> _clock;  // unattended runs: the fixed frame deltas
     uint64_t _seed = 1;

@@ -25,7 +25,8 @@ export DEBIAN_FRONTEND=noninteractive
 # Debian's emscripten finds its node modules (acorn, ...) only through NODE_PATH.
 export NODE_PATH=/usr/share/nodejs
 
-PACKAGES=(emscripten chromium dpkg-dev cmake ninja-build python3)
+PACKAGES=(emscripten chromium dpkg-dev cmake ninja-build python3 fonts-dejavu-core libglm-dev
+  nlohmann-json3-dev libstb-dev)
 SRC_LIST=/etc/apt/sources.list.d/nailrush-web-src.sources
 
 install_missing() {
@@ -45,11 +46,11 @@ install_missing() {
     need_update=1
   fi
   if [ ${#missing[@]} -gt 0 ] || [ $need_update -eq 1 ]; then
-    $SUDO apt-get update -qq
+    $SUDO apt-get -o DPkg::Lock::Timeout=600 update -qq
   fi
   if [ ${#missing[@]} -gt 0 ]; then
     echo "web: installing ${missing[*]}"
-    $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    $SUDO apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
   fi
 }
 
@@ -61,7 +62,7 @@ RECIPE=1
 SOURCES=(libsdl2 libsdl2-mixer bullet)
 CACHE_ROOT=${NAILRUSH_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/nailrush-web}
 jobs=$(nproc)
-[ "$jobs" -gt 8 ] && jobs=8
+[ "$jobs" -gt 6 ] && jobs=6
 
 source_versions() {
   apt-get source --print-uris "${SOURCES[@]}" 2>/dev/null | awk '$2 ~ /\.dsc$/ {print $2}' | sort

@@ -16,6 +16,10 @@ void Haptics::Pulse(int milliseconds) {
         CurrentHandler()(milliseconds);
 }
 
+bool Haptics::Available() {
+    return static_cast<bool>(CurrentHandler());
+}
+
 void Haptics::SetHandler(Handler handler) {
     CurrentHandler() = std::move(handler);
 }

@@ -13,6 +13,8 @@ public:
     static void Pulse(int milliseconds);
     // An empty handler goes back to doing nothing.
     static void SetHandler(Handler handler);
+    // Whether this platform makes pulses at all (the desktop does not).
+    static bool Available();
 };
 
 }  // namespace engine

@@ -38,6 +38,14 @@ export async function openPage(browser, viewport = PHONE) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport(viewport);
+  // The phone's motor, as the page sees it: every pattern asked for is kept for the tests.
+  await page.evaluateOnNewDocument(() => {
+    window.nailrushVibrations = [];
+    Object.defineProperty(Navigator.prototype, 'vibrate', {
+      configurable: true,
+      value: (pattern) => { window.nailrushVibrations.push(pattern); return true; },
+    });
+  });
   const log = { lines: [], errors: [] };
   page.on('console', (message) => {
     const text = message.text();

@@ -142,6 +142,29 @@ test('a touch on the sound switch turns it off, and it stays off after a reload'
   }
 });
 
+test('with the vibration switch off, no blow vibrates the phone', async ({ browser, server }) => {
+  const { context, page, log } = await openPage(browser, SMALL);
+  try {
+    await page.goto(server.url, { waitUntil: 'load' });
+    await waitForGame(page, log);
+    await sleep(500);
+    // The vibration switch sits under the sound switch, 420 below the top.
+    await touch(page, logicalToCss(SMALL, 75, 420), 80);
+    await page.waitForFunction(() => (window.nailrushSaves || 0) > 0, { timeout: 5000 });
+    log.lines.length = 0;
+    await page.goto(`${server.url}?autoplay&seed=7&frame-dt=0.0166667&trace&seconds=46&fast`, { waitUntil: 'load' });
+    await waitForGame(page, log, 'window.nailrushStopped !== undefined', 240000);
+    const trace = parseTrace(traceLines(log));
+    check(trace.some((e) => e.name === 'OnHammerHitObjectSucessEvent'), 'no good blow in the run');
+    check(trace.some((e) => e.name === 'OnFinalHitEvent'), 'no final blow in the run');
+    const pulses = await page.evaluate(() => window.nailrushVibrations);
+    check(pulses.length === 0, `the phone vibrated with the switch off: ${JSON.stringify(pulses)}`);
+    check(log.errors.length === 0, `console errors: ${log.errors.join(' | ')}`);
+  } finally {
+    await context.close();
+  }
+});
+
 test('an unattended run with a seed and a fixed delta gives the desktop trace line for line', async ({ browser, server }) => {
   const seed = 7, dt = '0.0166667', seconds = 46;
   const { context, page, log } = await openPage(browser, SMALL);
@@ -164,6 +187,13 @@ test('an unattended run with a seed and a fixed delta gives the desktop trace li
     const first = desktop.findIndex((line, i) => line !== web[i]);
     check(first === -1 && web.length === desktop.length,
       `traces differ at line ${first + 1} of ${desktop.length} (page has ${web.length}):\n  desktop ${desktop[first]}\n  page    ${web[first]}`);
+    // The vibration switch starts on: each good blow gives a short pulse, the final blow a long one.
+    const count = (name) => web.filter((l) => JSON.parse(l).name === name).length;
+    const good = count('OnHammerHitObjectSucessEvent'), final = count('OnFinalHitEvent');
+    check(good > 0 && final === 1, `${good} good blows and ${final} final blows in the run`);
+    const pulses = await page.evaluate(() => window.nailrushVibrations);
+    check(JSON.stringify(pulses) === JSON.stringify([...Array(good).fill(25), 120]),
+      `${good} good blows and the final blow gave the pulses ${JSON.stringify(pulses)}`);
     check(log.errors.length === 0, `console errors: ${log.errors.join(' | ')}`);
   } finally {
     rmSync(dir, { recursive: true, force: true });

@@ -14,7 +14,7 @@ fi
 if [ -z "${NAILRUSH_NATIVE:-}" ]; then
   "$ROOT"/scripts/setup.sh
   cmake -S "$ROOT" -B "$ROOT/build" -G Ninja >/dev/null
-  cmake --build "$ROOT/build" -j"$(($(nproc) > 8 ? 8 : $(nproc)))" --target nailrush
+  cmake --build "$ROOT/build" -j"$(($(nproc) > 6 ? 6 : $(nproc)))" --target nailrush
 fi
 
 exec node run-tests.mjs "$@"
