@@ -87,6 +87,17 @@ export async function touch(page, point, ms) {
   await client.detach();
 }
 
+// A press of the mouse or a pen through the DevTools protocol: down, held for `ms`, up.
+export async function press(page, pointerType, point, ms) {
+  const client = await page.createCDPSession();
+  const at = { x: point.x, y: point.y, button: 'left', clickCount: 1, pointerType };
+  await client.send('Input.dispatchMouseEvent', { type: 'mouseMoved', x: point.x, y: point.y, pointerType });
+  await client.send('Input.dispatchMouseEvent', { type: 'mousePressed', ...at, buttons: 1 });
+  await new Promise((resolve) => setTimeout(resolve, ms));
+  await client.send('Input.dispatchMouseEvent', { type: 'mouseReleased', ...at, buttons: 0 });
+  await client.detach();
+}
+
 export function traceLines(log) {
   return log.lines.filter((line) => line.startsWith('{"frame":'));
 }

@@ -3,12 +3,12 @@
 // Environment: NAILRUSH_WEB_DIR (the built page, build-web/), NAILRUSH_NATIVE (the desktop
 // binary the replayed trace is compared with, build/nailrush).
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-import { PHONE, launchBrowser, logicalToCss, openPage, touch, traceLines, waitForGame } from './browser.mjs';
+import { PHONE, launchBrowser, logicalToCss, openPage, press, touch, traceLines, waitForGame } from './browser.mjs';
 import { decodePng } from './png.mjs';
 import { startServer } from './server.mjs';
 
@@ -55,6 +55,53 @@ function whiteShare(image, viewport, x0, y0, x1, y1) {
   return white / Math.max(all, 1);
 }
 
+// The last strike of a trace was charged for about 0.6 s. The game sees the pointer once per
+// frame, so the hold it measures is off by up to a frame at either end; the frames of the hold
+// say how long those were.
+function checkHeldStrike(trace, pointer) {
+  const strikes = trace.filter((e) => e.name === 'OnHammerHitForceEvent');
+  check(strikes.length >= 1, `${pointer}: no strike in the trace (${trace.length} trace lines)`);
+  const strike = strikes[strikes.length - 1];
+  const force = strike.args[0];
+  const frames = [...new Set(trace.filter((e) => e.time > strike.time - 1 && e.time <= strike.time).map((e) => e.time))];
+  let longest = 0;
+  for (let i = 1; i < frames.length; ++i) longest = Math.max(longest, frames[i] - frames[i - 1]);
+  check(Math.abs(force - 0.6) <= 0.05 + 2 * longest,
+    `${pointer}: the held strike has force ${force} (frames up to ${longest.toFixed(3)} s)`);
+}
+
+// A desktop run's trace, headless, in a throw-away home; `real` left out of every line.
+function nativeTrace(args) {
+  const dir = mkdtempSync(path.join(os.tmpdir(), 'nailrush-native-'));
+  try {
+    const tracePath = path.join(dir, 'trace.jsonl');
+    const argv = ['--headless', '--trace', tracePath];
+    for (const [option, value] of Object.entries(args)) {
+      if (option === 'input') {
+        writeFileSync(path.join(dir, 'input.txt'), value);
+        argv.push('--input', path.join(dir, 'input.txt'));
+      } else {
+        argv.push('--' + option, ...(value === true ? [] : [String(value)]));
+      }
+    }
+    execFileSync(native, argv, {
+      env: { ...process.env, NAILRUSH_DATA_DIR: path.join(dir, 'data'), NAILRUSH_CONFIG_DIR: path.join(dir, 'config') },
+      stdio: ['ignore', 'ignore', 'pipe'],
+    });
+    return readFileSync(tracePath, 'utf8').split('\n').filter(Boolean).map(withoutReal);
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+const withoutReal = (line) => { const e = JSON.parse(line); delete e.real; return JSON.stringify(e); };
+
+function checkSameTrace(desktop, web) {
+  const first = desktop.findIndex((line, i) => line !== web[i]);
+  check(first === -1 && web.length === desktop.length,
+    `traces differ at line ${first + 1} of ${desktop.length} (page has ${web.length}):\n  desktop ${desktop[first]}\n  page    ${web[first]}`);
+}
+
 const tests = [];
 const test = (name, fn) => tests.push({ name, fn });
 
@@ -74,6 +121,33 @@ test('the page loads without console errors and shows the waiting phase', async 
     const sky = whiteShare(image, PHONE, 100, 700, 980, 900);
     check(hint > 0.04, `the waiting hint is not on screen (${(hint * 100).toFixed(1)}% white)`);
     check(hint > sky * 3, `the hint area is no whiter than the scene (${hint} vs ${sky})`);
+    // The canvas is the whole screen in device pixels, the page never scrolls, and a long press
+    // or a pinch is the game's, not the browser's.
+    const layout = await page.evaluate(() => {
+      const canvas = document.getElementById('canvas');
+      const menu = new MouseEvent('contextmenu', { bubbles: true, cancelable: true });
+      canvas.dispatchEvent(menu);
+      return {
+        width: canvas.width, height: canvas.height,
+        scrolls: document.scrollingElement.scrollHeight > innerHeight || document.scrollingElement.scrollWidth > innerWidth,
+        touchAction: getComputedStyle(canvas).touchAction, menuBlocked: menu.defaultPrevented,
+        zoomable: !/user-scalable=no/.test(document.querySelector('meta[name=viewport]').content),
+      };
+    });
+    check(layout.width === PHONE.width * PHONE.deviceScaleFactor && layout.height === PHONE.height * PHONE.deviceScaleFactor,
+      `the canvas has ${layout.width} x ${layout.height} pixels`);
+    check(!layout.scrolls && layout.touchAction === 'none' && layout.menuBlocked && !layout.zoomable,
+      `the page may scroll, zoom or show a menu: ${JSON.stringify(layout)}`);
+    // Turning the phone or resizing the window resizes the canvas with it.
+    const turned = { ...PHONE, width: PHONE.height, height: PHONE.width };
+    await page.setViewport(turned);
+    await page.waitForFunction((w, h) => {
+      const c = document.getElementById('canvas');
+      return c.width === w && c.height === h;
+    }, { timeout: 5000 }, turned.width * 2, turned.height * 2).catch(async () => {
+      const size = await page.evaluate(() => [canvas.width, canvas.height]);
+      throw new Error(`after a resize to ${turned.width} x ${turned.height} the canvas has ${size.join(' x ')} pixels`);
+    });
     check(log.errors.length === 0, `console errors: ${log.errors.join(' | ')}`);
   } finally {
     await context.close();
@@ -91,25 +165,40 @@ test('a real touch held 0.6 s strikes with force about 0.6', async ({ browser, s
     await waitForGame(page, log);
     await sleep(500);
     const middle = logicalToCss(SMALL, 540, 1300);
+    const audioState = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none');
+    const before = await audioState();
     await touch(page, middle, 80);  // the first tap starts the level
+    // Browsers start sound only for a page that was touched: the first touch resumes it.
+    await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', { timeout: 5000 }).catch(async () => {
+      throw new Error(`Web Audio is '${await audioState()}' after the first touch (before: '${before}')`);
+    });
     await sleep(1200);
     await touch(page, middle, 600);
     await sleep(800);
-    const trace = parseTrace(traceLines(log));
-    const strikes = trace.filter((e) => e.name === 'OnHammerHitForceEvent');
-    check(strikes.length >= 1, `no strike in the trace (${trace.length} trace lines)`);
-    const strike = strikes[strikes.length - 1];
-    const force = strike.args[0];
-    // The game sees the finger once per frame, so the hold it measures is off by up to a frame
-    // at either end; the frames of the hold say how long those were.
-    const frames = [...new Set(trace.filter((e) => e.time > strike.time - 1 && e.time <= strike.time).map((e) => e.time))];
-    let longest = 0;
-    for (let i = 1; i < frames.length; ++i) longest = Math.max(longest, frames[i] - frames[i - 1]);
-    check(Math.abs(force - 0.6) <= 0.05 + 2 * longest,
-      `the held strike has force ${force} (frames up to ${longest.toFixed(3)} s)`);
+    checkHeldStrike(parseTrace(traceLines(log)), 'finger');
     check(log.errors.length === 0, `console errors: ${log.errors.join(' | ')}`);
   } finally {
     await context.close();
+  }
+});
+
+test('the mouse and a pen charge and strike as a finger does', async ({ browser, server }) => {
+  for (const pointer of ['mouse', 'pen']) {
+    const { context, page, log } = await openPage(browser, { ...SMALL, isMobile: false, hasTouch: false });
+    try {
+      await page.goto(server.url + '?trace', { waitUntil: 'load' });
+      await waitForGame(page, log);
+      await sleep(500);
+      const middle = logicalToCss(SMALL, 540, 1300);
+      await press(page, pointer, middle, 80);
+      await sleep(1200);
+      await press(page, pointer, middle, 600);
+      await sleep(800);
+      checkHeldStrike(parseTrace(traceLines(log)), pointer);
+      check(log.errors.length === 0, `console errors: ${log.errors.join(' | ')}`);
+    } finally {
+      await context.close();
+    }
   }
 });
 
@@ -142,8 +231,17 @@ test('a touch on the sound switch turns it off, and it stays off after a reload'
   }
 });
 
-test('with the vibration switch off, no blow vibrates the phone', async ({ browser, server }) => {
+// The coin total the built-in player's account names in its first or last line.
+function coinsSaid(log, which) {
+  const said = log.lines.filter((l) => /^\[ *[0-9.]+ s\] .*coins \d+\)$/.test(l));
+  check(said.length > 0, `the built-in player said nothing; console: ${log.lines.slice(-5).join(' | ')}`);
+  return Number(/coins (\d+)\)$/.exec(which === 'first' ? said[0] : said[said.length - 1])[1]);
+}
+
+test('with the vibration switch off no blow vibrates; switches and coins survive reloads, damaged files count as empty', async ({ browser, server }) => {
   const { context, page, log } = await openPage(browser, SMALL);
+  const run = (seconds) => `${server.url}?autoplay&seed=7&frame-dt=0.0166667&trace&seconds=${seconds}&fast`;
+  const config = '/home/web_user/.config/nailrush';
   try {
     await page.goto(server.url, { waitUntil: 'load' });
     await waitForGame(page, log);
@@ -151,14 +249,42 @@ test('with the vibration switch off, no blow vibrates the phone', async ({ brows
     // The vibration switch sits under the sound switch, 420 below the top.
     await touch(page, logicalToCss(SMALL, 75, 420), 80);
     await page.waitForFunction(() => (window.nailrushSaves || 0) > 0, { timeout: 5000 });
+
     log.lines.length = 0;
-    await page.goto(`${server.url}?autoplay&seed=7&frame-dt=0.0166667&trace&seconds=46&fast`, { waitUntil: 'load' });
+    await page.goto(run(46), { waitUntil: 'load' });
     await waitForGame(page, log, 'window.nailrushStopped !== undefined', 240000);
     const trace = parseTrace(traceLines(log));
     check(trace.some((e) => e.name === 'OnHammerHitObjectSucessEvent'), 'no good blow in the run');
     check(trace.some((e) => e.name === 'OnFinalHitEvent'), 'no final blow in the run');
     const pulses = await page.evaluate(() => window.nailrushVibrations);
     check(pulses.length === 0, `the phone vibrated with the switch off: ${JSON.stringify(pulses)}`);
+    const coins = coinsSaid(log, 'last');
+    check(coins > 0, 'the level paid no coins');
+    await page.waitForFunction(() => (window.nailrushSaves || 0) > 0, { timeout: 5000 });
+
+    // A new visit starts with the coins of the last one and the switch still off.
+    log.lines.length = 0;
+    await page.goto(run(4), { waitUntil: 'load' });
+    await waitForGame(page, log, 'window.nailrushStopped !== undefined', 60000);
+    check(coinsSaid(log, 'first') === coins, `the coin total ${coins} came back as ${coinsSaid(log, 'first')}`);
+    const settings = await page.evaluate((dir) => new TextDecoder().decode(FS.readFile(dir + '/settings.json')), config);
+    check(JSON.parse(settings).vEnabled === 0, `stored settings: ${settings}`);
+
+    // Damaged files: each is reported once and read as empty, as on the desktop.
+    await page.evaluate((dir) => new Promise((resolve, reject) => {
+      FS.writeFile(dir + '/settings.json', 'not json');
+      FS.writeFile(dir + '/progress.json', '{"coins": 12');
+      FS.syncfs(false, (err) => (err ? reject(err) : resolve()));
+    }), config);
+    log.lines.length = 0;
+    log.errors.length = 0;
+    await page.goto(run(4), { waitUntil: 'load' });
+    await waitForGame(page, log, 'window.nailrushStopped !== undefined', 60000);
+    check(coinsSaid(log, 'first') === 0, `a damaged coin file gave ${coinsSaid(log, 'first')} coins`);
+    for (const file of ['settings.json', 'progress.json']) {
+      const warned = log.lines.filter((l) => l.startsWith('[warning] settings:') && l.includes(file));
+      check(warned.length === 1, `${warned.length} warnings about the damaged ${file}: ${log.lines.filter((l) => l.startsWith('[warning]')).join(' | ')}`);
+    }
     check(log.errors.length === 0, `console errors: ${log.errors.join(' | ')}`);
   } finally {
     await context.close();
@@ -168,25 +294,15 @@ test('with the vibration switch off, no blow vibrates the phone', async ({ brows
 test('an unattended run with a seed and a fixed delta gives the desktop trace line for line', async ({ browser, server }) => {
   const seed = 7, dt = '0.0166667', seconds = 46;
   const { context, page, log } = await openPage(browser, SMALL);
-  const dir = mkdtempSync(path.join(os.tmpdir(), 'nailrush-native-'));
   try {
     await page.goto(`${server.url}?autoplay&seed=${seed}&frame-dt=${dt}&trace&seconds=${seconds}&fast`, { waitUntil: 'load' });
     await waitForGame(page, log, 'window.nailrushStopped !== undefined', 240000);
     check(await page.evaluate(() => window.nailrushStopped) === 0, 'the page run did not end well');
-    const tracePath = path.join(dir, 'trace.jsonl');
-    execFileSync(native, ['--headless', '--autoplay', '--seed', String(seed), '--frame-dt', dt,
-      '--seconds', String(seconds), '--trace', tracePath], {
-      env: { ...process.env, NAILRUSH_DATA_DIR: path.join(dir, 'data'), NAILRUSH_CONFIG_DIR: path.join(dir, 'config') },
-      stdio: ['ignore', 'ignore', 'pipe'],
-    });
-    const withoutReal = (line) => { const e = JSON.parse(line); delete e.real; return JSON.stringify(e); };
-    const desktop = readFileSync(tracePath, 'utf8').split('\n').filter(Boolean).map(withoutReal);
+    const desktop = nativeTrace({ autoplay: true, seed, 'frame-dt': dt, seconds });
     const web = traceLines(log).map(withoutReal);
     check(desktop.some((l) => l.includes('"LevelEnd"')), 'the desktop run never reached the end panel');
     check(web.some((l) => l.includes('"LevelEnd"')), 'the page never reached the end panel');
-    const first = desktop.findIndex((line, i) => line !== web[i]);
-    check(first === -1 && web.length === desktop.length,
-      `traces differ at line ${first + 1} of ${desktop.length} (page has ${web.length}):\n  desktop ${desktop[first]}\n  page    ${web[first]}`);
+    checkSameTrace(desktop, web);
     // The vibration switch starts on: each good blow gives a short pulse, the final blow a long one.
     const count = (name) => web.filter((l) => JSON.parse(l).name === name).length;
     const good = count('OnHammerHitObjectSucessEvent'), final = count('OnFinalHitEvent');
@@ -196,8 +312,28 @@ test('an unattended run with a seed and a fixed delta gives the desktop trace li
       `${good} good blows and the final blow gave the pulses ${JSON.stringify(pulses)}`);
     check(log.errors.length === 0, `console errors: ${log.errors.join(' | ')}`);
   } finally {
-    rmSync(dir, { recursive: true, force: true });
     await context.close();
+  }
+});
+
+test('scripted input fetched beside the page plays as the same script on the desktop', async ({ browser }) => {
+  // Logical pixels, origin bottom-left: a tap to start, then a hold of 0.6 s.
+  const script = '0.5 down 540 620\n0.55 up 540 620\n1.5 down 540 620\n2.1 up 540 620\n';
+  const dt = '0.0166667', seconds = 3;
+  const own = await startServer(webDir, { '/taps.txt': script });
+  const { context, page, log } = await openPage(browser, SMALL);
+  try {
+    await page.goto(`${own.url}?input=taps.txt&frame-dt=${dt}&trace&seconds=${seconds}&fast`, { waitUntil: 'load' });
+    await waitForGame(page, log, 'window.nailrushStopped !== undefined', 60000);
+    const web = traceLines(log).map(withoutReal);
+    const strikes = web.map((l) => JSON.parse(l)).filter((e) => e.name === 'OnHammerHitForceEvent');
+    check(strikes.length > 0 && Math.abs(strikes[strikes.length - 1].args[0] - 0.6) < 0.02,
+      `the held strike is not in the trace: ${JSON.stringify(strikes)}`);
+    checkSameTrace(nativeTrace({ input: script, 'frame-dt': dt, seconds }), web);
+    check(log.errors.length === 0, `console errors: ${log.errors.join(' | ')}`);
+  } finally {
+    await context.close();
+    await own.close();
   }
 });
 
