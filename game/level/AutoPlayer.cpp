@@ -110,6 +110,8 @@ std::vector<PointerEvent> AutoPlayer::Step(Engine& engine) {
         _plan.reset();
     if (!_plan)
         _plan = Choose(*zone, now);
+    else if (!_holding)
+        PreferEarlier(*zone, now);
     Carry(now, out);
     return out;
 }
@@ -203,6 +205,14 @@ std::optional<AutoPlayer::Plan> AutoPlayer::Choose(const StrikeZone& zone, doubl
             best = plan;
     }
     return best;
+}
+
+// A target that turned up after the plan was made (targets appear close to the hammer) and
+// has to be struck first takes the finger, as long as it is not down yet.
+void AutoPlayer::PreferEarlier(const StrikeZone& zone, double now) {
+    std::optional<Plan> best = Choose(zone, now);
+    if (best && best->target.Get() != _plan->target.Get() && best->release < _plan->press)
+        _plan = best;
 }
 
 std::optional<AutoPlayer::Plan> AutoPlayer::PlanFor(const Sighting& s, const StrikeZone& zone,

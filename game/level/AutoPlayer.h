@@ -69,6 +69,7 @@ private:
     bool Finished(engine::Engine& engine) const;
     std::optional<StrikeZone> Zone(engine::Engine& engine) const;
     void Watch(engine::Engine& engine, double now);
+    void PreferEarlier(const StrikeZone& zone, double now);
     std::optional<Plan> Choose(const StrikeZone& zone, double now);
     std::optional<Plan> PlanFor(const Sighting& s, const StrikeZone& zone, double now);
     bool SafeAt(const StrikeZone& zone, double now, double hitTime) const;
