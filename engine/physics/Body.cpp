@@ -151,6 +151,10 @@ void Body::MoveKinematic(glm::vec3 position, glm::quat rotation) {
     _rigid->setWorldTransform(ToBullet(position, rotation));
 }
 
+const btCollisionObject& Body::Object() const {
+    return *_rigid;
+}
+
 glm::vec3 Body::Velocity() const {
     return ToGlm(_rigid->getLinearVelocity());
 }
