@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "game/level/AutoPlayer.h"
+#include "game/autoplay/AutoPlayer.h"
 #include "soak/HeadlessLevel.h"
 #include "support/TestFiles.h"
 
