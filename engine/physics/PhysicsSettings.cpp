@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsModule.h"
@@ -10,9 +9,6 @@
 namespace engine {
 
 namespace {
-
-Registrar<PhysicsSettings> settingsType;
-
 bool IsLayer(float v) {
     return v >= 0 && v < 32 && std::floor(v) == v;
 }
