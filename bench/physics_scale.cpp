@@ -103,7 +103,12 @@ struct World {
     ~World() { engine.RemoveModule(&physics); }
 };
 
-// Loading: N bodies into an empty scene, until the world holds them all.
+// Until every body is in Bullet's world, ready for the first step.
+void Settle(World& world) {
+    world.physics.World().AttachPending();
+}
+
+// Loading: N bodies into an empty scene, until they are all in the world.
 void BM_LoadBodies(benchmark::State& state) {
     const int bodies = int(state.range(0));
     ErrorCount errors;
@@ -111,11 +116,15 @@ void BM_LoadBodies(benchmark::State& state) {
         World world;
         const auto start = Clock::now();
         TilesAndCoins(world.engine.ResetScene("Load"), bodies);
-        benchmark::DoNotOptimize(world.physics.World().Count());
+        Settle(world);
         state.SetIterationTime(Seconds(Clock::now() - start));
     }
     World check;
     TilesAndCoins(check.engine.ResetScene("Load"), bodies);
+    Settle(check);
+    const auto start = Clock::now();
+    check.physics.OnFixedStep(check.engine, kStep);
+    state.counters["first_step_ms"] = 1000 * Seconds(Clock::now() - start);
     state.counters["bodies"] = double(check.physics.World().Count());
     state.counters["errors"] = errors.errors;
 }
@@ -137,7 +146,7 @@ void BM_RestartBodies(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = Clock::now();
         TilesAndCoins(world.engine.ResetScene("Restart"), bodies);
-        benchmark::DoNotOptimize(world.physics.World().Count());
+        Settle(world);
         state.SetIterationTime(Seconds(Clock::now() - start));
         state.PauseTiming();
         world.engine.Tick(kStep);  // a stepped world has contacts to tear down
@@ -278,6 +287,7 @@ void BM_HundredThousandStatic(benchmark::State& state) {
         World world;
         auto start = Clock::now();
         build(world.engine.ResetScene("Static"));
+        Settle(world);
         loaded = world.physics.World().Count();
         loadS += Seconds(Clock::now() - start);
         start = Clock::now();
@@ -286,6 +296,7 @@ void BM_HundredThousandStatic(benchmark::State& state) {
         stepS += Seconds(Clock::now() - start) / 10;
         start = Clock::now();
         build(world.engine.ResetScene("Static"));
+        Settle(world);
         restarted = world.physics.World().Count();
         restartS += Seconds(Clock::now() - start);
     }
