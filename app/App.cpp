@@ -1,9 +1,12 @@
 #include "app/App.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <string_view>
 
@@ -33,6 +36,17 @@ engine::PointerEvent FromWindow(const engine::render::PointerEvent& e) {
     return out;
 }
 
+// Numbers in messages: a seed in full, seconds to the digit that tells two floats apart.
+std::string Number(uint64_t n) {
+    return std::to_string(n);
+}
+
+std::string Number(float seconds) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(seconds));
+    return buf;
+}
+
 }  // namespace
 
 App::App(AppOptions options) : _options(std::move(options)) {
@@ -49,8 +63,6 @@ App::~App() {
         _engine.RemoveModule(m);
     _playByPlay.reset();
     _trace.reset();
-    if (_traceFile)
-        std::fclose(_traceFile);
 }
 
 int App::Run() {
@@ -61,7 +73,7 @@ int App::Run() {
                                                          engine::render::Window::Mode::Windowed
                                                  ? std::numeric_limits<double>::infinity()
                                                  : kDefaultUnattendedSeconds);
-    float realDelta = _options.frameDt;
+    float realDelta = _clock ? _clock->Next() : _options.frameDt;
     while (_engine.time().realTime + kTimeSlack < limit)
         if (!Frame(realDelta))
             break;
@@ -72,11 +84,25 @@ int App::Run() {
 }
 
 bool App::Setup() {
-    if (!OpenDisplay() || !OpenObservers())
+    if (!CheckAssets() || !OpenDisplay() || !OpenObservers())
         return false;
     _engine.random().Seed(_seed);
     AddModules();
     return LoadFirstScene();
+}
+
+// Checked before any file is opened for writing, so a mistyped folder leaves them alone.
+bool App::CheckAssets() const {
+    struct stat info {};
+    std::string why;
+    if (::stat(_options.assets.c_str(), &info) != 0)
+        why = std::strerror(errno);
+    else if (!S_ISDIR(info.st_mode))
+        why = "not a folder";
+    if (why.empty())
+        return true;
+    engine::Log::Error("--assets '" + _options.assets + "': " + why);
+    return false;
 }
 
 bool App::OpenDisplay() {
@@ -124,32 +150,87 @@ bool App::OpenObservers() {
             engine::Log::Error(_options.input + ": " + error);
             return false;
         }
-        if (!_options.seed && script.seed)
-            _options.seed = script.seed;
+        if (!TakeRecordedTiming(script))
+            return false;
         _script.emplace(std::move(script.actions));
     }
-    bool realTime = _window && _window->GetMode() == engine::render::Window::Mode::Windowed;
+    bool realTime = RunsInRealTime();
     _seed = _options.seed.value_or(
         realTime
             ? static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())
             : 1);
-    if (!_options.record.empty() && !_recorder.Open(_options.record, _seed, error)) {
-        engine::Log::Error(error);
-        return false;
-    }
-    if (!_options.trace.empty()) {
-        _traceFile = std::fopen(_options.trace.c_str(), "w");
-        if (!_traceFile) {
-            engine::Log::Error("cannot write the trace " + _options.trace);
+    if (!realTime)
+        _clock.emplace(_options.frameDt, _options.frameJitter, _seed);
+    if (!_options.record.empty()) {
+        std::optional<float> fixedDt;
+        if (!realTime)
+            fixedDt = _options.frameDt;
+        const std::string header =
+            engine::FormatScriptHeader(_seed, fixedDt, realTime ? 0.0f : _options.frameJitter);
+        if (!_recorder.Open(_options.record, header, error)) {
+            engine::Log::Error("--record: " + error);
             return false;
         }
-        _trace = std::make_unique<TraceWriter>(_engine, _traceFile);
+    }
+    if (!_options.trace.empty()) {
+        if (!_traceFile.Create(_options.trace, error)) {
+            engine::Log::Error("--trace: " + error);
+            return false;
+        }
+        _trace = std::make_unique<TraceWriter>(_engine, &_traceFile);
     }
     if (_options.autoplay) {
         _autoplay = std::make_unique<Autoplay>(_seed);
         _playByPlay = std::make_unique<PlayByPlay>(_engine, stdout);
     }
     return true;
+}
+
+// A recording replays with the seed and frame timing it was made with; the same values given
+// again on the command line are fine, other ones would silently play another game. A recording
+// with a frame delta and no jitter line was made without jitter; one from before recordings
+// carried their timing has neither and plays at what the command line says.
+bool App::TakeRecordedTiming(const engine::InputScript& script) {
+    const std::string& file = _options.input;
+    std::string error;
+    std::optional<float> dt, jitter;
+    if (script.frameDt &&
+        !CheckFrameDt(*script.frameDt, file + ": '# frame-dt'", dt.emplace(), error)) {
+        engine::Log::Error(error);
+        return false;
+    }
+    if (script.frameJitter && !CheckFrameJitter(*script.frameJitter, file + ": '# frame-jitter'",
+                                                jitter.emplace(), error)) {
+        engine::Log::Error(error);
+        return false;
+    }
+    if (!jitter && dt)
+        jitter = 0.0f;
+    const auto conflicts = [&](const char* option, auto given, auto recorded) {
+        engine::Log::Error(std::string(option) + " " + Number(given) + " conflicts with " + file +
+                           ", which was recorded with " + Number(recorded) +
+                           "; leave the option out to replay it");
+        return true;
+    };
+    if ((script.seed && _options.seed && *script.seed != *_options.seed &&
+         conflicts("--seed", *_options.seed, *script.seed)) ||
+        (dt && _options.frameDtGiven && *dt != _options.frameDt &&
+         conflicts("--frame-dt", _options.frameDt, *dt)) ||
+        (jitter && _options.frameJitterGiven && *jitter != _options.frameJitter &&
+         conflicts("--frame-jitter", _options.frameJitter, *jitter)))
+        return false;
+    _options.seed = script.seed ? script.seed : _options.seed;
+    _options.frameDt = dt.value_or(_options.frameDt);
+    _options.frameJitter = jitter.value_or(_options.frameJitter);
+    if (!CheckFrameTiming(_options.frameDt, _options.frameJitter, error)) {
+        engine::Log::Error(file + ": " + error);
+        return false;
+    }
+    return true;
+}
+
+bool App::RunsInRealTime() const {
+    return _window && _window->GetMode() == engine::render::Window::Mode::Windowed;
 }
 
 void App::AddModules() {
@@ -167,31 +248,43 @@ void App::AddModules() {
 
 bool App::LoadFirstScene() {
     InstallScenes(_engine, _options.assets, _options.scene);
-    std::string path = _options.assets + "/" + _engine.SceneList().front().path;
-    if (_options.scene.empty() && !std::filesystem::exists(path)) {
-        engine::Log::Warning("no level at " + path + " yet; running an empty scene");
-        _engine.ResetScene("Level", 0);
-        return true;
-    }
     return _engine.LoadSceneNow(0);
 }
 
 bool App::Frame(float& realDelta) {
     double runTime = _engine.time().realTime;
     bool quit = false;
+    std::string error;
     for (const engine::PointerEvent& e : GatherInput(runTime, quit)) {
-        _recorder.Record(runTime, e);
+        if (!_recorder.Record(runTime, e, error)) {
+            engine::Log::Error("--record: " + error + "; the run stops here");
+            _failed = true;
+            return false;
+        }
         _engine.input().Queue(e);
     }
     if (quit)
         return false;
     _engine.Tick(realDelta);
+    if (ObserversFailed())
+        return false;
     if (_renderer) {
         TakeScreenshots(runTime);
         _window->Present();
     }
-    if (_window && _window->GetMode() == engine::render::Window::Mode::Windowed)
+    if (RunsInRealTime())
         realDelta = MeasureRealDelta();
+    else if (_clock)
+        realDelta = _clock->Next();
+    return true;
+}
+
+// A trace that cannot be written ends the run: what was asked for cannot be had.
+bool App::ObserversFailed() {
+    if (!_trace || !_trace->Failed())
+        return false;
+    engine::Log::Error("--trace: " + _trace->Error() + "; the run stops here");
+    _failed = true;
     return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include "app/AppOptions.h"
 #include "app/Autoplay.h"
+#include "app/FrameClock.h"
 #include "app/InputRecorder.h"
 #include "app/PlayByPlay.h"
 #include "app/TraceWriter.h"
@@ -18,6 +19,7 @@
 #include "engine/platform/UiModule.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "engine/storage/LineFile.h"
 
 namespace app {
 
@@ -33,8 +35,12 @@ public:
 
 private:
     bool Setup();
+    bool CheckAssets() const;
     bool OpenDisplay();
     bool OpenObservers();
+    bool TakeRecordedTiming(const engine::InputScript& script);
+    bool RunsInRealTime() const;
+    bool ObserversFailed();
     bool LoadFirstScene();
     void AddModules();
     bool Frame(float& realDelta);
@@ -50,13 +56,14 @@ private:
     std::unique_ptr<engine::AudioModule> _audio;
     engine::UiModule _ui;
     std::unique_ptr<engine::EngineModule> _physics;
-    std::FILE* _traceFile = nullptr;
+    engine::LineFile _traceFile;
     std::unique_ptr<TraceWriter> _trace;
     std::optional<engine::InputScriptPlayer> _script;
     InputRecorder _recorder;
     std::unique_ptr<Autoplay> _autoplay;
     std::unique_ptr<PlayByPlay> _playByPlay;  // after the trace: hands events on to it
     std::vector<Screenshot> _pendingShots;
+    std::optional<FrameClock> _clock;  // unattended runs: the fixed frame deltas
     uint64_t _seed = 1;
     uint64_t _lastCounter = 0;
     bool _failed = false;

@@ -1,16 +1,28 @@
 #include "app/AppOptions.h"
 
-#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <string_view>
+
+#include "engine/platform/InputScript.h"
 
 namespace app {
 
 namespace {
 
-bool ParseDouble(std::string_view s, double& out) {
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
+std::string Got(std::string_view value) {
+    return ", got '" + std::string(value) + "'";
+}
+
+std::string Seconds(double s) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", s);
+    return buf;
+}
+
+// Seconds of run time: a number from 0 to kMaxRunSeconds.
+bool ParseRunTime(std::string_view s, double& out) {
+    return engine::ParseFiniteNumber(s, out) && out >= 0 && out <= kMaxRunSeconds;
 }
 
 bool ParseScreenshot(std::string_view s, Screenshot& out) {
@@ -18,12 +30,12 @@ bool ParseScreenshot(std::string_view s, Screenshot& out) {
     if (colon == std::string_view::npos || colon + 1 >= s.size())
         return false;
     out.path = std::string(s.substr(colon + 1));
-    return ParseDouble(s.substr(0, colon), out.time) && out.time >= 0;
+    return ParseRunTime(s.substr(0, colon), out.time);
 }
 
 bool TakesValue(std::string_view name) {
-    for (const char* known : {"--seconds", "--frame-dt", "--seed", "--screenshot", "--assets",
-                              "--scene", "--input", "--record", "--trace"})
+    for (const char* known : {"--seconds", "--frame-dt", "--frame-jitter", "--seed", "--screenshot",
+                              "--assets", "--scene", "--input", "--record", "--trace"})
         if (name == known)
             return true;
     return false;
@@ -32,27 +44,34 @@ bool TakesValue(std::string_view name) {
 // Reads one option that takes a value; false with a message if it is missing or malformed.
 bool TakeValue(AppOptions& o, std::string_view name, std::string_view value, std::string& error) {
     double number = 0;
+    const std::string option(name);
     if (name == "--seconds") {
-        if (!ParseDouble(value, number) || number < 0)
-            return error = "--seconds wants a number of seconds, got '" + std::string(value) + "'",
+        if (!ParseRunTime(value, number))
+            return error = "--seconds wants a number of seconds from 0 to " +
+                           Seconds(kMaxRunSeconds) + Got(value),
                    false;
         o.seconds = number;
-    } else if (name == "--frame-dt") {
-        if (!ParseDouble(value, number) || number <= 0 || number > 1)
-            return error = "--frame-dt wants seconds above 0 and at most 1, got '" +
-                           std::string(value) + "'",
-                   false;
-        o.frameDt = static_cast<float>(number);
+    } else if (name == "--frame-dt" || name == "--frame-jitter") {
+        const bool dt = name == "--frame-dt";
+        if (!engine::ParseFiniteNumber(value, number))
+            return error = option + " wants a number of seconds" + Got(value), false;
+        if (dt ? !CheckFrameDt(number, option, o.frameDt, error)
+               : !CheckFrameJitter(number, option, o.frameJitter, error))
+            return false;
+        (dt ? o.frameDtGiven : o.frameJitterGiven) = true;
     } else if (name == "--seed") {
         uint64_t seed = 0;
-        auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seed);
-        if (ec != std::errc() || end != value.data() + value.size())
-            return error = "--seed wants a whole number, got '" + std::string(value) + "'", false;
+        if (!engine::ParseSeed(value, seed))
+            return error =
+                       "--seed wants a whole number from 0 to 18446744073709551615" + Got(value),
+                   false;
         o.seed = seed;
     } else if (name == "--screenshot") {
         Screenshot shot;
         if (!ParseScreenshot(value, shot))
-            return error = "--screenshot wants T:FILE.png, got '" + std::string(value) + "'", false;
+            return error = "--screenshot wants T:FILE.png with T from 0 to " +
+                           Seconds(kMaxRunSeconds) + " seconds" + Got(value),
+                   false;
         o.screenshots.push_back(shot);
     } else if (name == "--assets") {
         o.assets = value;
@@ -65,12 +84,48 @@ bool TakeValue(AppOptions& o, std::string_view name, std::string_view value, std
     } else if (name == "--trace") {
         o.trace = value;
     } else {
-        return error = "unknown option '" + std::string(name) + "'", false;
+        return error = "unknown option '" + option + "'", false;
     }
     return true;
 }
 
 }  // namespace
+
+bool CheckFrameDt(double seconds, const std::string& what, float& out, std::string& error) {
+    // 1e-300 is a fine double and 0 as a float: the check is on the float.
+    const float dt = static_cast<float>(seconds);
+    if (!std::isfinite(seconds) || !(dt >= kMinFrameDt && dt <= kMaxFrameDt)) {
+        error = what + " wants seconds from " + Seconds(kMinFrameDt) + " to " +
+                Seconds(kMaxFrameDt) + ", got " + Seconds(seconds);
+        return false;
+    }
+    out = dt;
+    return true;
+}
+
+bool CheckFrameJitter(double seconds, const std::string& what, float& out, std::string& error) {
+    const float jitter = static_cast<float>(seconds);
+    if (!std::isfinite(seconds) || !(jitter >= 0 && jitter <= kMaxFrameDt)) {
+        error =
+            what + " wants seconds from 0 to " + Seconds(kMaxFrameDt) + ", got " + Seconds(seconds);
+        return false;
+    }
+    out = jitter;
+    return true;
+}
+
+bool CheckFrameTiming(float frameDt, float frameJitter, std::string& error) {
+    if (frameJitter == 0)
+        return true;
+    const float shortest = frameDt - frameJitter;
+    const float longest = frameDt + frameJitter;
+    if (shortest >= kMinFrameDt && longest <= kMaxFrameDt)
+        return true;
+    error = "--frame-jitter " + Seconds(frameJitter) + " on a frame delta of " + Seconds(frameDt) +
+            " s gives frames from " + Seconds(shortest) + " to " + Seconds(longest) +
+            " s; each must be from " + Seconds(kMinFrameDt) + " to " + Seconds(kMaxFrameDt) + " s";
+    return false;
+}
 
 bool ParseAppOptions(int argc, char** argv, AppOptions& out, std::string& error) {
     for (int i = 1; i < argc; ++i) {
@@ -99,7 +154,7 @@ bool ParseAppOptions(int argc, char** argv, AppOptions& out, std::string& error)
             return false;
         }
     }
-    return true;
+    return CheckFrameTiming(out.frameDt, out.frameJitter, error);
 }
 
 const char* AppUsage() {
@@ -108,6 +163,7 @@ const char* AppUsage() {
            "  --offscreen             draw without a display (SDL offscreen driver, EGL)\n"
            "  --seconds N             stop after N seconds of run time\n"
            "  --frame-dt S            fixed frame delta of headless/offscreen runs (1/60)\n"
+           "  --frame-jitter S        vary each such delta by up to S seconds, from the seed\n"
            "  --seed N                seed the random numbers\n"
            "  --assets DIR            the assets folder\n"
            "  --scene FILE            play this scene file instead of the level\n"

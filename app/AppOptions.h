@@ -14,10 +14,19 @@ struct Screenshot {
     std::string path;
 };
 
+// The ranges the numeric options accept, checked on the value as the run uses it.
+inline constexpr double kMaxRunSeconds = 1e7;  // about four months: past that, say no limit
+inline constexpr float kMinFrameDt = 1e-4f;    // ten thousand frames a second
+inline constexpr float kMaxFrameDt = 1.0f;
+
 struct AppOptions {
     RunMode mode = RunMode::Windowed;
     std::optional<double> seconds;  // stop after this much run time
     float frameDt = 1.0f / 60.0f;   // headless and offscreen runs
+    bool frameDtGiven = false;      // on the command line, rather than the default
+    // Each fixed frame delta varies by up to this much, from the seed (headless and offscreen).
+    float frameJitter = 0;
+    bool frameJitterGiven = false;
     std::optional<uint64_t> seed;
     std::string assets;
     std::string scene;  // a scene file instead of the level
@@ -31,6 +40,13 @@ struct AppOptions {
 
 // False with a message naming the option when the command line is wrong.
 bool ParseAppOptions(int argc, char** argv, AppOptions& out, std::string& error);
+
+// The frame delta and jitter as a run uses them (floats), from seconds given as text or in a
+// recording; false with the reason when they are out of range, alone or together. `what`
+// names where they came from in the message.
+bool CheckFrameDt(double seconds, const std::string& what, float& out, std::string& error);
+bool CheckFrameJitter(double seconds, const std::string& what, float& out, std::string& error);
+bool CheckFrameTiming(float frameDt, float frameJitter, std::string& error);
 const char* AppUsage();
 
 }  // namespace app

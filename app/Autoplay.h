@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Input.h"
-#include "game/level/AutoPlayer.h"
+#include "game/autoplay/AutoPlayer.h"
 
 namespace engine {
 class Engine;

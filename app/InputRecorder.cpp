@@ -1,32 +1,17 @@
 #include "app/InputRecorder.h"
 
-#include <cerrno>
-#include <cstring>
-
 #include "engine/platform/InputScript.h"
 
 namespace app {
 
-InputRecorder::~InputRecorder() {
-    if (_file)
-        std::fclose(_file);
+bool InputRecorder::Open(const std::string& path, const std::string& header, std::string& error) {
+    return _file.Create(path, error) && _file.Write(header, error);
 }
 
-bool InputRecorder::Open(const std::string& path, uint64_t seed, std::string& error) {
-    _file = std::fopen(path.c_str(), "w");
-    if (!_file) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    std::fprintf(_file, "# seed %llu\n", static_cast<unsigned long long>(seed));
-    return true;
-}
-
-void InputRecorder::Record(double runTime, const engine::PointerEvent& event) {
-    if (!_file)
-        return;
-    std::string line = engine::FormatInputLine({runTime, event});
-    std::fprintf(_file, "%s\n", line.c_str());
+bool InputRecorder::Record(double runTime, const engine::PointerEvent& event, std::string& error) {
+    if (!_file.IsOpen())
+        return true;
+    return _file.Write(engine::FormatInputLine({runTime, event}) + "\n", error);
 }
 
 }  // namespace app

@@ -1,27 +1,25 @@
 #pragma once
 // Writes the pointer input of a run (--record) in the --input format, so it can be replayed.
-// The first line is a comment with the seed the run used.
-#include <cstdint>
-#include <cstdio>
+// The file starts with the header a replay needs (seed, frame delta, jitter). Each action is
+// written to the file as it happens, so a recording outlives a crash of the run it records.
 #include <string>
 
 #include "engine/core/Input.h"
+#include "engine/storage/LineFile.h"
 
 namespace app {
 
 class InputRecorder {
 public:
-    InputRecorder() = default;
-    ~InputRecorder();
-    InputRecorder(const InputRecorder&) = delete;
-    InputRecorder& operator=(const InputRecorder&) = delete;
-
-    bool Open(const std::string& path, uint64_t seed, std::string& error);
-    bool IsOpen() const { return _file != nullptr; }
-    void Record(double runTime, const engine::PointerEvent& event);
+    // header: FormatScriptHeader's text. False with the reason when the file cannot be written.
+    bool Open(const std::string& path, const std::string& header, std::string& error);
+    bool IsOpen() const { return _file.IsOpen(); }
+    // False with the reason when the line cannot be written; the file then ends with the last
+    // line that could.
+    bool Record(double runTime, const engine::PointerEvent& event, std::string& error);
 
 private:
-    std::FILE* _file = nullptr;
+    engine::LineFile _file;
 };
 
 }  // namespace app

@@ -11,7 +11,8 @@ engine::TraceStamp StampOf(engine::Engine& e) {
 }
 }  // namespace
 
-TraceWriter::TraceWriter(engine::Engine& engine, std::FILE* file) : _engine(engine), _file(file) {
+TraceWriter::TraceWriter(engine::Engine& engine, engine::LineFile* file)
+    : _engine(engine), _file(file) {
     _previous = game::EventTrace::Active();
     game::EventTrace::SetActive(this);
     _sink = engine::Log::AddSink([this](engine::LogLevel level, const std::string& text) {
@@ -24,8 +25,6 @@ TraceWriter::~TraceWriter() {
     engine::Log::RemoveSink(_sink);
     if (game::EventTrace::Active() == this)
         game::EventTrace::SetActive(_previous);
-    if (_file)
-        std::fflush(_file);
 }
 
 void TraceWriter::OnEvent(const char* owner, const char* name,
@@ -38,12 +37,15 @@ void TraceWriter::OnLog(engine::LogLevel level, const std::string& text) {
 }
 
 void TraceWriter::Write(const std::string& line) {
-    if (_file) {
-        std::fputs(line.c_str(), _file);
-        std::fputc('\n', _file);
-    } else {
+    if (!_file) {
         _lines.push_back(line);
+        return;
     }
+    if (Failed())
+        return;
+    std::string error;
+    if (!_file->Write(line + "\n", error))
+        _error = error;
 }
 
 }  // namespace app

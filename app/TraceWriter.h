@@ -2,11 +2,13 @@
 // Writes the trace of a run (--trace): every game event raised and every log line, one JSON
 // object per line, stamped with the engine's frame and clocks. While it lives it is the active
 // event trace and a log sink; log lines still reach stderr as they would without a trace.
-#include <cstdio>
+// Each line goes to the file as it is made. The first write that fails stops the writing; the
+// app asks Failed() after each frame and ends the run.
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/storage/LineFile.h"
 #include "game/core/EventTrace.h"
 
 namespace engine {
@@ -18,7 +20,7 @@ namespace app {
 class TraceWriter : public game::EventTrace {
 public:
     // Null file: the writer formats into Lines() only (tests).
-    TraceWriter(engine::Engine& engine, std::FILE* file);
+    TraceWriter(engine::Engine& engine, engine::LineFile* file);
     ~TraceWriter() override;
     TraceWriter(const TraceWriter&) = delete;
     TraceWriter& operator=(const TraceWriter&) = delete;
@@ -28,13 +30,17 @@ public:
     void OnLog(engine::LogLevel level, const std::string& text);
 
     const std::vector<std::string>& Lines() const { return _lines; }
+    bool Failed() const { return !_error.empty(); }
+    // Why the file could not be written, with the system's reason.
+    const std::string& Error() const { return _error; }
 
 private:
     void Write(const std::string& line);
 
     engine::Engine& _engine;
-    std::FILE* _file;
+    engine::LineFile* _file;
     std::vector<std::string> _lines;
+    std::string _error;
     int _sink = -1;
     game::EventTrace* _previous = nullptr;
 };

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/core/EngineModule.h"
-#include "game/level/AutoPlayer.h"
+#include "game/autoplay/AutoPlayer.h"
 #include "game/level/LevelProgress.h"
 #include "tests/soak/HeadlessLevel.h"
 

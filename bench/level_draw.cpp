@@ -15,7 +15,7 @@
 #include "engine/platform/RenderModule.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
-#include "game/level/AutoPlayer.h"
+#include "game/autoplay/AutoPlayer.h"
 #include "tests/soak/HeadlessLevel.h"
 
 namespace {

@@ -9,5 +9,6 @@ void PlayClipAtPoint(const SoundClip& clip, Vec3 position, float volume = 1);
 // How many plays were asked for since start-up (tests read it).
 int PlayCount();
 const SoundClip& LastPlayed();
+Vec3 LastPosition();  // where the most recent play was placed
 
 }  // namespace engine::Audio

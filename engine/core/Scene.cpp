@@ -291,7 +291,7 @@ void Scene::DeleteDestroyed() {
             // A live child put under a dying object after it was destroyed becomes a root.
             for (Transform* child : o->_transform->_children)
                 if (!child->gameObject()._destroyed)
-                    child->_parent = nullptr;
+                    child->SetParentLink(nullptr);
         } else {
             o->DeleteRemovedComponents();
         }
@@ -316,7 +316,7 @@ void Scene::Clear() {
     while (!_objects.empty()) {
         auto& o = _objects.back();
         for (Transform* child : o->_transform->_children)
-            child->_parent = nullptr;
+            child->SetParentLink(nullptr);
         o->_transform->_children.clear();
         o->_transform->DetachFromParent();
         _objects.pop_back();

@@ -13,22 +13,35 @@ namespace {
 engine::Registrar<Transform> registrar;
 }
 
-Vec3 Transform::Position() const {
-    if (!_parent)
-        return _localPosition;
-    return _parent->TransformPoint(_localPosition);
+void Transform::Refresh() const {
+    WorldPose& w = _world;
+    w.matrix = LocalMatrix();
+    if (_parent) {
+        const WorldPose& p = _parent->World();
+        w.position = Vec3(glm::vec3(p.matrix * glm::vec4(_localPosition.Glm(), 1)));
+        w.rotation = (p.rotation * _localRotation).Normalized();
+        w.scale = engine::Scale(p.scale, _localScale);
+        w.matrix = p.matrix * w.matrix;
+    } else {
+        w.position = _localPosition;
+        w.rotation = _localRotation;
+        w.scale = _localScale;
+    }
+    w.stale = false;
+    w.inverseStale = true;
 }
 
-Quat Transform::Rotation() const {
-    if (!_parent)
-        return _localRotation;
-    return (_parent->Rotation() * _localRotation).Normalized();
+void Transform::MarkStale() {
+    if (_world.stale)
+        return;
+    _world.stale = true;
+    for (Transform* c : _children)
+        c->MarkStale();
 }
 
-Vec3 Transform::LossyScale() const {
-    if (!_parent)
-        return _localScale;
-    return engine::Scale(_parent->LossyScale(), _localScale);
+void Transform::SetParentLink(Transform* parent) {
+    _parent = parent;
+    MarkStale();
 }
 
 void Transform::SetPosition(Vec3 p) {
@@ -50,14 +63,13 @@ glm::mat4 Transform::LocalMatrix() const {
     return glm::scale(m, _localScale.Glm());
 }
 
-glm::mat4 Transform::LocalToWorld() const {
-    if (!_parent)
-        return LocalMatrix();
-    return _parent->LocalToWorld() * LocalMatrix();
-}
-
-glm::mat4 Transform::WorldToLocal() const {
-    return glm::inverse(LocalToWorld());
+const glm::mat4& Transform::WorldToLocal() const {
+    const WorldPose& w = World();
+    if (w.inverseStale) {
+        _world.inverse = glm::inverse(w.matrix);
+        _world.inverseStale = false;
+    }
+    return w.inverse;
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
@@ -87,7 +99,7 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Quat worldRot = Rotation();
     Vec3 worldScale = LossyScale();
     DetachFromParent();
-    _parent = parent;
+    SetParentLink(parent);
     if (parent)
         parent->_children.push_back(this);
     if (worldPositionStays) {
@@ -107,7 +119,7 @@ void Transform::DetachFromParent() {
         return;
     auto& siblings = _parent->_children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
-    _parent = nullptr;
+    SetParentLink(nullptr);
 }
 
 Transform* Transform::Find(const std::string& name) const {

@@ -1,6 +1,7 @@
 #pragma once
 // Placement of a scene object: local position, rotation and scale relative to its parent, and
-// the hierarchy itself. World values are derived on demand from the parent chain.
+// the hierarchy itself. World values are derived from the parent chain once and cached: a
+// change to this transform's local values or to any parent's marks it and its subtree stale.
 #include <string>
 #include <vector>
 
@@ -18,16 +19,25 @@ public:
     Quat LocalRotation() const { return _localRotation; }
     Vec3 LocalScale() const { return _localScale; }
     Vec3 LocalEulerAngles() const { return _localRotation.EulerAngles(); }
-    virtual void SetLocalPosition(Vec3 p) { _localPosition = p; }
-    void SetLocalRotation(Quat q) { _localRotation = q.Normalized(); }
-    void SetLocalScale(Vec3 s) { _localScale = s; }
+    virtual void SetLocalPosition(Vec3 p) {
+        _localPosition = p;
+        MarkStale();
+    }
+    void SetLocalRotation(Quat q) {
+        _localRotation = q.Normalized();
+        MarkStale();
+    }
+    void SetLocalScale(Vec3 s) {
+        _localScale = s;
+        MarkStale();
+    }
     void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Quat::Euler(degrees)); }
 
-    Vec3 Position() const;
-    Quat Rotation() const;
+    Vec3 Position() const { return World().position; }
+    Quat Rotation() const { return World().rotation; }
     Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
     // Product of the local scales up the chain (exact without rotated non-uniform parents).
-    Vec3 LossyScale() const;
+    Vec3 LossyScale() const { return World().scale; }
     void SetPosition(Vec3 p);
     void SetRotation(Quat q);
     void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
@@ -39,8 +49,8 @@ public:
     void Translate(Vec3 worldDelta) { SetPosition(Position() + worldDelta); }
 
     glm::mat4 LocalMatrix() const;
-    glm::mat4 LocalToWorld() const;
-    glm::mat4 WorldToLocal() const;
+    const glm::mat4& LocalToWorld() const { return World().matrix; }
+    const glm::mat4& WorldToLocal() const;
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
     Vec3 TransformDirection(Vec3 local) const { return Rotation() * local; }
@@ -65,9 +75,29 @@ protected:
 private:
     friend class Scene;
     friend class GameObject;
+    // The world values, each computed exactly as the parent chain would give it.
+    struct WorldPose {
+        glm::mat4 matrix{1};
+        glm::mat4 inverse{1};
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale = Vec3::One();
+        bool stale = true;
+        bool inverseStale = true;
+    };
+    const WorldPose& World() const {
+        if (_world.stale)
+            Refresh();
+        return _world;
+    }
+    void Refresh() const;
+    // A stale transform's subtree is stale too, so marking stops at one that already is.
+    void MarkStale();
+    void SetParentLink(Transform* parent);
     void DetachFromParent();
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
+    mutable WorldPose _world;
 };
 
 }  // namespace engine

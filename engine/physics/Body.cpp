@@ -160,6 +160,10 @@ bool Body::MoveKinematic(glm::vec3 position, glm::quat rotation) {
     return false;
 }
 
+const btCollisionObject& Body::Object() const {
+    return *_rigid;
+}
+
 glm::vec3 Body::Velocity() const {
     return ToGlm(_rigid->getLinearVelocity());
 }

@@ -59,6 +59,8 @@ public:
     glm::vec3 Velocity() const;
     void SetVelocity(glm::vec3 velocity);
 
+    const btCollisionObject& Object() const;
+
 private:
     void SetFlags();
 

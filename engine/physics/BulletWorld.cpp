@@ -42,6 +42,43 @@ std::unique_ptr<btBroadphaseInterface> MakeBroadphase(Broadphase kind) {
         -half, half, static_cast<unsigned short>(BulletWorld::kSweepCapacity), nullptr, true);
 }
 
+// Gathers the bodies whose shapes overlap one trigger's, passing only the pairs the world's
+// own filter would let meet.
+class OverlapsOfTrigger : public btCollisionWorld::ContactResultCallback {
+public:
+    OverlapsOfTrigger(const Body& trigger, const OverlapFilter& filter,
+                      std::vector<TriggerEnter>& out)
+        : _trigger(trigger), _filter(filter), _out(out) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        // Bullet's filter interface takes mutable proxies but only reads them.
+        auto* own = const_cast<btBroadphaseProxy*>(_trigger.Object().getBroadphaseHandle());
+        return own && proxy != own && _filter.needBroadphaseCollision(own, proxy);
+    }
+
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
+                             const btCollisionObjectWrapper* b, int, int) override {
+        if (point.getDistance() > 0) {
+            return 0;
+        }
+        const btCollisionObject* other = a->getCollisionObject() == &_trigger.Object()
+                                             ? b->getCollisionObject()
+                                             : a->getCollisionObject();
+        if (const Body* body = Body::From(other)) {
+            _out.push_back({_trigger.Id(), body->Id()});
+            if (body->IsTrigger()) {
+                _out.push_back({body->Id(), _trigger.Id()});
+            }
+        }
+        return 0;
+    }
+
+private:
+    const Body& _trigger;
+    const OverlapFilter& _filter;
+    std::vector<TriggerEnter>& _out;
+};
+
 }  // namespace
 
 BulletWorld::BulletWorld(const CollisionLayers& layers)
@@ -137,6 +174,15 @@ void BulletWorld::SetSolverIterations(int iterations) {
 
 int BulletWorld::SolverIterations() const {
     return _world->getSolverInfo().m_numIterations;
+}
+
+void BulletWorld::CollectOverlapsOf(const Body& trigger, std::vector<TriggerEnter>& out) {
+    if (!trigger.IsAttached() || !trigger.IsTrigger()) {
+        return;
+    }
+    OverlapsOfTrigger gather(trigger, *_filter, out);
+    // contactTest takes a mutable object but only reads it.
+    _world->contactTest(const_cast<btCollisionObject*>(&trigger.Object()), gather);
 }
 
 void BulletWorld::CollectTriggerOverlaps(std::vector<TriggerEnter>& out) const {

@@ -17,6 +17,7 @@ class btDiscreteDynamicsWorld;
 
 namespace engine::physics {
 
+class Body;
 class CollisionLayers;
 class OverlapFilter;
 
@@ -64,6 +65,9 @@ public:
     // Appends every (trigger, other) pair whose shapes overlap as of the last step's contact
     // pass; a pair may appear more than once (one entry per compound child).
     void CollectTriggerOverlaps(std::vector<TriggerEnter>& out) const;
+    // Appends the same pairs for one attached trigger body, tested now at its current pose
+    // against the others where the last step left them.
+    void CollectOverlapsOf(const Body& trigger, std::vector<TriggerEnter>& out);
 
 private:
     void UseSphereBoxContacts();

@@ -250,11 +250,26 @@ void PhysicsModule::WriteBack() {
     }
 }
 
+void PhysicsModule::CheckTriggersNow(GameObject& object) {
+    auto it = _index.find(&object);
+    if (it == _index.end() || !_entries[it->second].trigger.id)
+        return;
+    ObjectBodies& entry = _entries[it->second];
+    PushPose(entry);
+    Deliver(_world->CheckTriggerNow(entry.trigger.id));
+}
+
 void PhysicsModule::DeliverTriggerEnters() {
     if (_world->TriggerEnters().empty())
         return;
     // Handlers may add and remove bodies; work on the list as the step left it.
-    const std::vector<physics::TriggerEnter> enters = _world->TriggerEnters();
+    Deliver(_world->TriggerEnters());
+}
+
+void PhysicsModule::Deliver(const std::vector<physics::TriggerEnter>& list) {
+    if (list.empty())
+        return;
+    const std::vector<physics::TriggerEnter> enters = list;
     const physics::PhysicsWorld& world = *_world;
     TriggerDispatch dispatch(world, [this, &world](physics::BodyId id) {
         TriggerSide side;
@@ -271,10 +286,14 @@ void PhysicsModule::DeliverTriggerEnters() {
         }
         return side;
     });
+    // A handler may check triggers itself; the outermost delivery retires a replaced world.
+    const bool outer = !_delivering;
     _delivering = true;
     dispatch.Deliver(enters);
-    _delivering = false;
-    _retired.reset();
+    if (outer) {
+        _delivering = false;
+        _retired.reset();
+    }
 }
 
 }  // namespace engine

@@ -201,6 +201,16 @@ int PhysicsWorld::SolverIterations() const {
     return _bullet->SolverIterations();
 }
 
+std::vector<TriggerEnter> PhysicsWorld::CheckTriggerNow(BodyId trigger) {
+    const Body* body = Find(trigger);
+    if (!body) {
+        return {};
+    }
+    std::vector<TriggerEnter> overlapping;
+    _bullet->CollectOverlapsOf(*body, overlapping);
+    return _triggers.Merge(std::move(overlapping));
+}
+
 void PhysicsWorld::Step(float dt) {
     if (!(dt > 0.0f) || !std::isfinite(dt)) {
         engine::Log::Warning("physics: step of " + std::to_string(dt) + " s ignored");

@@ -8,6 +8,7 @@ namespace engine::Audio {
 
 namespace {
 int plays = 0;
+Vec3 lastPosition;
 SoundClip& Last() {
     static SoundClip last;
     return last;
@@ -17,6 +18,7 @@ SoundClip& Last() {
 void PlayClipAtPoint(const SoundClip& clip, Vec3 position, float volume) {
     ++plays;
     Last() = clip;
+    lastPosition = position;
     if (AudioModule* module = AudioModule::Current())
         module->Play(clip, position, volume);
 }
@@ -27,6 +29,10 @@ int PlayCount() {
 
 const SoundClip& LastPlayed() {
     return Last();
+}
+
+Vec3 LastPosition() {
+    return lastPosition;
 }
 
 }  // namespace engine::Audio

@@ -1,5 +1,6 @@
 #include "engine/platform/InputScript.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -20,13 +21,36 @@ std::string_view Trim(std::string_view s) {
     return s.substr(b, e - b + 1);
 }
 
-std::optional<uint64_t> SeedComment(std::string_view comment) {
-    std::istringstream in{std::string(comment)};
-    std::string word;
-    uint64_t seed = 0;
-    if (in >> word && word == "seed" && in >> seed)
-        return seed;
-    return std::nullopt;
+std::string Quoted(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
+
+// Reads a header comment (the text after '#') into out. Empty when it is free text or a good
+// header line, else what is wrong with it.
+std::string ReadHeaderComment(std::string_view comment, InputScript& out) {
+    const std::string_view body = Trim(comment);
+    const size_t space = body.find_first_of(" \t");
+    const std::string_view key = body.substr(0, space);
+    const std::string_view value =
+        space == std::string_view::npos ? std::string_view() : Trim(body.substr(space));
+    if (key == "seed") {
+        uint64_t seed = 0;
+        if (out.seed)
+            return "a second '# seed' line";
+        if (!ParseSeed(value, seed))
+            return "'# seed' wants a whole number from 0 to 18446744073709551615, got " +
+                   Quoted(value);
+        out.seed = seed;
+    } else if (key == "frame-dt" || key == "frame-jitter") {
+        std::optional<double>& slot = key == "frame-dt" ? out.frameDt : out.frameJitter;
+        double seconds = 0;
+        if (slot)
+            return "a second '# " + std::string(key) + "' line";
+        if (!ParseFiniteNumber(value, seconds))
+            return "'# " + std::string(key) + "' wants a number of seconds, got " + Quoted(value);
+        slot = seconds;
+    }
+    return {};
 }
 
 bool KindOf(const std::string& word, PointerEvent::Kind& kind) {
@@ -76,16 +100,22 @@ bool ParseInputScript(std::string_view text, InputScript& out, std::string& erro
         pos = end + 1;
         ++number;
         size_t hash = line.find('#');
+        std::string problem;
         if (hash != std::string_view::npos) {
-            if (!out.seed && out.actions.empty())
-                out.seed = SeedComment(line.substr(hash + 1));
+            // Only a comment on a line of its own before the first action is a header line.
+            if (out.actions.empty() && Trim(line.substr(0, hash)).empty())
+                problem = ReadHeaderComment(line.substr(hash + 1), out);
+            if (!problem.empty()) {
+                error = "line " + std::to_string(number) + ": " + problem;
+                return false;
+            }
             line = line.substr(0, hash);
         }
         line = Trim(line);
         if (line.empty())
             continue;
         ScriptedPointer action;
-        if (std::string problem = ParseAction(line, action); !problem.empty()) {
+        if (problem = ParseAction(line, action); !problem.empty()) {
             error = "line " + std::to_string(number) + ": " + problem + " in '" +
                     std::string(line) + "' (want 'T down|move|up X Y')";
             return false;
@@ -105,6 +135,33 @@ std::string FormatInputLine(const ScriptedPointer& action) {
                   static_cast<double>(action.event.position.x),
                   static_cast<double>(action.event.position.y));
     return buf;
+}
+
+std::string FormatScriptHeader(uint64_t seed, std::optional<float> frameDt, float frameJitter) {
+    std::string header = "# seed " + std::to_string(seed) + "\n";
+    char buf[64];
+    // Nine significant digits bring a float back exactly.
+    if (frameDt) {
+        std::snprintf(buf, sizeof buf, "# frame-dt %.9g\n", static_cast<double>(*frameDt));
+        header += buf;
+    }
+    if (frameJitter != 0) {
+        std::snprintf(buf, sizeof buf, "# frame-jitter %.9g\n", static_cast<double>(frameJitter));
+        header += buf;
+    }
+    return header;
+}
+
+bool ParseSeed(std::string_view text, uint64_t& seed) {
+    const char* end = text.data() + text.size();
+    auto [stop, ec] = std::from_chars(text.data(), end, seed);
+    return !text.empty() && ec == std::errc() && stop == end;
+}
+
+bool ParseFiniteNumber(std::string_view text, double& value) {
+    const char* end = text.data() + text.size();
+    auto [stop, ec] = std::from_chars(text.data(), end, value);
+    return !text.empty() && ec == std::errc() && stop == end && std::isfinite(value);
 }
 
 InputScriptPlayer::InputScriptPlayer(std::vector<ScriptedPointer> actions)

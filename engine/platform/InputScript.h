@@ -1,8 +1,11 @@
 #pragma once
 // Scripted pointer input: one action a line, `T down X Y`, `T move X Y` or `T up X Y`, where T is
 // seconds of run time and X Y are logical screen pixels (origin bottom-left); `#` starts a
-// comment. A recorded run starts with the comment `# seed N` so a replay can draw the same
-// random numbers. Each action applies in the first frame whose run time is at or after T.
+// comment. A recorded run starts with header comments that a replay needs to play the same
+// game: `# seed N` (the random numbers), `# frame-dt S` (the fixed frame delta, in seconds) and,
+// when the deltas varied, `# frame-jitter S`. Header comments count only before the first action
+// and their values are checked like the command line's; other comments are free text. Each
+// action applies in the first frame whose run time is at or after T.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,10 +24,21 @@ struct ScriptedPointer {
 struct InputScript {
     std::vector<ScriptedPointer> actions;  // in file order
     std::optional<uint64_t> seed;          // from a `# seed N` comment
+    std::optional<double> frameDt;         // from `# frame-dt S`; its range is the caller's
+    std::optional<double> frameJitter;     // from `# frame-jitter S`
 };
 
-// False with "line N: ..." in error for the first line that is not an action.
+// False with "line N: ..." in error for the first line that is neither an action nor a
+// well-formed header comment.
 bool ParseInputScript(std::string_view text, InputScript& out, std::string& error);
+// The header of a recording. frameDt is absent for a run whose frames took real time; a jitter
+// of 0 is left out.
+std::string FormatScriptHeader(uint64_t seed, std::optional<float> frameDt, float frameJitter);
+
+// A seed as the command line and script headers take it: decimal digits only, 0 to 2^64 - 1.
+bool ParseSeed(std::string_view text, uint64_t& seed);
+// A finite decimal number, nothing before or after it.
+bool ParseFiniteNumber(std::string_view text, double& value);
 // One line of the script format, without the newline.
 std::string FormatInputLine(const ScriptedPointer& action);
 

@@ -1,6 +1,8 @@
 #include "engine/storage/FileIo.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,20 +14,6 @@ namespace {
 
 std::string Describe(const char* step, const std::filesystem::path& path) {
     return std::string(step) + " '" + path.string() + "': " + std::strerror(errno);
-}
-
-bool WriteAll(int fd, std::string_view contents) {
-    while (!contents.empty()) {
-        const ssize_t written = ::write(fd, contents.data(), contents.size());
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        contents.remove_prefix(static_cast<size_t>(written));
-    }
-    return true;
 }
 
 // Makes the rename itself durable; a folder that cannot be synced (some file systems) still
@@ -52,6 +40,20 @@ bool WriteTemporary(int fd, const std::filesystem::path& temp, std::string_view 
 }
 
 }  // namespace
+
+bool WriteAll(int fd, std::string_view contents) {
+    while (!contents.empty()) {
+        const ssize_t written = ::write(fd, contents.data(), contents.size());
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        contents.remove_prefix(static_cast<size_t>(written));
+    }
+    return true;
+}
 
 bool ReadWholeFile(const std::filesystem::path& file, std::string& contents, std::string& error) {
     return TryReadWholeFile(file, contents, error) == ReadResult::Read;
@@ -87,6 +89,69 @@ ReadResult TryReadWholeFile(const std::filesystem::path& file, std::string& cont
     return ReadResult::Read;
 }
 
+namespace {
+
+// Opens the file to append to, never through a symbolic link and never anything but a regular
+// file (a FIFO would block, a device would swallow the line).
+int OpenForAppend(const std::filesystem::path& file, std::string& error) {
+    const int fd = ::open(
+        file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    if (fd < 0) {
+        error = errno == ELOOP
+                    ? "refusing to append to '" + file.string() +
+                          "': it is a symbolic link, and the reports stay in their own folder"
+                    : Describe("cannot open", file);
+        return -1;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = "refusing to append to '" + file.string() + "': it is not a regular file";
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// One write of the whole text at the end of the file, which the caller holds locked. A full
+// disk is found before anything is written where the file system can reserve the space; where
+// it cannot (or a size limit cuts the write), what was written is cut off again.
+bool AppendWhole(int fd, const std::filesystem::path& file, std::string_view text,
+                 std::string& error) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        error = Describe("cannot look at", file);
+        return false;
+    }
+    const off_t oldSize = info.st_size;
+    const off_t length = static_cast<off_t>(text.size());
+#ifdef FALLOC_FL_KEEP_SIZE
+    if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, oldSize, length) != 0 &&
+        (errno == ENOSPC || errno == EDQUOT)) {
+        error = Describe("cannot append to", file);
+        return false;
+    }
+#endif
+    ssize_t written = -1;
+    do {
+        written = ::write(fd, text.data(), text.size());
+    } while (written < 0 && errno == EINTR);
+    if (written == length) {
+        return true;
+    }
+    if (written >= 0) {
+        errno = ENOSPC;  // a short write is what a full disk or a size limit gives
+    }
+    error = Describe("cannot append to", file);
+    const int reason = errno;
+    if (written > 0 && ::ftruncate(fd, oldSize) != 0) {
+        error += "; cutting off the part written failed: " + std::string(std::strerror(errno));
+    }
+    errno = reason;
+    return false;
+}
+
+}  // namespace
+
 bool AppendToFile(const std::filesystem::path& file, std::string_view text, std::string& error) {
     if (file.has_parent_path()) {
         std::error_code ec;
@@ -96,16 +161,16 @@ bool AppendToFile(const std::filesystem::path& file, std::string_view text, std:
             return false;
         }
     }
-    const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    const int fd = OpenForAppend(file, error);
     if (fd < 0) {
-        error = Describe("cannot open", file);
         return false;
     }
-    const bool ok = WriteAll(fd, text);
-    if (!ok) {
-        error = Describe("cannot append to", file);
+    // Held while the length is read, written to and maybe cut back, so a cut never takes a line
+    // that another copy of the program appended meanwhile.
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
     }
-    ::close(fd);
+    const bool ok = AppendWhole(fd, file, text, error);
+    ::close(fd);  // also lets the lock go
     return ok;
 }
 

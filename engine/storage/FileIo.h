@@ -24,7 +24,12 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::string_view con
                          std::string& error);
 
 // Appends `text` to `file` with one write, creating the file and its folders if needed, so lines
-// appended by two processes never interleave. On failure returns false and describes it.
+// appended by two processes never interleave. The text lands whole or not at all: on a full disk
+// the file is left as it was. A symbolic link or anything but a regular file at `file` is
+// refused. On failure returns false and describes it (errno holds the system's reason).
 bool AppendToFile(const std::filesystem::path& file, std::string_view text, std::string& error);
+
+// Writes all of `contents` to fd, going on after short writes; false with errno set on failure.
+bool WriteAll(int fd, std::string_view contents);
 
 }  // namespace engine

@@ -3,7 +3,9 @@
 // the list as it stood when the raise began: a handler added during a raise is not called in it,
 // one removed during a raise still is. Removal compares receiver and operation, so a member
 // function bound to a receiver is removed by presenting the same pair again. A handler whose
-// receiver (a component or object) has been destroyed is skipped.
+// receiver (a component or object) has been destroyed is skipped, and dropped from the list at
+// its next change or after a raise that met it, so a long-lived event does not keep walking
+// the receivers of objects long gone.
 //
 // The list is shared with raises in progress and copied only when it changes during one, so
 // a raise allocates nothing.
@@ -11,6 +13,7 @@
 //     GAME_EVENT(Hammer, OnHammerHitForceEvent, float);    // a field of class Hammer
 //     hammer.OnHammerHitForceEvent.Add(this, &Logger::OnForce);
 //     OnHammerHitForceEvent.Raise(0.5f);
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -38,7 +41,7 @@ public:
         static_assert(sizeof(method) <= sizeof(s.method));
         std::memcpy(s.method, &method, sizeof(method));
         s.call = &CallMember<R>;
-        Writable().push_back(std::move(s));
+        ForAdding().push_back(std::move(s));
     }
     template <class R>
     void Remove(R* receiver, void (R::*method)(Args...)) {
@@ -58,14 +61,14 @@ public:
         SetLifeline(s, receiver);
         s.fn = std::forward<F>(f);
         s.call = &CallFunction;
-        Writable().push_back(std::move(s));
+        ForAdding().push_back(std::move(s));
     }
     template <class F>
     void Add(F&& f) {
         Slot s;
         s.fn = std::forward<F>(f);
         s.call = &CallFunction;
-        Writable().push_back(std::move(s));
+        ForAdding().push_back(std::move(s));
     }
     void RemoveAll(const void* receiver) {
         RemoveWhere([&](const Slot& s) { return s.receiver == receiver; }, true);
@@ -87,12 +90,18 @@ public:
             ~Hold() { Release(l); }
         } hold{list};
         const size_t n = list->slots.size();
+        size_t dead = 0;
         for (size_t i = 0; i < n; ++i) {
             const Slot& s = list->slots[i];
-            if (s.life && !s.life->target)
+            if (s.Dead()) {
+                ++dead;
                 continue;
+            }
             s.call(s, args...);
         }
+        // Nobody else walks this list (only the signal and this raise hold it): drop the dead.
+        if (dead && list == _list && list->refs == 2)
+            DropDead(list->slots);
     }
 
     size_t Count() const { return _list ? _list->slots.size() : 0; }
@@ -107,11 +116,20 @@ private:
         alignas(void*) unsigned char method[2 * sizeof(void*)] = {};
         std::function<void(Args...)> fn;
         void (*call)(const Slot&, Args...) = nullptr;
+        bool Dead() const { return life && !life->target; }
     };
     struct List {
         int refs = 1;  // the signal's own reference plus one per raise in progress
         std::vector<Slot> slots;
+        // Adding looks for dead handlers only once the list has grown this far since the last
+        // look, so a run of adds stays linear.
+        size_t sweepAt = kFirstSweep;
     };
+    static constexpr size_t kFirstSweep = 8;
+
+    static void DropDead(std::vector<Slot>& slots) {
+        std::erase_if(slots, [](const Slot& s) { return s.Dead(); });
+    }
 
     template <class R>
     static void SetLifeline(Slot& s, R* receiver) {
@@ -132,28 +150,45 @@ private:
         if (l && --l->refs == 0)
             delete l;
     }
-    // The list to change: a private copy if a raise is walking the current one.
+    // The list to change, without its dead handlers: a private copy if a raise is walking the
+    // current one (the raise keeps walking the old list).
     std::vector<Slot>& Writable() {
         if (!_list) {
             _list = new List;
         } else if (_list->refs > 1) {
             List* copy = new List;
-            copy->slots = _list->slots;
+            copy->slots.reserve(_list->slots.size() + 1);
+            for (const Slot& s : _list->slots)
+                if (!s.Dead())
+                    copy->slots.push_back(s);
             Release(_list);
             _list = copy;
         }
         return _list->slots;
     }
+    std::vector<Slot>& ForAdding() {
+        std::vector<Slot>& slots = Writable();
+        if (slots.size() >= _list->sweepAt) {
+            DropDead(slots);
+            _list->sweepAt = std::max(kFirstSweep, 2 * slots.size());
+        }
+        return slots;
+    }
     template <class P>
     void RemoveWhere(P&& pred, bool all = false) {
         if (!_list)
             return;
-        bool any = false;
-        for (auto& s : _list->slots)
+        bool any = false, dead = false;
+        for (auto& s : _list->slots) {
             any = any || pred(s);
+            dead = dead || s.Dead();
+        }
+        if (!any && !dead)
+            return;
+        auto& slots = Writable();  // held by the signal alone from here
+        DropDead(slots);
         if (!any)
             return;
-        auto& slots = Writable();
         if (all) {
             std::erase_if(slots, pred);
             return;

@@ -58,11 +58,13 @@ struct RollingCoinsTest : ::testing::Test {
     explicit RollingCoinsTest(std::vector<std::pair<float, int>> platforms = {{0, 2}, {-100, 7}}) {
         w.engine.AddModule(&physics);
         GameObject* coin = w.engine.templates().CreateObject("Coin");
+        coin->transform().SetPosition({0, 0.5f, 0});  // relative to the create point
         auto* body = coin->AddComponent<Rigidbody>();
         body->useGravity = false;
         coin->AddComponent<SphereCollider>()->radius = 0.2f;
         GameObject* popUp = w.engine.templates().CreateObject("PopUp", nullptr, true);
         popUp->AddComponent<Text>();
+        popUp->transform().SetLocalScale({0.5f, 0.5f, 0.5f});
 
         w.Build([&] {
             level = w.Create("Level")->AddComponent<LevelManager>();
@@ -148,6 +150,19 @@ TEST_F(RollingCoinsTest, CoinsLeaveAlongMinusXWithinTheForcesSpeedBand) {
     }
 }
 
+// Coins are made under the create point, at the template's own place relative to it.
+TEST_F(RollingCoinsTest, CoinsAreMadeAtTheTemplatesPlaceUnderTheCreatePoint) {
+    createPoint->transform().SetPosition({5, 2, -3});
+    SetField(*launcher, "Coins", 2);
+    creator->CreateCoins(0);
+    std::vector<Rigidbody*> bodies = Bodies();
+    ASSERT_EQ(bodies.size(), 2u);
+    for (Rigidbody* b : bodies) {
+        EXPECT_EQ(b->transform().Parent(), &createPoint->transform());
+        EXPECT_TRUE(Approximately(b->transform().Position(), {5, 2.5f, -3}));
+    }
+}
+
 TEST_F(RollingCoinsTest, SlowMotionTimelineRunsInRealTime) {
     SetField(*launcher, "Coins", 3);
     double t0 = w.engine.time().realTime;
@@ -194,6 +209,54 @@ TEST_F(RollingCoinsTest, CameraChasesTheLeadingCoinThenStaysOnceScored) {
     Vec3 still = camera->transform().Position();
     w.TickSeconds(0.5f);
     EXPECT_EQ(camera->transform().Position(), still);
+}
+
+// The chase covers a share of the way set by real time: in slow motion it keeps its pace.
+TEST_F(RollingCoinsTest, CameraChaseKeepsItsPaceInSlowMotion) {
+    SetField(*creator, "_speed", 6.0f);  // 0.1 of the way per 1/60 s frame of real time
+    SetField(*launcher, "Coins", 3);
+    creator->CreateCoins(1);
+    w.Tick(3);
+    ASSERT_FLOAT_EQ(Time::Scale(), 0.1f);
+    for (int i = 0; i < 10; ++i) {
+        const Vec3 p = camera->transform().Position();
+        w.Tick();
+        const Vec3 q = creator->FirstRollingObject()->transform().Position() + kCameraOffset;
+        EXPECT_LT(Distance(camera->transform().Position(), p + (q - p) * 0.1f), 1e-4f)
+            << "frame " << i;
+    }
+}
+
+// The multiplier pop-up rises 500 screen pixels over the leading coin, grows threefold and
+// fades out.
+TEST_F(RollingCoinsTest, PopUpRisesFiveHundredPixelsAndGrowsThreefold) {
+    // Off the origin, the canvas tells a rise in screen pixels from one in canvas-local units.
+    canvas->transform().SetPosition({40, 30, 0});
+    SetField(*launcher, "Coins", 2);
+    creator->CreateCoins(1);
+    Text* popUp = nullptr;
+    for (int i = 0; i < 1000 && !popUp; ++i) {
+        w.Tick();
+        for (Transform* child : canvas->transform().Children())
+            if (Text* t = child->gameObject().GetComponent<Text>())
+                popUp = t;
+    }
+    ASSERT_NE(popUp, nullptr);
+    Transform& t = popUp->transform();
+    const Vec3 start = t.Position();
+    const Vec3 startScale = t.LocalScale();
+    const Vec3 lead =
+        camera->WorldToScreenPoint(creator->FirstRollingObject()->transform().Position());
+    EXPECT_LT(Distance(start, {lead.x, lead.y, 0}), 1e-2f) << "over the leading coin";
+    EXPECT_EQ(popUp->color.a, 1);
+    w.TickSeconds(0.75f);
+    EXPECT_NEAR(t.Position().y - start.y, 250, 10);
+    EXPECT_NEAR(popUp->color.a, 0.5f, 0.02f);
+    w.TickSeconds(0.8f);
+    EXPECT_LT(Distance(t.Position(), start + Vec3{0, 500, 0}), 1e-2f);
+    EXPECT_TRUE(Approximately(t.LocalScale(), startScale * 3.0f));
+    EXPECT_EQ(popUp->color.a, 0);
+    EXPECT_EQ(popUp->color.r, 0) << "black that only fades";
 }
 
 TEST_F(RollingCoinsTest, LeadingCoinsPlatformMultipliesAndTheLevelEndsAfterFourPlusOnePointSix) {
@@ -257,6 +320,8 @@ TEST_F(RollingCoinsTest, ScoreBelowTenStillReachesTheEndPanel) {
     engine::LogCapture log;
     int coinsBefore = LevelProgress::Coins();
     progress->SetScore(7);
+    double launchedAt = -1;
+    launcher->OnFinalHitEvent.Add([&](float) { launchedAt = Time::Now(); });
     level->OnSecondPartEndedEvent.Raise();
     w.Tick();
     EXPECT_TRUE(hint->ActiveSelf());
@@ -266,6 +331,10 @@ TEST_F(RollingCoinsTest, ScoreBelowTenStillReachesTheEndPanel) {
     EXPECT_TRUE(creator->AllTransforms().empty());
     w.TickSeconds(9);
     EXPECT_EQ(levelEnds, 1);
+    // With nothing to score the close still takes its usual 4 + 1.6 s of scaled time.
+    ASSERT_GE(launchedAt, 0);
+    EXPECT_GE(endedAt - launchedAt, 5.6 - 1e-6);
+    EXPECT_LT(endedAt - launchedAt, 5.6 + 1.0 / 60);
     EXPECT_EQ(log.Count("LevelEnd"), 1);
     EXPECT_TRUE(endPanel->ActiveSelf());
     EXPECT_EQ(LevelProgress::Coins(), coinsBefore);

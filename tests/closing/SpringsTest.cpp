@@ -158,6 +158,64 @@ TEST_F(SpringsTest, SqueezeThenJumpOneSlotAndCountTheBounce) {
     EXPECT_TRUE(Approximately(jumper->Position(), {0, 0, kOffset.z}));
 }
 
+// The bounce is charged once the jump is under way: its listeners see the hammer already
+// lifted off at the jump's first point and a jump in progress.
+TEST_F(SpringsTest, BounceIsCountedAfterTheJumpHasBegun) {
+    // Starts half-way up, so the jump's first point differs from where the hammer stood.
+    SetField(*offset, "_jumpAnim", Curve::Linear(0, 0.5f, 1, 0));
+    progress->SetScore(20);
+    StartPartTwo();
+    float heightAtBounce = -1;
+    bool jumpingAtBounce = false;
+    level->OnBouncedEvent.Add([&](float) {
+        heightAtBounce = jumper->Position().y;
+        jumpingAtBounce = offset->Animating();
+    });
+    Springs()[1]->ApplyHammerHit(1);
+    w.TickSeconds(kSqueeze + 0.005f);
+    ASSERT_EQ(bounces.size(), 1u);
+    EXPECT_FLOAT_EQ(heightAtBounce, kJumpHeight * 0.5f);
+    EXPECT_TRUE(jumpingAtBounce);
+}
+
+// Landed, the same spring struck again jumps again and charges its price again.
+TEST_F(SpringsTest, SpringStruckAgainAfterLandingBouncesAgainAtTheSamePrice) {
+    progress->SetScore(30);
+    StartPartTwo();
+    BounceHittable* spring = Springs()[1];
+    spring->ApplyHammerHit(1);
+    w.TickSeconds(kSqueeze + kJump + 0.05f);
+    ASSERT_FALSE(offset->Animating());
+    EXPECT_EQ(progress->Score(), 22);
+    spring->ApplyHammerHit(1);
+    w.TickSeconds(kSqueeze + kJump + 0.05f);
+    EXPECT_EQ(progress->Score(), 14);
+    ASSERT_EQ(bounces.size(), 2u);
+    EXPECT_FLOAT_EQ(bounces[1], 2.0f / 3);
+    EXPECT_EQ(level->BounceCountLeft(), 1);
+    EXPECT_TRUE(Approximately(jumper->Position(), {0, 0, kOffset.z * 2}));
+}
+
+// The jump leaves from wherever the hammer stands in the world and moves along world z only.
+TEST_F(SpringsTest, JumpLeavesFromWhereTheHammerStands) {
+    GameObject* holder = w.Create("Holder");
+    holder->transform().SetPosition({0, 1, 0});
+    jumper->SetParent(&holder->transform(), false);
+    jumper->SetLocalPosition({1, 1, 5});  // world (1, 2, 5)
+    progress->SetScore(20);
+    StartPartTwo();
+    Springs()[0]->ApplyHammerHit(1);
+    w.TickSeconds(kSqueeze + 0.005f);
+    ASSERT_TRUE(offset->Animating());
+    w.TickSeconds(kJump / 2 - 0.005f);
+    EXPECT_NEAR(jumper->Position().x, 1, 1e-4f);
+    EXPECT_NEAR(jumper->Position().y, 2 + kJumpHeight, 0.2f);
+    EXPECT_NEAR(jumper->Position().z, 5 + kOffset.z / 2, 0.1f);
+    w.TickSeconds(kJump / 2 + 0.02f);
+    ASSERT_FALSE(offset->Animating());
+    EXPECT_TRUE(Approximately(jumper->Position(), {1, 2, 5 + kOffset.z}));
+}
+
 TEST_F(SpringsTest, ScoreThatCannotPayLogsCantAndMovesNothing) {
     LogCapture log;
     progress->SetScore(5);

@@ -2,6 +2,8 @@
 // destroyed receivers skipped, nested raises, errors leaving the list intact.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "game/core/Signal.h"
 #include "support/World.h"
 
@@ -104,4 +106,71 @@ TEST(SignalTest, AThrowingHandlerLeavesTheListUsable) {
     EXPECT_THROW(s.Raise(), std::runtime_error);
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(s.Count(), 2u);
+}
+
+// Handlers of deleted receivers leave the list: after a raise that met them, or at the next
+// change; never while another raise is still walking the list.
+TEST(SignalTest, HandlersOfDeletedReceiversAreDropped) {
+    struct Case {
+        const char* name;
+        std::function<void(Signal<int>&)> after;  // what happens once the receivers are gone
+        size_t count;                             // handlers left
+        int calls;  // of the live receiver, counting one more raise at the end
+    };
+    const std::vector<Case> cases = {
+        {"a raise", [](Signal<int>& s) { s.Raise(1); }, 2, 2},
+        {"a removal of another handler",
+         [](Signal<int>& s) { s.RemoveAll(reinterpret_cast<const void*>(1)); }, 2, 1},
+        {"a raise nested in another raise drops nothing until the outer one ends",
+         [](Signal<int>& s) {
+             bool inner = false;
+             size_t seenInside = 0;
+             s.Add(&inner, [&](int) {
+                 if (inner)
+                     return;
+                 inner = true;
+                 s.Raise(2);
+                 seenInside = s.Count();
+             });
+             s.Raise(1);
+             EXPECT_EQ(seenInside, 13u);  // 2 live, 10 dead, the nesting handler
+             EXPECT_EQ(s.Count(), 3u);
+             s.RemoveAll(&inner);
+         },
+         2, 3},
+    };
+    for (const Case& c : cases) {
+        testing_support::World w;
+        ListenerComponent* first = w.Create("first")->AddComponent<ListenerComponent>();
+        Signal<int> s;
+        s.Add(first, &ListenerComponent::OnValue);
+        for (int i = 0; i < 10; ++i) {
+            auto* doomed = w.Create("doomed")->AddComponent<ListenerComponent>();
+            s.Add(doomed, &ListenerComponent::OnValue);
+            w.scene().Destroy(&doomed->gameObject());
+        }
+        int plain = 0;
+        s.Add([&](int) { ++plain; });
+        w.Tick();  // the doomed are deleted
+        EXPECT_EQ(s.Count(), 12u) << c.name;
+        c.after(s);
+        EXPECT_EQ(s.Count(), c.count) << c.name;
+        s.Raise(5);
+        EXPECT_EQ(first->calls, c.calls) << c.name;
+    }
+}
+
+// A receiver deleted during a raise is skipped by the rest of that raise and of any raise
+// that began before it.
+TEST(SignalTest, ReceiverDeletedMidRaiseIsSkippedAndDropped) {
+    testing_support::World w;
+    ListenerComponent* victim = w.Create("victim")->AddComponent<ListenerComponent>();
+    Signal<int> s;
+    s.Add([&](int) {
+        w.scene().Destroy(&victim->gameObject());
+        w.scene().EndOfFrame();  // deleted now, in the middle of the raise
+    });
+    s.Add(victim, &ListenerComponent::OnValue);
+    s.Raise(1);
+    EXPECT_EQ(s.Count(), 1u);
 }

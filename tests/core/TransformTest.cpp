@@ -1,6 +1,11 @@
 // World and local placement under rotated, scaled parents; the Euler convention; handles.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <glm/glm.hpp>
+#include <string>
+#include <vector>
+
 #include "support/World.h"
 
 using namespace engine;
@@ -103,4 +108,97 @@ TEST(RandomTest, RangesFollowTheirBounds) {
     EXPECT_EQ(r.Range(3, 3), 3);
     Random a(42), b(42);
     EXPECT_EQ(a.Range(0, 1000000), b.Range(0, 1000000));
+}
+
+namespace {
+// The world placement rebuilt from the local values up the chain, with no cache involved.
+glm::mat4 ChainMatrix(const Transform& t) {
+    glm::mat4 m = t.LocalMatrix();
+    for (const Transform* p = t.Parent(); p; p = p->Parent())
+        m = p->LocalMatrix() * m;
+    return m;
+}
+
+void ExpectWorldMatchesChain(const Transform& t, const std::string& step) {
+    glm::mat4 m = ChainMatrix(t);
+    Vec3 position{glm::vec3(m[3])};
+    EXPECT_TRUE(Approximately(t.Position(), position)) << step;
+    Vec3 forward{glm::normalize(glm::vec3(m * glm::vec4(0, 0, 1, 0)))};
+    EXPECT_TRUE(Approximately(t.Forward(), forward)) << step;
+    Vec3 local(0.5f, -1, 2);
+    EXPECT_TRUE(
+        Approximately(t.TransformPoint(local), Vec3(glm::vec3(m * glm::vec4(local.Glm(), 1)))))
+        << step;
+    EXPECT_TRUE(Approximately(t.InverseTransformPoint(position), Vec3())) << step;
+}
+}  // namespace
+
+// World values are cached; every change above a transform must reach it, read warm or cold.
+TEST(TransformTest, WorldPlacementFollowsEveryChangeUpTheChain) {
+    World w;
+    GameObject* root = w.Create("root");
+    GameObject* middle = w.Create("middle", root);
+    GameObject* leaf = w.Create("leaf", middle);
+    GameObject* other = w.Create("other");
+    Transform& t = leaf->transform();
+    t.SetLocalPosition({0, 1, 2});
+    other->transform().SetPosition({-4, 0, 1});
+    other->transform().SetRotation(Quat::Euler(0, 0, 45));
+
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps = {
+        {"root moved",
+         [&] {
+             root->transform().SetLocalPosition({3, 0, 0});
+         }},
+        {"root turned", [&] { root->transform().SetLocalRotation(Quat::Euler(0, 90, 0)); }},
+        {"middle scaled",
+         [&] {
+             middle->transform().SetLocalScale({2, 1, 3});
+         }},
+        {"root placed in world",
+         [&] {
+             root->transform().SetPositionAndRotation({1, 1, 1}, Quat::Euler(30, 0, 0));
+         }},
+        {"middle moved under another parent",
+         [&] { middle->transform().SetParent(&other->transform(), false); }},
+        {"other turned", [&] { other->transform().SetLocalRotation(Quat::Euler(10, 20, 30)); }},
+        {"middle back to the root keeping its world place",
+         [&] { middle->transform().SetParent(&root->transform(), true); }},
+        {"middle made a root", [&] { middle->transform().SetParent(nullptr, false); }},
+        {"middle under root again",
+         [&] { middle->transform().SetParent(&root->transform(), false); }},
+        {"leaf moved in world",
+         [&] {
+             t.SetPosition({7, 8, 9});
+         }},
+        {"root destroyed after middle left it",
+         [&] {
+             middle->transform().SetParent(nullptr, false);
+             t.Position();
+             w.scene().Destroy(root);
+             w.Tick();
+         }},
+        {"middle's parent destroyed after the reparent",
+         [&] {
+             GameObject* holder = w.Create("holder");
+             holder->transform().SetLocalPosition({100, 0, 0});
+             w.scene().Destroy(holder);
+             middle->transform().SetParent(&holder->transform(), false);
+             t.Position();
+             w.Tick();  // middle is left a root by the deletion
+         }},
+    };
+    ExpectWorldMatchesChain(t, "start");
+    for (const Step& s : steps) {
+        t.Position();  // warm the cache before each change
+        t.WorldToLocal();
+        s.change();
+        ExpectWorldMatchesChain(t, s.name);
+    }
+    EXPECT_EQ(middle->transform().Parent(), nullptr);
+    EXPECT_TRUE(Approximately(t.LossyScale(), Vec3(2, 1, 3)));
 }

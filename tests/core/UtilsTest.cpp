@@ -209,6 +209,46 @@ TEST_F(UtilsTest, LerpColorPaintsOnlyItsOwnRenderer) {
     EXPECT_EQ(b->material.GetColor("_Color"), Rgba::White());
 }
 
+// The colour tween and the text fade run on scaled time: a stopped clock holds them where they
+// are, without their final callback, and they go on when the clock does.
+TEST_F(UtilsTest, ColourTweenAndTextFadeStandStillWhileTheClockIsStopped) {
+    struct Case {
+        const char* name;
+        bool fade;  // FadeTextMesh; otherwise LerpColor
+    };
+    for (Case c : {Case{"LerpColor", false}, Case{"FadeTextMesh", true}}) {
+        GameObject* obj = w.Create(c.name);
+        auto* renderer = obj->AddComponent<MeshRenderer>();
+        renderer->material.SetColor("_Color", {0, 0, 0, 1});
+        auto* text = obj->AddComponent<TextMesh>();
+        text->color = {1, 1, 1, 1};
+        int done = 0;
+        if (c.fade)
+            host->StartRoutine(
+                Utils::FadeTextMesh(1, text, {4, 0, 0}, {3, 3, 3}, {}, false, [&] { ++done; }));
+        else
+            host->StartRoutine(Utils::LerpColor(renderer, {1, 1, 1, 1}, 1, false, [&] { ++done; }));
+        // What the tween drives, as a fraction of its way.
+        auto progress = [&] {
+            return c.fade ? 1 - text->color.a : renderer->material.GetColor("_Color").r;
+        };
+        w.Tick();
+        EXPECT_FLOAT_EQ(progress(), 0.25f) << c.name;
+        w.engine.time().timeScale = 0;
+        w.Tick(8);
+        EXPECT_FLOAT_EQ(progress(), 0.25f) << c.name;
+        if (c.fade) {
+            EXPECT_TRUE(Approximately(obj->transform().Position(), {1, 0, 0})) << c.name;
+            EXPECT_TRUE(Approximately(obj->transform().LocalScale(), {1.5f, 1.5f, 1.5f})) << c.name;
+        }
+        EXPECT_EQ(done, 0) << c.name;
+        w.engine.time().timeScale = 1;
+        w.Tick(3);
+        EXPECT_EQ(done, 1) << c.name;
+        EXPECT_FLOAT_EQ(progress(), 1) << c.name;
+    }
+}
+
 TEST_F(UtilsTest, InvokeWaitsOnItsOwnClock) {
     struct Case {
         const char* name;

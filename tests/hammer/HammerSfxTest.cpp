@@ -9,10 +9,10 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/scene3d/Camera.h"
-#include "support/TestFiles.h"
 #include "game/hammer/Hammer.h"
 #include "game/hammer/HammerSFX.h"
 #include "game/level/GameSettings.h"
+#include "support/TestFiles.h"
 #include "support/World.h"
 
 using namespace engine;
@@ -32,6 +32,7 @@ struct HammerSfxTest : test::TempDirTest {
     std::optional<test::ScopedEnv> configDir;
     std::optional<World> w;
     game::GameSettings* settings = nullptr;
+    Camera* camera = nullptr;
 
     void SetUp() override {
         TempDirTest::SetUp();
@@ -47,8 +48,10 @@ struct HammerSfxTest : test::TempDirTest {
     void Build(const std::vector<SoundClip>& clips) {
         w.emplace();
         w->Build([&] {
-            w->Create("Camera")->AddComponent<Camera>();
+            camera = w->Create("Camera")->AddComponent<Camera>();
+            camera->transform().SetPosition({7, 2, -3});
             auto* hammer = w->Create("Hammer")->AddComponent<game::Hammer>();
+            hammer->transform().SetPosition({-4, 6, 9});
             SetField(*hammer, "_maxForceTime", 0.5f);
             SetField(*w->Create("Sound")->AddComponent<game::HammerSFX>(), "_beatSFX", clips);
             settings = w->Create("Settings")->AddComponent<game::GameSettings>();
@@ -80,6 +83,16 @@ TEST_F(HammerSfxTest, AListOfOneClipAlwaysPlaysIt) {
         ASSERT_EQ(PlaysOfOneStrike(), 1) << "strike " << i;
         EXPECT_EQ(Audio::LastPlayed(), Clips(1)[0]);
     }
+}
+
+// Heard at the camera, wherever the hammer is, and wherever the camera has gone since.
+TEST_F(HammerSfxTest, SoundIsPlacedAtTheMainCamera) {
+    Build(Clips(2));
+    ASSERT_EQ(PlaysOfOneStrike(), 1);
+    EXPECT_EQ(Audio::LastPosition(), (Vec3{7, 2, -3}));
+    camera->transform().SetPosition({-1, 5, 12});
+    ASSERT_EQ(PlaysOfOneStrike(), 1);
+    EXPECT_EQ(Audio::LastPosition(), (Vec3{-1, 5, 12}));
 }
 
 TEST_F(HammerSfxTest, EveryClipOfTheListComesUp) {

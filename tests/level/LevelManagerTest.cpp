@@ -108,8 +108,11 @@ TEST(LevelPhaseTest, WaitingFirstTapAndTimerToTheEndOfPartOne) {
     EXPECT_EQ(l.slider->Value(), 0);
     EXPECT_FLOAT_EQ(l.pong->LocalScale().x, PulseAt(Time::RealSinceStartup(), 1));
 
+    const Vec3 pongBeforeTap = l.pong->LocalScale();
     l.w.Press({30, 1800});  // anywhere on the screen, on the press
     l.w.Tick();
+    // The tap hides the hint before the pulse would write: the tap frame leaves the scale.
+    EXPECT_EQ(l.pong->LocalScale(), pongBeforeTap);
     EXPECT_EQ(l.events, (Events{"GameStarted"}));
     EXPECT_FALSE(l.hint->ActiveSelf());
     EXPECT_EQ(l.level->LevelTime(), 0.25f);  // the timer ran in the tap's own frame
@@ -144,6 +147,23 @@ TEST(LevelPhaseTest, WaitingFirstTapAndTimerToTheEndOfPartOne) {
     EXPECT_TRUE(Approximately(l.pig->transform().LocalScale(), {2, 3, 0}));
     EXPECT_EQ(l.level->LevelTime(), 1);  // the timer is never restarted
     EXPECT_EQ(l.events.size(), 2u);
+}
+
+// Part one lasts its duration in scaled time: a slowed clock stretches it, a stopped one holds it.
+TEST(LevelPhaseTest, TimerCountsScaledTime) {
+    struct Case {
+        float timeScale;
+        float after2Frames;  // of 0.25 s, the tap's frame included
+    };
+    for (Case c : {Case{1, 0.5f}, Case{0.5f, 0.25f}, Case{0, 0}}) {
+        LevelWorld l;
+        l.w.engine.time().timeScale = c.timeScale;
+        l.w.Press();
+        l.w.Tick(2);
+        EXPECT_FLOAT_EQ(l.level->LevelTime(), c.after2Frames) << c.timeScale;
+        EXPECT_FLOAT_EQ(l.slider->Value(), c.after2Frames) << c.timeScale;
+        EXPECT_TRUE(l.level->IsLevelPlaying()) << c.timeScale;
+    }
 }
 
 TEST(LevelPhaseTest, BouncesSpendTheBudgetAndTheLastEndsPartTwo) {
@@ -202,11 +222,17 @@ TEST(LevelPhaseTest, LosingShowsThePanelAndStopsNothing) {
 }
 
 TEST(LevelPhaseTest, HintPulseFollowsRealTimeEvenInSlowMotion) {
-    LevelWorld l;
-    l.w.engine.time().timeScale = 0;
-    for (int i = 0; i < 6; ++i) {
-        l.w.Tick();
-        EXPECT_FLOAT_EQ(l.pong->LocalScale().y, PulseAt(Time::RealSinceStartup(), 1));
+    // The factor scales the sine's value, not its argument: below 1 the pulse never reaches 2,
+    // above 1 it rests at 2 for part of each swing.
+    for (float scaleMax : {1.0f, 0.35f, 2.5f}) {
+        LevelWorld l;
+        SetField(*l.level, "_scaleMax", scaleMax);
+        l.w.engine.time().timeScale = 0;
+        for (int i = 0; i < 6; ++i) {
+            l.w.Tick();
+            EXPECT_FLOAT_EQ(l.pong->LocalScale().y, PulseAt(Time::RealSinceStartup(), scaleMax))
+                << "factor " << scaleMax << ", frame " << i;
+        }
     }
 }
 

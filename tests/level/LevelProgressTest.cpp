@@ -52,6 +52,7 @@ struct ProgressWorld {
             scoreText = w.CreateUI("Score", canvas)->AddComponent<Text>();
             coinsText = w.CreateUI("Coins", canvas)->AddComponent<Text>();
             iconParent = static_cast<RectTransform*>(&w.CreateUI("Icons", canvas)->transform());
+            iconParent->SetLocalPosition({25, 40, 0});  // icons are placed in screen pixels anyway
             flightTarget = Point(canvas, "Target", {900, 1800, 0});
             flightBend = Point(canvas, "Bend", {200, 1500, 0});
             progress = w.Create("Progress")->AddComponent<LevelProgress>();
@@ -203,6 +204,88 @@ TEST_F(LevelProgressTest, IconFliesFromTheCoinOnScreenToTheCounterThenGoes) {
     EXPECT_FALSE(icon.Empty()) << "rests at the counter";
     p.w.TickSeconds(0.2f);
     EXPECT_TRUE(icon.Empty());
+}
+
+// Where the icon starts: the coin's place in the world as the camera sees it, whatever carries
+// the coin (track coins sit under moving blocks) and wherever a bonus asks for coins.
+TEST_F(LevelProgressTest, IconStartsAtTheCoinsWorldPlaceOnScreen) {
+    struct Case {
+        const char* name;
+        bool underParent;  // the coin hangs under an offset, turned, scaled carrier
+        bool fromPoint;    // AddCoins(position, count) instead of a coin object
+    };
+    const Vec3 local{1, 0, 3};
+    for (Case c :
+         {Case{"coin at the root", false, false}, Case{"coin under a carrier", true, false},
+          Case{"coins asked for at a point", false, true}}) {
+        ProgressWorld p;
+        Vec3 world = local;
+        if (c.fromPoint) {
+            world = {-2, 1.5f, 4};
+            p.progress->AddCoins(world, 3);
+        } else {
+            auto* coin = p.Target<game::Coin>(0, 1);
+            if (c.underParent) {
+                GameObject* block = p.w.Create("Block");
+                block->transform().SetPosition({4, -1, 2});
+                block->transform().SetRotation(Quat::Euler(0, 90, 0));
+                block->transform().SetLocalScale({2, 2, 2});
+                coin->transform().SetParent(&block->transform(), false);
+            }
+            coin->transform().SetLocalPosition(local);
+            world = coin->transform().Position();
+            p.progress->AddCoins(*coin);
+        }
+        if (c.underParent) {
+            ASSERT_FALSE(Approximately(world, local)) << "the carrier must move the coin";
+        }
+        ASSERT_EQ(p.iconParent->ChildCount(), 1) << c.name;
+        EXPECT_TRUE(Approximately(p.iconParent->GetChild(0)->Position(),
+                                  p.camera->WorldToScreenPoint(world)))
+            << c.name;
+        EXPECT_EQ(LevelProgress::Coins(), c.fromPoint ? 3 : 1) << c.name;
+        LevelProgress::SetCoins(0);
+    }
+}
+
+// A bonus object's coins leave from points scattered within a quarter unit of it.
+TEST_F(LevelProgressTest, BonusCoinsLeaveFromWithinAQuarterUnitOfTheObject) {
+    ProgressWorld p;
+    auto* bonus = p.Target<game::HittableBonus>(0, 0);
+    GameObject* block = p.w.Create("Block");
+    block->transform().SetPosition({3, 0, 2});
+    bonus->transform().SetParent(&block->transform(), false);
+    bonus->transform().SetLocalPosition({0, 1, 1});
+    const Vec3 centre = bonus->transform().Position();
+    bonus->CoinsCount = 200;
+    bonus->GoodHit();
+    ASSERT_EQ(p.iconParent->ChildCount(), 200);
+    float farthest = 0;
+    for (Transform* icon : p.iconParent->Children()) {
+        const Vec3 from = p.camera->ScreenToWorldPoint(icon->Position());
+        const float d = Distance(from, centre);
+        EXPECT_LE(d, 0.25f + 1e-3f);
+        farthest = std::max(farthest, d);
+    }
+    EXPECT_GT(farthest, 0.2f) << "the points spread over the whole quarter unit";
+}
+
+// The counter pop: the scale follows a smooth step of the ping-pong, up to 1.5 at the middle.
+TEST_F(LevelProgressTest, CounterPopFollowsASmoothStep) {
+    struct Case {
+        float elapsed;  // seconds into the 0.1 s pop
+        float scale;
+    };
+    for (Case c : {Case{0.0125f, 1.078125f}, Case{0.0375f, 1.421875f}, Case{0.05f, 1.5f},
+                   Case{0.0625f, 1.421875f}, Case{0.0875f, 1.078125f}}) {
+        ProgressWorld p;
+        p.progress->MinusScore(1);
+        EXPECT_EQ(p.scoreText->transform().LocalScale(), Vec3::One()) << c.elapsed;
+        p.w.TickWith(c.elapsed);
+        const Vec3 s = p.scoreText->transform().LocalScale();
+        EXPECT_NEAR(s.x, c.scale, 1e-4f) << c.elapsed;
+        EXPECT_NEAR(s.z, c.scale, 1e-4f) << c.elapsed;
+    }
 }
 
 TEST_F(LevelProgressTest, QuickPopsOfOneCounterEndAtExactlyOne) {

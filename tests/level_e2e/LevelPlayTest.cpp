@@ -17,7 +17,7 @@
 #include "engine/ui/Button.h"
 #include "game/core/EventTrace.h"
 #include "game/level/AnalyticsApi.h"
-#include "game/level/AutoPlayer.h"
+#include "game/autoplay/AutoPlayer.h"
 #include "game/level/LevelManager.h"
 #include "game/level/LevelProgress.h"
 

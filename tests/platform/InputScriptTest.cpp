@@ -31,6 +31,46 @@ TEST(InputScript, ParsesActionsCommentsAndTheSeed) {
     }
 }
 
+// A recording's header goes through the same checks as the command line: a seed that would
+// wrap or stop half-way, or a frame delta that is not a number, is refused naming the line.
+TEST(InputScript, HeaderLinesAreCheckedAndReadBackExactly) {
+    struct Bad {
+        const char* text;
+        const char* fragment;
+    };
+    const Bad bad[] = {
+        {"# seed -1\n", "line 1: '# seed' wants a whole number"},
+        {"# seed 12abc\n", "line 1: '# seed'"},
+        {"# seed 18446744073709551616\n", "line 1: '# seed'"},
+        {"# seed\n", "line 1: '# seed'"},
+        {"# seed 1\n# seed 2\n", "line 2: a second '# seed' line"},
+        {"# seed 1\n# frame-dt fast\n", "line 2: '# frame-dt' wants a number of seconds"},
+        {"# frame-jitter nan\n", "line 1: '# frame-jitter'"},
+        {"# frame-dt 1e999\n", "line 1: '# frame-dt'"},
+    };
+    for (const Bad& c : bad) {
+        InputScript script;
+        std::string error;
+        EXPECT_FALSE(engine::ParseInputScript(c.text, script, error)) << c.text;
+        EXPECT_NE(error.find(c.fragment), std::string::npos) << c.text << " -> " << error;
+    }
+
+    const float dt = 1.0f / 60, jitter = 0.004f;
+    InputScript script;
+    std::string error;
+    const std::string text = engine::FormatScriptHeader(UINT64_MAX, dt, jitter) +
+                             "# seeded by hand, a free comment\n0 down 1 1 # seed 5\n";
+    ASSERT_TRUE(engine::ParseInputScript(text, script, error)) << error;
+    EXPECT_EQ(script.seed, UINT64_MAX);
+    ASSERT_TRUE(script.frameDt && script.frameJitter);
+    EXPECT_EQ(static_cast<float>(*script.frameDt), dt);
+    EXPECT_EQ(static_cast<float>(*script.frameJitter), jitter);
+    EXPECT_EQ(script.actions.size(), 1u);
+
+    // A run in real time has no fixed delta to write, and no jitter means no jitter line.
+    EXPECT_EQ(engine::FormatScriptHeader(3, std::nullopt, 0), "# seed 3\n");
+}
+
 TEST(InputScript, ASeedCommentCountsOnlyBeforeTheFirstAction) {
     InputScript script;
     std::string error;

@@ -54,6 +54,7 @@ struct ComboVisualTest : ::testing::Test {
             cam->transform().SetPosition({0, 0, -10});
             camera = cam->AddComponent<Camera>();
             parent = &w.CreateUI("Texts", w.CreateUI("Canvas"))->transform();
+            parent->SetLocalPosition({30, 20, 0});  // texts are placed in screen pixels anyway
             missPoint = &w.Create("MissPoint")->transform();
             missPoint->SetPosition({1, 1, 0});
             combo = w.Create("Combo")->AddComponent<ComboVisual>();
@@ -145,6 +146,32 @@ TEST_F(ComboVisualTest, WordIsPlacedAtTheScreenPointTiltedAndFromTheLists) {
                               camera->WorldToScreenPoint(a->transform().Position())));
     EXPECT_NE(std::find(kGood.begin(), kGood.end(), word->text), kGood.end());
     EXPECT_NE(std::find(kGoodColor.begin(), kGoodColor.end(), word->color), kGoodColor.end());
+}
+
+// A word's size follows the curve (held to 0..1) while its fade runs straight with time.
+TEST_F(ComboVisualTest, WordGrowsAlongTheCurveAndFadesLinearly) {
+    // Overshoots to 2 at a quarter, dips to -1 at three quarters: clamped to full and to none.
+    SetField(*combo, "_comboAnimationCurve",
+             Curve({{0, 0, 0, 0}, {0.25f, 2, 0, 0}, {0.75f, -1, 0, 0}, {1, 0.5f, 0, 0}}));
+    struct Case {
+        int frames;   // of 1/8 s, into the 0.5 s word
+        float scale;  // x of the local scale, from 2 toward 3
+        float alpha;
+    };
+    for (Case c : {Case{1, 3, 0.75f}, Case{3, 2, 0.25f}}) {
+        GoodHit(MakeTarget(0));
+        std::vector<Text*> texts = Texts();
+        ASSERT_EQ(texts.size(), 1u);
+        Text* word = texts[0];
+        const Rgba color = word->color;
+        w.TickWith(0.125f, c.frames);
+        EXPECT_FLOAT_EQ(word->transform().LocalScale().x, c.scale) << c.frames;
+        EXPECT_FLOAT_EQ(word->transform().LocalScale().z, 1) << c.frames;
+        EXPECT_NEAR(word->color.a, c.alpha, 1e-5f) << c.frames;
+        EXPECT_EQ(word->color.g, color.g) << "only the alpha fades";
+        w.TickSeconds(0.6f);
+        ASSERT_TRUE(combo->CanShow());
+    }
 }
 
 TEST_F(ComboVisualTest, TiltIsAWholeDegreeFromMinusTwentyToNineteen) {

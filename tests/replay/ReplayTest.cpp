@@ -3,8 +3,11 @@
 // engine, and both traces (every game event and log line, stamped with frame and clocks) must
 // match line for line.
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -12,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/InputScript.h"
 #include "engine/platform/TraceFormat.h"
+#include "engine/storage/UserDirs.h"
 #include "game/core/EventTrace.h"
 #include "game/level/LevelProgress.h"
 #include "soak/HeadlessLevel.h"
@@ -127,6 +131,23 @@ TEST(Replay, ARecordedRunReplaysLineForLine) {
     for (size_t i = 0; i < common; ++i)
         ASSERT_EQ(replayed[i], played[i]) << "first difference at trace line " << i + 1;
     EXPECT_EQ(replayed.size(), played.size());
+}
+
+// Playing the level reports to the analytics file, and in a test run that file is the test's
+// own, not the one in the player's home folder.
+TEST(Replay, APlayedLevelReportsIntoTheTestsOwnFolder) {
+    const std::filesystem::path file = engine::UserDataDir("nailrush") / "analytics.jsonl";
+    const std::filesystem::path home = getpwuid(getuid())->pw_dir;
+    EXPECT_NE(file.string().rfind(home.string(), 0), 0u) << file;
+    const auto size = [&] {
+        std::error_code none;
+        return std::filesystem::exists(file) ? std::filesystem::file_size(file, none) : 0u;
+    };
+    const auto before = size();
+    HeadlessLevel run(kSeed);
+    ASSERT_TRUE(run.Load());
+    run.Tick();
+    EXPECT_GT(size(), before) << "the level's start was reported to " << file;
 }
 
 }  // namespace

@@ -5,6 +5,9 @@ set -euo pipefail
 game=$1
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
+# Settings and reports of these runs stay in the test's folder, away from the player's own.
+export NAILRUSH_CONFIG_DIR="$dir/config" NAILRUSH_DATA_DIR="$dir/data"
+export XDG_CONFIG_HOME="$dir/xdg-config" XDG_DATA_HOME="$dir/xdg-data"
 "$game" --headless --autoplay --seconds 45 --seed 3 --record "$dir/input.txt" \
   --trace "$dir/played.jsonl" >/dev/null 2>&1
 "$game" --headless --seconds 45 --input "$dir/input.txt" --trace "$dir/replayed.jsonl" \

@@ -12,7 +12,7 @@
 #include <random>
 #include <string>
 
-#include "game/level/AutoPlayer.h"
+#include "game/autoplay/AutoPlayer.h"
 #include "game/level/LevelProgress.h"
 #include "soak/HeadlessLevel.h"
 

@@ -117,6 +117,39 @@ TEST_F(SpawnerTest, PlacesAtTheSpawnPointUnderTheParent) {
     EXPECT_TRUE(Approximately(nail.Position(), {5, 1, 0}));
 }
 
+// The spawn point's numbers relative to its own parent are taken as the world position, so a
+// spawn point hung under a moved, turned or scaled holder still places at those numbers.
+TEST_F(SpawnerTest, SpawnPointsLocalNumbersAreTheWorldPosition) {
+    struct Case {
+        const char* name;
+        Vec3 holderAt, holderEuler, holderScale;
+    };
+    const Vec3 local{5, 1, 0};
+    const std::vector<Case> cases = {
+        {"at the root", {}, {}, {1, 1, 1}},
+        {"under a moved holder", {0, 0, 10}, {}, {1, 1, 1}},
+        {"under a turned, scaled holder", {-3, 2, 7}, {0, 90, 0}, {2, 2, 2}},
+    };
+    Build({Target("Nail", 0.25f)}, {});
+    StartGame();
+    for (const Case& c : cases) {
+        GameObject* holder = w.Create("Holder");
+        holder->transform().SetPosition(c.holderAt);
+        holder->transform().SetEulerAngles(c.holderEuler);
+        holder->transform().SetLocalScale(c.holderScale);
+        GameObject* point = w.Create("Point", holder);
+        point->transform().SetLocalPosition(local);
+        SetField(*spawner, "_spawnPoint", Handle<Transform>(&point->transform()));
+        const size_t before = seen.size();
+        for (int i = 0; i < 20 && seen.size() == before; ++i)
+            Run(w.frameDelta);
+        ASSERT_EQ(seen.size(), before + 1) << c.name;
+        Transform& nail = spawner->AllSpawned().back()->transform();
+        EXPECT_TRUE(Approximately(nail.Position(), local)) << c.name;
+        EXPECT_EQ(nail.Parent(), &track->transform()) << c.name;
+    }
+}
+
 TEST_F(SpawnerTest, NothingBeforeTheGameStarts) {
     Build({Target("Nail", 0.25f)}, {});
     Run(5);

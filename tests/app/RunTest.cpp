@@ -1,0 +1,242 @@
+// The nailrush program under faults: what it cannot do as asked ends the run with a message
+// naming the option or file and the system's reason, and a non-zero exit. Recordings and traces
+// are written as the run goes, so a full disk or a kill leaves whole lines, and a recording
+// replays with the frame timing it was made with.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/platform/InputScript.h"
+#include "support/TestFiles.h"
+
+namespace {
+
+using engine::test::ReadText;
+using engine::test::WriteText;
+namespace fs = std::filesystem;
+
+constexpr unsigned kWatchdogSeconds = 120;  // a hung run is killed rather than hanging the suite
+
+struct Exit {
+    int code = -1;  // -1: killed by a signal
+    std::string err;
+};
+
+// Starts the game with stdout discarded and stderr into a pipe. In the child, the file size
+// limit applies to every file it writes and SIGXFSZ is ignored, as a full disk would act.
+pid_t Start(const std::vector<std::string>& args, int& errPipe,
+            std::optional<rlim_t> fileLimit = {}) {
+    int fds[2];
+    EXPECT_EQ(pipe(fds), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], STDERR_FILENO);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        close(fds[0]);
+        if (fileLimit) {
+            signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{*fileLimit, *fileLimit};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        alarm(kWatchdogSeconds);
+        std::vector<std::string> all = args;
+        all.insert(all.begin(), NAILRUSH_BINARY);
+        std::vector<char*> argv;
+        for (std::string& a : all)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    errPipe = fds[0];
+    return pid;
+}
+
+Exit Finish(pid_t pid, int errPipe) {
+    Exit out;
+    char buffer[4096];
+    for (ssize_t got; (got = read(errPipe, buffer, sizeof buffer)) > 0;)
+        out.err.append(buffer, static_cast<size_t>(got));
+    close(errPipe);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    out.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return out;
+}
+
+Exit RunGame(const std::vector<std::string>& args, std::optional<rlim_t> fileLimit = {}) {
+    int errPipe = -1;
+    const pid_t pid = Start(args, errPipe, fileLimit);
+    return Finish(pid, errPipe);
+}
+
+class RunTest : public engine::test::TempDirTest {
+protected:
+    std::string At(const std::string& name) const { return (_dir / name).string(); }
+};
+
+TEST_F(RunTest, WhatCannotBeDoneAsAskedFailsNamingTheOptionAndTheReason) {
+    WriteText(At("bad_seed.txt"), "# seed -1\n0.5 down 1 1\n");
+    WriteText(At("tiny_dt.txt"), "# seed 1\n# frame-dt 1e-300\n");
+    WriteText(At("recorded.txt"), "# seed 3\n# frame-dt 0.0166666675\n0.5 down 1 1\n");
+    WriteText(At("jittered.txt"), "# seed 3\n# frame-dt 0.02\n# frame-jitter 0.01\n");
+    fs::create_directory(At("no_level"));
+    struct Case {
+        std::vector<std::string> args;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {{"--assets", At("missing")}, "missing': No such file or directory"},
+        {{"--assets", At("bad_seed.txt")}, "bad_seed.txt': not a folder"},
+        {{"--assets", At("no_level")}, "scenes/level.json"},
+        {{"--seconds", "1", "--trace", "/dev/full"}, "--trace: cannot write '/dev/full': No space"},
+        {{"--seconds", "5", "--autoplay", "--record", "/dev/full"},
+         "--record: cannot write '/dev/full': No space"},
+        {{"--seconds", "1", "--trace", At("no/such/folder.jsonl")},
+         "folder.jsonl': No such file or directory"},
+        {{"--seconds", "1", "--record", At("no/such/input.txt")}, "No such file or directory"},
+        {{"--input", At("bad_seed.txt")}, "line 1: '# seed' wants a whole number"},
+        {{"--input", At("tiny_dt.txt")}, "'# frame-dt' wants seconds from 0.0001 to 1"},
+        {{"--input", At("recorded.txt"), "--frame-dt", "0.02"},
+         "--frame-dt 0.0199999996 conflicts"},
+        {{"--input", At("recorded.txt"), "--seed", "4"}, "--seed 4 conflicts"},
+        {{"--input", At("recorded.txt"), "--frame-jitter", "0.001"}, "--frame-jitter 0.001"},
+        {{"--input", At("jittered.txt"), "--frame-jitter", "0"}, "--frame-jitter 0 conflicts"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.begin(), "--headless");
+        SCOPED_TRACE(testing::PrintToString(args));
+        const Exit run = RunGame(args);
+        EXPECT_NE(run.code, 0);
+        EXPECT_NE(run.err.find(c.fragment), std::string::npos) << run.err;
+    }
+}
+
+// A file-size limit stands in for a disk that fills up during the run: the run ends with the
+// reason and a non-zero exit, and the file holds whole lines only.
+TEST_F(RunTest, AFullDiskEndsTheRunAndLeavesWholeLines) {
+    struct Case {
+        const char* option;
+        rlim_t limit;
+    };
+    for (const Case& c : {Case{"--record", 700}, Case{"--trace", 5000}}) {
+        SCOPED_TRACE(c.option);
+        const std::string file = At(std::string(c.option + 2) + ".out");
+        const Exit run =
+            RunGame({"--headless", "--autoplay", "--seconds", "45", "--seed", "3", c.option, file},
+                    c.limit);
+        EXPECT_NE(run.code, 0);
+        EXPECT_NE(
+            run.err.find(std::string(c.option) + ": cannot write '" + file + "': File too large"),
+            std::string::npos)
+            << run.err;
+        const std::string text = ReadText(file);
+        ASSERT_FALSE(text.empty());
+        EXPECT_LE(text.size(), c.limit);
+        EXPECT_GT(text.size(), c.limit / 2) << "filled up to the limit before failing";
+        EXPECT_EQ(text.back(), '\n');
+        if (std::string(c.option) == "--record") {
+            engine::InputScript script;
+            std::string error;
+            EXPECT_TRUE(engine::ParseInputScript(text, script, error)) << error;
+        } else {
+            for (size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+                EXPECT_EQ(text[end - 1], '}') << text.substr(at, end - at);
+        }
+    }
+}
+
+size_t ActionLines(const std::string& text) {
+    size_t lines = 0;
+    for (size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+        lines += text[at] != '#';
+    return lines;
+}
+
+// The recording is how a crash is reproduced: what was played before a kill -9 is on disk.
+TEST_F(RunTest, ARecordingSurvivesTheRunBeingKilled) {
+    const std::string file = At("input.txt");
+    int errPipe = -1;
+    const pid_t pid =
+        Start({"--headless", "--autoplay", "--seconds", "1000000", "--record", file}, errPipe);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (ActionLines(ReadText(file)) < 12 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    kill(pid, SIGKILL);
+    const Exit run = Finish(pid, errPipe);
+    EXPECT_EQ(run.code, -1) << "the run ended by itself: " << run.err;
+
+    const std::string text = ReadText(file);
+    EXPECT_GE(ActionLines(text), 12u);
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\n');
+    engine::InputScript script;
+    std::string error;
+    EXPECT_TRUE(engine::ParseInputScript(text, script, error)) << error;
+    EXPECT_EQ(script.seed, 1u);
+}
+
+// Replayed with nothing but --input, a recording plays the same game, line for line of the
+// trace, whatever frame timing it was made with. A recording from before recordings carried
+// their timing (seed only) replays at the default frame delta.
+TEST_F(RunTest, ARecordingReplaysWithItsOwnFrameTiming) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> timing;
+        bool dropTimingLines;
+    };
+    const Case cases[] = {
+        {"jittered at 30 fps", {"--frame-dt", "0.0333333", "--frame-jitter", "0.01"}, false},
+        {"120 fps", {"--frame-dt", "0.00833333"}, false},
+        {"old recording at the default", {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> record = {
+            "--headless", "--autoplay", "--seconds",  "45",      "--seed",
+            "5",          "--record",   At("in.txt"), "--trace", At("played.jsonl")};
+        record.insert(record.end(), c.timing.begin(), c.timing.end());
+        const Exit played = RunGame(record);
+        ASSERT_EQ(played.code, 0) << played.err;
+        std::string input = ReadText(At("in.txt"));
+        EXPECT_EQ(input.find("# frame-dt") != std::string::npos, true);
+        if (c.dropTimingLines) {
+            input.erase(input.find("# frame-dt"),
+                        input.find('\n', input.find("# frame-dt")) - input.find("# frame-dt") + 1);
+            WriteText(At("in.txt"), input);
+        }
+        const Exit replayed = RunGame({"--headless", "--seconds", "45", "--input", At("in.txt"),
+                                       "--trace", At("replayed.jsonl")});
+        ASSERT_EQ(replayed.code, 0) << replayed.err;
+        const std::string trace = ReadText(At("played.jsonl"));
+        EXPECT_NE(trace.find("\"LevelEnd\""), std::string::npos) << "the level was played out";
+        EXPECT_EQ(ReadText(At("replayed.jsonl")), trace);
+    }
+}
+
+// Jitter 0 is no jitter: the same frames and the same random numbers.
+TEST_F(RunTest, NoJitterPlaysTheSameGameAsNoOption) {
+    const std::vector<std::string> base = {"--headless", "--autoplay", "--seconds", "20",
+                                           "--seed",     "9",          "--trace"};
+    std::vector<std::string> plain = base, zero = base;
+    plain.push_back(At("plain.jsonl"));
+    zero.insert(zero.end(), {At("zero.jsonl"), "--frame-jitter", "0"});
+    ASSERT_EQ(RunGame(plain).code, 0);
+    ASSERT_EQ(RunGame(zero).code, 0);
+    EXPECT_EQ(ReadText(At("zero.jsonl")), ReadText(At("plain.jsonl")));
+    EXPECT_GT(ReadText(At("plain.jsonl")).size(), 1000u);
+}
+
+}  // namespace
