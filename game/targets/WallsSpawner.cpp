@@ -4,10 +4,6 @@ using namespace engine;
 
 namespace game {
 
-namespace {
-Registrar<WallsSpawner> registrar;
-}
-
 void WallsSpawner::Describe(FieldVisitor& v) {
     v("_wallsPrefab", _wallsPrefab);
     v("_baseParent", _baseParent);
