@@ -90,7 +90,9 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == _parent)
         return true;
-    if (parent && parent->IsChildOf(*this)) {
+    // Only an object with children can be made a child of its own descendant; checking that
+    // first keeps building a deep hierarchy top-down linear.
+    if (parent && (parent == this || (!_children.empty() && parent->IsChildOf(*this)))) {
         Log::Error("'" + gameObject().name + "' cannot become a child of its own descendant '" +
                    parent->gameObject().name + "'");
         return false;
@@ -117,8 +119,11 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
 void Transform::DetachFromParent() {
     if (!_parent)
         return;
+    // From the back: children are usually removed newest first (a scene deleting its objects).
     auto& siblings = _parent->_children;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    auto it = std::find(siblings.rbegin(), siblings.rend(), this);
+    if (it != siblings.rend())
+        siblings.erase(std::next(it).base());
     SetParentLink(nullptr);
 }
 

@@ -45,6 +45,7 @@ public:
     bool LayersCollide(int a, int b) const;
     void SetGravity(Vec3 gravity);
     Vec3 Gravity() const;
+    void SetBroadphase(physics::Broadphase kind);
 
     physics::PhysicsWorld& World() { return *_world; }
     const physics::PhysicsWorld& World() const { return *_world; }
@@ -58,17 +59,24 @@ public:
     void Refresh(GameObject& object);
     void Leave(GameObject& object);
 
+    // Between steps: the object's triggers are tested at once at its transform's pose, and
+    // what begins overlapping them is handed to OnTriggerEnter now, as a step would hand it.
+    // The next step does not report those again. For a judgement that must not wait for the
+    // next step to see where something has just been put.
+    void CheckTriggersNow(GameObject& object);
+
 private:
     void Build(ObjectBodies& entry);
     void Unbind(ObjectBodies& entry);
     void Erase(GameObject& object);
-    void Unregister();
+    void Forget();
     void RebuildChanged();
     void ApplyTargets();
     void PushPoses();
     void PushPose(ObjectBodies& entry);
     void WriteBack();
     void DeliverTriggerEnters();
+    void Deliver(const std::vector<physics::TriggerEnter>& enters);
 
     std::unique_ptr<physics::PhysicsWorld> _world;
     // A world replaced while its trigger entries are being handed out lives until they are.

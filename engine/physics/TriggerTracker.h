@@ -17,6 +17,10 @@ public:
     const std::vector<TriggerEnter>& Enters() const { return _enters; }
     // A step that did not run: nothing entered, the overlaps stay as they were.
     void ClearEnters() { _enters.clear(); }
+    // Overlaps found between steps: returns those that are new (sorted) and counts them as
+    // overlapping already, so the next Update does not report them again. Enters() is left
+    // as the last Update made it.
+    std::vector<TriggerEnter> Merge(std::vector<TriggerEnter> overlapping);
     // Drops a body that left the world, so coming back later counts as a new entry.
     void Forget(BodyId id);
 

@@ -33,6 +33,12 @@ constexpr float kTargetHalfHeight = 0.35f;
 constexpr float kMaxTargetSpeed = 15;
 // Seconds over which a target's speed is measured.
 constexpr double kSpeedWindow = 0.2;
+// Part one's timer must leave this long after a strike's bottom, or the target is cleared
+// away (and the track races off) before the head comes down.
+constexpr double kPartOneMargin = 0.2;
+// A target still judged this long after it was struck is tried again (a blow that missed it,
+// or one that struck its neighbour).
+constexpr double kStrikeAgainAfter = 1.0;
 
 // Reads a described field by its scene name; false when there is none of that type.
 template <class T>
@@ -104,9 +110,13 @@ std::vector<PointerEvent> AutoPlayer::Step(Engine& engine) {
     if (!zone)
         return out;
     Watch(engine, now);
+    _partOneLeft = 1e9;
+    float duration = 0;
+    if (level && level->IsLevelPlaying() && ReadField(*level, "_levelDuration", duration))
+        _partOneLeft = duration - level->LevelTime();
     // A plan for a moving target is kept once made: judged again at its own press time it
     // would look too late. One for a target standing still is made anew until the press.
-    if (_plan && !_holding && (!_plan->target || !_plan->moving))
+    if (_plan && !_holding && (!_plan->target || !_plan->moving || !StillComing(*_plan)))
         _plan.reset();
     if (!_plan)
         _plan = Choose(*zone, now);
@@ -154,6 +164,10 @@ std::optional<AutoPlayer::StrikeZone> AutoPlayer::Zone(Engine&) const {
 
 void AutoPlayer::Watch(Engine& engine, double now) {
     const float dt = std::max(engine.time().delta, 1e-4f);
+    const double stepTime = engine.time().fixedDelta * 1.5 + 1e-3;
+    // What rides the track moves in physics steps only, so where it is now is where the last
+    // step left it: its speed is measured, and its arrival foreseen, from that step's time.
+    _sampleTime = now - engine.time().fixedAccumulator;
     std::vector<Sighting> seen;
     for (Hittable* h : engine.scene().FindAllOfType<Hittable>()) {
         if (!h->IsActiveAndEnabled())
@@ -167,20 +181,28 @@ void AutoPlayer::Watch(Engine& engine, double now) {
         s.position = p;
         s.stillSince = now;
         s.since = p;
-        s.sinceTime = now;
+        s.sinceTime = _sampleTime;
         if (old != _seen.end()) {
-            // Physics steps do not line up with frames, so speed is measured over a while.
-            s.struck = old->struck;
+            // Measured over a while, so that one step more or less makes little difference.
+            s.struck = old->struck && now - old->struckAt < kStrikeAgainAfter;
+            s.struckAt = old->struckAt;
             s.since = old->since;
             s.sinceTime = old->sinceTime;
             s.velocity = old->velocity;
-            if (now - s.sinceTime >= kSpeedWindow) {
-                s.velocity = (p - s.since) / static_cast<float>(now - s.sinceTime);
+            if (_sampleTime - s.sinceTime >= kSpeedWindow) {
+                s.velocity = (p - s.since) / static_cast<float>(_sampleTime - s.sinceTime);
                 s.since = p;
-                s.sinceTime = now;
+                s.sinceTime = _sampleTime;
             }
             bool moved = (p - old->position).Length() > kStillSpeed * dt;
             s.stillSince = moved ? now : old->stillSince;
+            // Physics moves things only in its steps, so a frame without one shows no motion;
+            // unmoved for longer than a step it has stopped, whatever the last window said.
+            if (now - s.stillSince > stepTime) {
+                s.velocity = Vec3();
+                s.since = p;
+                s.sinceTime = _sampleTime;
+            }
         }
         seen.push_back(s);
     }
@@ -223,11 +245,13 @@ std::optional<AutoPlayer::Plan> AutoPlayer::PlanFor(const Sighting& s, const Str
     if (s.velocity.z < -kStillSpeed) {
         plan.moving = true;
         // Coming towards the hammer: let go so the head is down as it passes.
-        double arrival = now + (p.z - c.z) / -s.velocity.z;
+        double arrival = _sampleTime + (p.z - c.z) / -s.velocity.z;
         std::uniform_real_distribution<double> jitter(-_style.timingJitter, _style.timingJitter);
         plan.release = arrival - zone.beat + jitter(_rng);
-        plan.press = plan.release - std::max(charge, ChargeAround(zone, now, arrival));
-        if (plan.press < earliest || !SafeAt(zone, now, arrival))
+        plan.press = plan.release - std::max(charge, ChargeAround(zone, arrival));
+        if (arrival - now > _partOneLeft - kPartOneMargin)
+            return std::nullopt;
+        if (plan.press < earliest || !SafeAt(zone, arrival))
             return std::nullopt;
         return plan;
     }
@@ -239,7 +263,14 @@ std::optional<AutoPlayer::Plan> AutoPlayer::PlanFor(const Sighting& s, const Str
     return plan;
 }
 
-bool AutoPlayer::SafeAt(const StrikeZone& zone, double now, double hitTime) const {
+bool AutoPlayer::StillComing(const Plan& plan) const {
+    for (const Sighting& s : _seen)
+        if (s.object.Get() == plan.target.Get())
+            return s.velocity.z < -kStillSpeed;
+    return false;
+}
+
+bool AutoPlayer::SafeAt(const StrikeZone& zone, double hitTime) const {
     for (const Sighting& s : _seen) {
         GameObject* object = s.object.Get();
         if (!object || !object->GetComponent<SafeObjects>())
@@ -251,7 +282,7 @@ bool AutoPlayer::SafeAt(const StrikeZone& zone, double now, double hitTime) cons
                 return false;
             continue;
         }
-        double arrival = now + (s.position.z - zone.center.z) / -s.velocity.z;
+        double arrival = _sampleTime + (s.position.z - zone.center.z) / -s.velocity.z;
         if (std::fabs(arrival - hitTime) < kSafeWindow)
             return false;
     }
@@ -260,7 +291,7 @@ bool AutoPlayer::SafeAt(const StrikeZone& zone, double now, double hitTime) cons
 
 // Whatever else passes under the head with the target is judged by the same blow, so the
 // blow is charged for the hardest of them.
-float AutoPlayer::ChargeAround(const StrikeZone& zone, double now, double hitTime) {
+float AutoPlayer::ChargeAround(const StrikeZone& zone, double hitTime) {
     float charge = 0;
     for (const Sighting& s : _seen) {
         GameObject* object = s.object.Get();
@@ -268,7 +299,7 @@ float AutoPlayer::ChargeAround(const StrikeZone& zone, double now, double hitTim
             continue;
         if (std::fabs(s.position.x - zone.center.x) > zone.half.x + kLaneSlack)
             continue;
-        double arrival = now + (s.position.z - zone.center.z) / -s.velocity.z;
+        double arrival = _sampleTime + (s.position.z - zone.center.z) / -s.velocity.z;
         if (arrival > hitTime - kSafeWindow && arrival < hitTime + kSafeWindow)
             charge = std::max(charge, ChargeFor(*object, zone));
     }
@@ -298,8 +329,10 @@ void AutoPlayer::Carry(double now, std::vector<PointerEvent>& out) {
         _lastRelease = now;
         ++_strikes;
         for (Sighting& s : _seen)
-            if (s.object.Get() == _plan->target.Get())
+            if (s.object.Get() == _plan->target.Get()) {
                 s.struck = true;
+                s.struckAt = now;
+            }
         _plan.reset();
     }
 }

@@ -57,6 +57,7 @@ private:
         double sinceTime = 0;
         double stillSince = 0;
         bool struck = false;
+        double struckAt = 0;
     };
     struct StrikeZone {
         engine::Vec3 center;  // the head's trigger at the bottom of the swing
@@ -71,9 +72,11 @@ private:
     void Watch(engine::Engine& engine, double now);
     std::optional<Plan> Choose(const StrikeZone& zone, double now);
     std::optional<Plan> PlanFor(const Sighting& s, const StrikeZone& zone, double now);
-    bool SafeAt(const StrikeZone& zone, double now, double hitTime) const;
+    // Whether the plan's target is still coming towards the hammer.
+    bool StillComing(const Plan& plan) const;
+    bool SafeAt(const StrikeZone& zone, double hitTime) const;
     float ChargeFor(const engine::GameObject& target, const StrikeZone& zone);
-    float ChargeAround(const StrikeZone& zone, double now, double hitTime);
+    float ChargeAround(const StrikeZone& zone, double hitTime);
     void Carry(double now, std::vector<engine::PointerEvent>& out);
 
     Style _style;
@@ -87,6 +90,8 @@ private:
     double _zoneStillSince = 0;
     std::optional<engine::Vec3> _lastZone;
     int _strikes = 0;
+    double _sampleTime = 0;   // the time of the physics step the sightings show
+    double _partOneLeft = 0;  // seconds on part one's timer; very many outside part one
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "engine/physics/PhysicsModule.h"
 #include "game/hammer/Hittable.h"
 #include "game/level/LevelManager.h"
 
@@ -51,6 +52,11 @@ void Hammer::OnTriggerEnter(Component& otherCollider) {
 }
 
 void Hammer::DefaultHit() {
+    // The swing may have reached the bottom since the last physics step: what the trigger
+    // meets where the hammer is now is struck before a miss is judged, so a frame that ends
+    // between steps never reports a miss ahead of the hit.
+    if (PhysicsModule* physics = PhysicsModule::Of(Engine::Get()))
+        physics->CheckTriggersNow(gameObject());
     if (!_isHitted)
         OnHammerMissedHitEvent.Raise();
 }

@@ -43,7 +43,8 @@ public:
     // Judged whether or not the player has control: the swing may still be carrying the hammer.
     void OnTriggerEnter(engine::Component& otherCollider) override;
 
-    // The miss judgement at the bottom of a swing: a miss when nothing was struck since the
+    // The miss judgement at the bottom of a swing: first the hammer's trigger meets what lies
+    // under it at its current pose, then a miss is raised when nothing was struck since the
     // last reset.
     void DefaultHit();
     void GoodHit(engine::Transform* transform, Hittable* hittable);

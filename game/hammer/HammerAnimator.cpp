@@ -54,7 +54,13 @@ void HammerAnimator::Animate() {
     strike->tempRot = transform().LocalRotation();
     strike->tempPos = transform().LocalPosition();
     animCor = StartRoutine(Utils::LerpFloat(
-        _beatDuration, [this, strike](float t) { StrikeStep(*strike, t); }, [this] { EndStrike(); },
+        _beatDuration, [this, strike](float t) { StrikeStep(*strike, t); },
+        [this, strike] {
+            // The tween applies its last step after this action; the judgement needs the
+            // hammer at the bottom already, so the same pose is set first.
+            StrikeStep(*strike, 1);
+            EndStrike();
+        },
         false, false));
 }
 

@@ -32,7 +32,7 @@ struct FinalHitMechanismTest : ::testing::Test {
     Transform* boxTarget = nullptr;
     std::vector<float> released;
 
-    FinalHitMechanismTest() {
+    explicit FinalHitMechanismTest(Vec3 armStart = {}, Vec3 springStart = kSpringStart) {
         w.Build([&] {
             pig = w.Create("Pig")->AddComponent<FinalPigCoinsAnimation>();
             GameObject* root = w.Create("Launcher");
@@ -41,7 +41,8 @@ struct FinalHitMechanismTest : ::testing::Test {
             spring = &w.Create("Spring", root)->transform();
             box = &w.Create("Box")->transform();
             boxTarget = &w.Create("BoxTarget", root)->transform();
-            spring->SetLocalScale(kSpringStart);
+            toRotate->SetLocalEulerAngles(armStart);
+            spring->SetLocalScale(springStart);
             launcher = root->AddComponent<FinalHitMechanism>();
             SetField(*launcher, "_toRotate", Handle<Transform>(toRotate));
             SetField(*launcher, "_maxRot", kMaxRot);
@@ -146,6 +147,24 @@ TEST_F(FinalHitMechanismTest, BlowBeforeTheLastLandingCarriesTheFillSoFar) {
     w.TickSeconds(0.6f);
     EXPECT_TRUE(Approximately(button->LocalRotation(), Quat::Euler(kButtonRot)));
     EXPECT_EQ(released.size(), 1u);
+}
+
+// An arm and a spring that do not start at rest: the fill measures from the poses the scene
+// began with, not from zero and not from the pose of the latest landing.
+struct PosedLauncherTest : FinalHitMechanismTest {
+    PosedLauncherTest() : FinalHitMechanismTest({0, 0, 20}, {1, 2, 1}) {}
+};
+
+TEST_F(PosedLauncherTest, FillRunsFromTheStartingPoses) {
+    launcher->SetMaxCount(4);
+    for (int i = 1; i <= 2; ++i)
+        Land();
+    EXPECT_NEAR(toRotate->LocalEulerAngles().z, 20 + (80 - 20) * 0.5f, 1e-3f);
+    EXPECT_NEAR(spring->LocalScale().y, 2 + (0.2f - 2) * 0.5f, 1e-5f);
+    Land();
+    Land();
+    EXPECT_NEAR(toRotate->LocalEulerAngles().z, 80, 1e-3f);
+    EXPECT_NEAR(spring->LocalScale().y, 0.2f, 1e-5f);
 }
 
 TEST_F(FinalHitMechanismTest, BoxFollowsItsTargetEveryFrame) {

@@ -48,6 +48,7 @@ struct PigCoinsTest : ::testing::Test {
             launcher = w.Create("Launcher")->AddComponent<FinalHitMechanism>();
             GameObject* canvas = w.CreateUI("Canvas");
             iconParent = w.CreateUI("Icons", canvas);
+            iconParent->transform().SetLocalPosition({300, 200, 0});  // icons fly in its space
             iconStart = &w.CreateUI("IconStart", iconParent)->transform();
             iconEnd = &w.CreateUI("IconEnd", iconParent)->transform();
             weight = &w.CreateUI("Weight", iconParent)->transform();

@@ -58,6 +58,7 @@ struct RollingCoinsTest : ::testing::Test {
     explicit RollingCoinsTest(std::vector<std::pair<float, int>> platforms = {{0, 2}, {-100, 7}}) {
         w.engine.AddModule(&physics);
         GameObject* coin = w.engine.templates().CreateObject("Coin");
+        coin->transform().SetPosition({0, 0.5f, 0});  // relative to the create point
         auto* body = coin->AddComponent<Rigidbody>();
         body->useGravity = false;
         coin->AddComponent<SphereCollider>()->radius = 0.2f;
@@ -146,6 +147,19 @@ TEST_F(RollingCoinsTest, CoinsLeaveAlongMinusXWithinTheForcesSpeedBand) {
             EXPECT_NEAR(v.z, 0, 1e-3f);
             EXPECT_TRUE(bodies[i]->transform().IsChildOf(createPoint->transform()));
         }
+    }
+}
+
+// Coins are made under the create point, at the template's own place relative to it.
+TEST_F(RollingCoinsTest, CoinsAreMadeAtTheTemplatesPlaceUnderTheCreatePoint) {
+    createPoint->transform().SetPosition({5, 2, -3});
+    SetField(*launcher, "Coins", 2);
+    creator->CreateCoins(0);
+    std::vector<Rigidbody*> bodies = Bodies();
+    ASSERT_EQ(bodies.size(), 2u);
+    for (Rigidbody* b : bodies) {
+        EXPECT_EQ(b->transform().Parent(), &createPoint->transform());
+        EXPECT_TRUE(Approximately(b->transform().Position(), {5, 2.5f, -3}));
     }
 }
 

@@ -59,6 +59,9 @@ struct SpringsTest : ::testing::Test {
         SetField(*bounce, "_springCurve", Curve::Linear(0, 1, 1, 0.5f));
         SetField(*bounce, "_amountScore", Handle<TextMesh>(label->GetComponent<TextMesh>()));
         GameObject* finalPoint = w.engine.templates().CreateObject("FinalPoint");
+        // The row stands square whatever the templates' own turn.
+        spring->transform().SetRotation(Quat::Euler(0, 45, 0));
+        finalPoint->transform().SetRotation(Quat::Euler(0, 0, 30));
 
         w.Build([&] {
             level = w.Create("Level")->AddComponent<LevelManager>();
@@ -110,10 +113,12 @@ TEST_F(SpringsTest, ThreeBouncesBuildThreePricedSpringsAndTheFinalPointAtSlotThr
             springs[i]->transform().Find("Label")->gameObject().GetComponent<TextMesh>()->text,
             texts[i]);
         EXPECT_EQ(springs[i]->transform().Position(), kRowStart + kOffset * float(i));
+        EXPECT_TRUE(Approximately(springs[i]->transform().Rotation(), Quat::Identity()));
     }
     Transform* last = row->GetChild(3);
     EXPECT_EQ(last->gameObject().GetComponent<BounceHittable>(), nullptr);
     EXPECT_EQ(last->Position(), kRowStart + kOffset * 3.0f);
+    EXPECT_TRUE(Approximately(last->Rotation(), Quat::Identity()));
 }
 
 TEST_F(SpringsTest, SlotsRideWithTheRowAsItSlides) {
@@ -194,6 +199,26 @@ TEST_F(SpringsTest, SpringStruckAgainAfterLandingBouncesAgainAtTheSamePrice) {
     EXPECT_FLOAT_EQ(bounces[1], 2.0f / 3);
     EXPECT_EQ(level->BounceCountLeft(), 1);
     EXPECT_TRUE(Approximately(jumper->Position(), {0, 0, kOffset.z * 2}));
+}
+
+// The jump leaves from wherever the hammer stands in the world and moves along world z only.
+TEST_F(SpringsTest, JumpLeavesFromWhereTheHammerStands) {
+    GameObject* holder = w.Create("Holder");
+    holder->transform().SetPosition({0, 1, 0});
+    jumper->SetParent(&holder->transform(), false);
+    jumper->SetLocalPosition({1, 1, 5});  // world (1, 2, 5)
+    progress->SetScore(20);
+    StartPartTwo();
+    Springs()[0]->ApplyHammerHit(1);
+    w.TickSeconds(kSqueeze + 0.005f);
+    ASSERT_TRUE(offset->Animating());
+    w.TickSeconds(kJump / 2 - 0.005f);
+    EXPECT_NEAR(jumper->Position().x, 1, 1e-4f);
+    EXPECT_NEAR(jumper->Position().y, 2 + kJumpHeight, 0.2f);
+    EXPECT_NEAR(jumper->Position().z, 5 + kOffset.z / 2, 0.1f);
+    w.TickSeconds(kJump / 2 + 0.02f);
+    ASSERT_FALSE(offset->Animating());
+    EXPECT_TRUE(Approximately(jumper->Position(), {1, 2, 5 + kOffset.z}));
 }
 
 TEST_F(SpringsTest, ScoreThatCannotPayLogsCantAndMovesNothing) {

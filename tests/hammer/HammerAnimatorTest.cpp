@@ -45,14 +45,13 @@ TEST_F(SwingTest, StrikeRestartedMidSwingJudgesOnlyTheStrikeThatCompletes) {
     EXPECT_EQ(missed, 1);
 }
 
-TEST_F(SwingTest, BottomOfTheSwingJudgesThenStartsTheReturnThenAppliesTheStrikesLastStep) {
+TEST_F(SwingTest, BottomOfTheSwingJudgesAtTheStrikesLastPoseThenStartsTheReturn) {
     HammerWorld::Setup s;
     s.beatCurve = Curve::Linear(0, 0, 1, 0.5f);  // the strike turns only halfway
     HammerWorld g(s);
     Transform& t = g.hammer->transform();
     g.Press();
     g.Release();
-    const Vec3 tempPos = t.LocalPosition();
     const Quat tempRot = t.LocalRotation();
     const Quat strikeRot = Quat::Euler(90, 0, 0);
     g.w.Tick();  // strike halfway
@@ -63,9 +62,10 @@ TEST_F(SwingTest, BottomOfTheSwingJudgesThenStartsTheReturnThenAppliesTheStrikes
         rotAtJudgement = t.LocalRotation();
     });
     g.w.Tick();  // the bottom
-    // Judged before any step of this frame moved the hammer.
-    EXPECT_TRUE(Near(posAtJudgement, LerpUnclamped(tempPos, {0, -2, 0}, 0.5f)));
-    EXPECT_TRUE(Near(rotAtJudgement, Nlerp(tempRot, strikeRot, 0.25f)));
+    // Judged with the hammer where the strike ends (its last step, not the full turn of the
+    // return's first), so the trigger is tested where the head comes down.
+    EXPECT_TRUE(Near(posAtJudgement, {0, -2, 0}));
+    EXPECT_TRUE(Near(rotAtJudgement, Nlerp(tempRot, strikeRot, 0.5f)));
     // The strike's last step lands after the return's first (which would be the full turn).
     EXPECT_TRUE(Near(t.LocalPosition(), {0, -2, 0}));
     EXPECT_TRUE(Near(t.LocalRotation(), Nlerp(tempRot, strikeRot, 0.5f)));

@@ -108,8 +108,11 @@ TEST(LevelPhaseTest, WaitingFirstTapAndTimerToTheEndOfPartOne) {
     EXPECT_EQ(l.slider->Value(), 0);
     EXPECT_FLOAT_EQ(l.pong->LocalScale().x, PulseAt(Time::RealSinceStartup(), 1));
 
+    const Vec3 pongBeforeTap = l.pong->LocalScale();
     l.w.Press({30, 1800});  // anywhere on the screen, on the press
     l.w.Tick();
+    // The tap hides the hint before the pulse would write: the tap frame leaves the scale.
+    EXPECT_EQ(l.pong->LocalScale(), pongBeforeTap);
     EXPECT_EQ(l.events, (Events{"GameStarted"}));
     EXPECT_FALSE(l.hint->ActiveSelf());
     EXPECT_EQ(l.level->LevelTime(), 0.25f);  // the timer ran in the tap's own frame
@@ -144,6 +147,32 @@ TEST(LevelPhaseTest, WaitingFirstTapAndTimerToTheEndOfPartOne) {
     EXPECT_TRUE(Approximately(l.pig->transform().LocalScale(), {2, 3, 0}));
     EXPECT_EQ(l.level->LevelTime(), 1);  // the timer is never restarted
     EXPECT_EQ(l.events.size(), 2u);
+}
+
+// Part one lasts its duration in scaled time: a slowed clock stretches it, a stopped one holds
+// it. The slider shows the elapsed share of the duration (the slider itself stops at full).
+TEST(LevelPhaseTest, TimerCountsScaledTimeAgainstTheDuration) {
+    struct Case {
+        float timeScale, duration;
+        float levelTime, slider;  // after two frames of 0.25 s, the tap's frame included
+        bool playing;
+    };
+    for (Case c : {Case{1, 1, 0.5f, 0.5f, true}, Case{0.5f, 1, 0.25f, 0.25f, true},
+                   Case{0, 1, 0, 0, true}, Case{1, 2, 0.5f, 0.25f, true},
+                   Case{1, 0.5f, 0.5f, 1, false}, Case{1, 0.4f, 0.5f, 1, false}}) {
+        LevelWorld l;
+        SetField(*l.level, "_levelDuration", c.duration);
+        int ended = 0;
+        l.level->OnFirstPartEndedEvent.Add([&] { ++ended; });
+        l.w.engine.time().timeScale = c.timeScale;
+        l.w.Press();
+        l.w.Tick(2);
+        const std::string name = Num(c.timeScale) + " / " + Num(c.duration);
+        EXPECT_FLOAT_EQ(l.level->LevelTime(), c.levelTime) << name;
+        EXPECT_FLOAT_EQ(l.slider->Value(), c.slider) << name;
+        EXPECT_EQ(l.level->IsLevelPlaying(), c.playing) << name;
+        EXPECT_EQ(ended, c.playing ? 0 : 1) << name;
+    }
 }
 
 TEST(LevelPhaseTest, BouncesSpendTheBudgetAndTheLastEndsPartTwo) {

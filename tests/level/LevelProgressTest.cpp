@@ -52,6 +52,7 @@ struct ProgressWorld {
             scoreText = w.CreateUI("Score", canvas)->AddComponent<Text>();
             coinsText = w.CreateUI("Coins", canvas)->AddComponent<Text>();
             iconParent = static_cast<RectTransform*>(&w.CreateUI("Icons", canvas)->transform());
+            iconParent->SetLocalPosition({25, 40, 0});  // icons are placed in screen pixels anyway
             flightTarget = Point(canvas, "Target", {900, 1800, 0});
             flightBend = Point(canvas, "Bend", {200, 1500, 0});
             progress = w.Create("Progress")->AddComponent<LevelProgress>();

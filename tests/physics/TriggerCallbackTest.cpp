@@ -276,3 +276,54 @@ TEST_F(TriggerCallbacks, ThrowingHandlerIsReportedAndTheOthersStillHear) {
 }
 
 }  // namespace
+
+namespace {
+
+// A trigger moved between steps and checked at once, as the hammer is at the bottom of its
+// swing: what it overlaps now is told now, once, and the next steps do not tell it again.
+TEST_F(TriggerCallbacks, CheckedBetweenStepsIsToldAtOnceAndNotAgainByTheStep) {
+    GameObject *strike = nullptr, *nail = nullptr, *otherLayer = nullptr, *zone = nullptr;
+    w.Build([&] {
+        strike = Zone("Strike", {0, 5, 0}, {2, 1, 2});
+        strike->AddComponent<Rigidbody>()->isKinematic = true;
+        nail = Box("Nail", {0, 0, 0}, {0.5f, 0.5f, 0.5f});
+        nail->AddComponent<TriggerLog>();
+        otherLayer = Box("Ghost", {0.5f, 0, 0}, {0.5f, 0.5f, 0.5f});
+        otherLayer->layer = 9;
+        zone = Zone("Zone", {-0.8f, 0, 0}, {0.5f, 0.5f, 0.5f});
+        Box("Far", {0, 0, 3}, {0.5f, 0.5f, 0.5f});
+    });
+    physics.SetLayersCollide(0, 9, false);
+    Step(2);
+    ASSERT_THAT(Log(strike), IsEmpty());
+
+    strike->transform().SetPosition({0, 0, 0});
+    physics.CheckTriggersNow(*strike);
+    // Both sides hear of it; another trigger through its own entry; a layer that does not meet
+    // the trigger's and a collider outside it are not told.
+    EXPECT_THAT(Log(strike), ElementsAre("Nail/BoxCollider", "Zone/BoxCollider"));
+    EXPECT_THAT(Log(nail), ElementsAre("Strike/BoxCollider"));
+    EXPECT_THAT(Log(zone), ElementsAre("Strike/BoxCollider"));
+    physics.CheckTriggersNow(*strike);
+    Step(3);
+    EXPECT_EQ(Log(strike).size(), 2u);
+    EXPECT_EQ(Log(nail).size(), 1u);
+
+    // Once it has left, coming back is a new entry, told by the step as before.
+    strike->transform().SetPosition({0, 5, 0});
+    Step();
+    strike->transform().SetPosition({0, 0, 0});
+    Step();
+    EXPECT_EQ(Log(nail).size(), 2u);
+
+    // A switched-off trigger and an object without one check nothing.
+    strike->transform().SetPosition({0, 5, 0});
+    Step();
+    strike->GetComponent<BoxCollider>()->SetEnabled(false);
+    strike->transform().SetPosition({0, 0, 0});
+    physics.CheckTriggersNow(*strike);
+    physics.CheckTriggersNow(*nail);
+    EXPECT_EQ(Log(nail).size(), 2u);
+}
+
+}  // namespace

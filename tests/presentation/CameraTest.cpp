@@ -136,6 +136,69 @@ TEST_F(CameraFollowerTest, ChasesAShareOfTheWayPerPhysicsStep) {
     EXPECT_NEAR(camera->Position().x, 3.6f, 1e-4f);
 }
 
+// The follow point away from the origin, with the extra offset and the scene's own starting
+// distance, which holds until the first bounce.
+TEST(CameraFollowerPoint, TargetPlusStartOffsetPlusExtraPlusDistanceAlongTheNormal) {
+    World w;
+    LevelManager* level = nullptr;
+    Transform* target = nullptr;
+    Transform* camera = nullptr;
+    w.Build([&] {
+        level = w.Create("Level")->AddComponent<LevelManager>();
+        w.Create("Hammer")->AddComponent<Hammer>();
+        target = &w.Create("Target")->transform();
+        target->SetPosition({2, 1, 5});
+        GameObject* cam = w.Create("Camera");
+        cam->transform().SetPosition({2, 4, 1});  // (0, 3, -4) from the target
+        camera = &cam->transform();
+        auto* follower = cam->AddComponent<CameraFollower>();
+        SetField(*follower, "_target", Handle<Transform>(target));
+        SetField(*follower, "_speed", 50.0f);
+        SetField(*follower, "_distance", 2.0f);
+        SetField(*follower, "_maxDistance", 8.0f);
+        SetField(*follower, "_offsetAdd", Vec3{1, 0.5f, 0});
+    });
+    w.Tick();
+    level->OnFirstPartEndedEvent.Raise();
+    target->SetPosition({6, 1, 5});
+    w.Tick(3);
+    const Vec3 normal{0, 0.6f, -0.8f};
+    EXPECT_TRUE(Approximately(camera->Position(),
+                              Vec3{6, 1, 5} + Vec3{0, 3, -4} + Vec3{1, 0.5f, 0} + normal * 2.0f));
+    level->OnBouncedEvent.Raise(0.5f);
+    w.Tick(3);
+    EXPECT_TRUE(Approximately(camera->Position(),
+                              Vec3{6, 1, 5} + Vec3{0, 3, -4} + Vec3{1, 0.5f, 0} + normal * 4.0f));
+}
+
+// Following moves on physics steps, which run on scaled time: a slowed clock slows it, a
+// stopped one holds it, and frames shorter than a step share one step.
+TEST_F(CameraFollowerTest, FollowsOnThePhysicsStepsOfScaledTime) {
+    struct Case {
+        const char* name;
+        float frame, timeScale;
+        int frames;
+        float x;  // after those frames, with 0.2 of the way per step toward x = 10
+    };
+    const std::vector<Case> cases = {
+        {"two frames of half a step", 0.01f, 1, 2, 2},
+        {"half speed", 0.02f, 0.5f, 2, 2},
+        {"clock stopped", 0.02f, 0, 5, 0},
+        {"two steps in one frame", 0.04f, 1, 1, 3.6f},
+    };
+    SetField(*follower, "_speed", 10.0f);
+    phases.level->OnFirstPartEndedEvent.Raise();
+    target->SetPosition({10, 0, 0});
+    for (const Case& c : cases) {
+        camera->SetPosition({0, 3, -4});
+        w.engine.time().fixedAccumulator = 0;
+        w.engine.time().timeScale = c.timeScale;
+        w.TickWith(c.frame, c.frames);
+        EXPECT_NEAR(camera->Position().x, c.x, 1e-4f) << c.name;
+    }
+    w.engine.time().timeScale = 1;
+}
+
 TEST_F(CameraFollowerTest, BounceFractionIsClampedAndBouncesBeforePartTwoAreIgnored) {
     phases.level->OnBouncedEvent.Raise(0.5f);  // not yet listening
     EXPECT_EQ(follower->Distance(), 0.0f);
@@ -273,13 +336,17 @@ struct CameraShakeTest : ::testing::Test {
 
 TEST_F(CameraShakeTest, ForceSetsSizeAndLengthBetweenTheLimits) {
     struct Case {
-        float force, magnitude, seconds;
+        float force, magnitude, seconds;  // seconds of real time
+        float timeScale = 1;
     };
-    // Forces outside 0..1 are held to the limits.
+    // Forces outside 0..1 are held to the limits. The length is in scaled time: at half speed
+    // the longest shake lasts twice as long.
     for (Case c : {Case{0, 0.5f, 0.1f}, Case{1, 2.0f, 0.3f}, Case{0.5f, 1.25f, 0.2f},
-                   Case{3, 2.0f, 0.3f}, Case{-1, 0.5f, 0.1f}}) {
+                   Case{3, 2.0f, 0.3f}, Case{-1, 0.5f, 0.1f}, Case{1, 2.0f, 0.6f, 0.5f}}) {
+        w.engine.time().timeScale = c.timeScale;
         phases.hammer->OnHammerFinalHitChargingEvent.Raise(c.force);
-        Observed o = Watch(60);
+        Observed o = Watch(100);
+        w.engine.time().timeScale = 1;
         ASSERT_FALSE(o.sizes.empty()) << c.force;
         for (float s : o.sizes)
             EXPECT_FLOAT_EQ(s, -c.magnitude) << c.force;

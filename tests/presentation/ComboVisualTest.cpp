@@ -54,6 +54,7 @@ struct ComboVisualTest : ::testing::Test {
             cam->transform().SetPosition({0, 0, -10});
             camera = cam->AddComponent<Camera>();
             parent = &w.CreateUI("Texts", w.CreateUI("Canvas"))->transform();
+            parent->SetLocalPosition({30, 20, 0});  // texts are placed in screen pixels anyway
             missPoint = &w.Create("MissPoint")->transform();
             missPoint->SetPosition({1, 1, 0});
             combo = w.Create("Combo")->AddComponent<ComboVisual>();

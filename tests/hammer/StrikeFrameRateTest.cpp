@@ -1,0 +1,160 @@
+// One strike of the shipped hammer on the shipped nail, with real physics, at the frame rates
+// players run and at every phase of the release against the physics step: a nail under the
+// strike pose is one good hit and never also a miss; a strike over nothing is one miss.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Core.h"
+#include "engine/core/FieldAccess.h"
+#include "engine/data/SceneFiles.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsModule.h"
+#include "game/core/EventTrace.h"
+#include "game/hammer/Hammer.h"
+#include "game/hammer/HammerAnimator.h"
+
+namespace {
+
+using namespace engine;
+
+Vec3 ReadVec3(Component& c, const char* name) {
+    std::vector<FieldSlot> fields = CollectFields(c);
+    const FieldSlot* f = FindField(fields, name);
+    return f ? *static_cast<const Vec3*>(f->member) : Vec3();
+}
+
+// Counts the hammer's verdicts.
+class Verdicts : public game::EventTrace {
+public:
+    Verdicts() { SetActive(this); }
+    ~Verdicts() override { SetActive(nullptr); }
+    void OnEvent(const char*, const char* name, const std::vector<std::string>&) override {
+        const std::string n = name;
+        good += n == "OnHammerGoodHitHittableEvent";
+        failed += n == "OnHammerBadHitHittableEvent";
+        missed += n == "OnHammerMissedHitEvent";
+    }
+    int good = 0, failed = 0, missed = 0;
+};
+
+// The objects of the shipped level that make up the hammer (its carrier and everything under
+// it) and the physics settings, as a scene of their own.
+std::string HammerScene() {
+    std::ifstream in(std::string(NAILRUSH_ASSETS) + "/scenes/level.json");
+    nlohmann::json level = nlohmann::json::parse(in);
+    std::unordered_set<std::string> keep;
+    nlohmann::json objects = nlohmann::json::array();
+    for (const nlohmann::json& o : level["objects"]) {
+        const std::string id = o.value("id", "");
+        bool hammer = false, settings = false;
+        for (const nlohmann::json& c : o.value("components", nlohmann::json::array())) {
+            hammer |= c.value("type", "") == "HammerOffset";
+            settings |= c.value("type", "") == "PhysicsSettings";
+        }
+        if (hammer || settings || keep.count(o.value("parent", ""))) {
+            keep.insert(id);
+            objects.push_back(o);
+        }
+    }
+    return nlohmann::json{{"objects", objects}}.dump();
+}
+
+struct Case {
+    float frame;
+    int phase;  // eighths of a physics step between the start of the run and the frame grid
+    bool nail;
+};
+
+std::string Name(const testing::TestParamInfo<Case>& info) {
+    std::ostringstream s;
+    s << static_cast<int>(1 / info.param.frame + 0.5f) << "fps_phase" << info.param.phase
+      << (info.param.nail ? "_nail" : "_nothing");
+    return s.str();
+}
+
+class StrikeFrameRate : public testing::TestWithParam<Case> {
+protected:
+    void SetUp() override {
+        engine.AddModule(&physics);
+        data::InstallSceneLoader(engine, NAILRUSH_ASSETS);
+        engine.ResetScene("Hammer", 0);
+        std::vector<std::string> errors;
+        ASSERT_TRUE(data::LoadFromString(engine, engine.scene(), HammerScene(), "hammer", errors))
+            << (errors.empty() ? "" : errors.front());
+        ASSERT_NE(game::Hammer::main.Get(), nullptr);
+    }
+    void TearDown() override {
+        engine.ResetScene("Empty", -1);
+        engine.RemoveModule(&physics);
+    }
+
+    // The centre of the hammer's trigger volume at the bottom of the swing.
+    Vec3 StrikeCenter() {
+        game::Hammer& hammer = *game::Hammer::main;
+        Transform& t = hammer.transform();
+        BoxCollider* trigger = nullptr;
+        for (BoxCollider* box : hammer.gameObject().GetComponents<BoxCollider>())
+            if (box->isTrigger)
+                trigger = box;
+        EXPECT_NE(trigger, nullptr);
+        auto& animator = *hammer.GetComponent<game::HammerAnimator>();
+        Vec3 rot = ReadVec3(animator, "_targetRot");
+        Vec3 pos = ReadVec3(animator, "_targetPos");
+        Vec3 local = pos + Quat::Euler(rot) * Scale(trigger->center, t.LocalScale());
+        return t.Parent() ? t.Parent()->TransformPoint(local) : local;
+    }
+
+    void Frames(float frame, float seconds) {
+        for (float passed = 0; passed < seconds - 1e-6f; passed += frame)
+            engine.Tick(frame);
+    }
+
+    Engine engine;
+    PhysicsModule physics;
+};
+
+TEST_P(StrikeFrameRate, TheNailUnderTheStrikePoseIsOneGoodHitAndNeverAMiss) {
+    const Case c = GetParam();
+    Frames(c.frame, 0.2f);  // everything has started, the hammer rests
+    if (c.nail) {
+        std::vector<std::string> errors;
+        GameObject* nail = data::LoadTemplate(engine, "templates/nail.json", errors);
+        ASSERT_NE(nail, nullptr);
+        // Standing on the track (y = 0) where the head comes down.
+        Vec3 at = StrikeCenter();
+        engine.scene().Instantiate(*nail, Vec3(at.x, 0, at.z), Quat::Identity(), nullptr);
+    }
+    engine.Tick(engine.time().fixedDelta * c.phase / 8.0f);
+    Frames(c.frame, 0.1f);
+
+    Verdicts verdicts;
+    engine.input().Queue({PointerEvent::Kind::Down, {540, 960}});
+    Frames(c.frame, 0.7f);  // charged past the nail's threshold
+    engine.input().Queue({PointerEvent::Kind::Up, {540, 960}});
+    Frames(c.frame, 1.0f);  // swing, return and the reset of the force
+
+    EXPECT_EQ(verdicts.good, c.nail ? 1 : 0);
+    EXPECT_EQ(verdicts.failed, 0);
+    EXPECT_EQ(verdicts.missed, c.nail ? 0 : 1);
+}
+
+std::vector<Case> Cases() {
+    std::vector<Case> cases;
+    for (float frame : {1 / 30.0f, 1 / 50.0f, 1 / 60.0f, 1 / 120.0f})
+        for (int phase = 0; phase < 8; ++phase)
+            for (bool nail : {true, false})
+                cases.push_back({frame, phase, nail});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StrikeFrameRate, testing::ValuesIn(Cases()), Name);
+
+}  // namespace
