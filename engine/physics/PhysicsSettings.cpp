@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -15,9 +14,6 @@
 namespace engine {
 
 namespace {
-
-Registrar<PhysicsSettings> settingsType;
-
 bool IsLayer(float v) {
     return v >= 0 && v < 32 && std::floor(v) == v;
 }
