@@ -16,6 +16,7 @@
 #include "engine/physics/PhysicsModule.h"
 #include "engine/platform/Haptics.h"
 #include "engine/storage/FileIo.h"
+#include "game/GameTypes.h"
 
 namespace app {
 
@@ -55,6 +56,7 @@ App::App(AppOptions options) : _options(std::move(options)) {
     std::stable_sort(_pendingShots.begin(), _pendingShots.end(),
                      [](const Screenshot& a, const Screenshot& b) { return a.time < b.time; });
     SetAutoplayRequested(_options.autoplay);
+    game::RegisterSceneTypes(_engine.Types());
 }
 
 App::~App() {
@@ -92,6 +94,7 @@ bool App::Step() {
 }
 
 int App::Finish() {
+    StatsWritten(true);
     for (const Screenshot& shot : _pendingShots)
         engine::Log::Warning("screenshot at " + std::to_string(shot.time) + " s not taken: " +
                              (_renderer ? "the run ended first" : "this run does not draw"));
@@ -195,6 +198,10 @@ bool App::OpenObservers() {
         }
         _trace = std::make_unique<TraceWriter>(_engine, &_traceFile);
     }
+    if (!_options.stats.empty() && !_stats.Open(_options.stats, error)) {
+        engine::Log::Error("--stats: " + error);
+        return false;
+    }
     if (_options.autoplay) {
         _autoplay = std::make_unique<Autoplay>(_seed);
         _playByPlay = std::make_unique<PlayByPlay>(_engine, stdout);
@@ -271,6 +278,8 @@ bool App::LoadFirstScene() {
 }
 
 bool App::Frame(float& realDelta) {
+    if (_stats.IsOpen())
+        _stats.FrameBegins();
     double runTime = _engine.time().realTime;
     bool quit = false;
     std::string error;
@@ -291,6 +300,8 @@ bool App::Frame(float& realDelta) {
         TakeScreenshots(runTime);
         _window->Present();
     }
+    if (!StatsWritten(false))
+        return false;
     if (RunsInRealTime())
         realDelta = MeasureRealDelta();
     else if (_clock)
@@ -305,6 +316,18 @@ bool App::ObserversFailed() {
     engine::Log::Error("--trace: " + _trace->Error() + "; the run stops here");
     _failed = true;
     return true;
+}
+
+// Stats that cannot be written end the run, as a trace does.
+bool App::StatsWritten(bool last) {
+    if (!_stats.IsOpen() || _failed)
+        return true;
+    std::string error;
+    if (last ? _stats.Finish(_engine, error) : _stats.FrameEnded(_engine, error))
+        return true;
+    engine::Log::Error("--stats: " + error + "; the run stops here");
+    _failed = true;
+    return false;
 }
 
 std::vector<engine::PointerEvent> App::GatherInput(double runTime, bool& quit) {

@@ -12,6 +12,7 @@
 #include "app/HapticsObserver.h"
 #include "app/InputRecorder.h"
 #include "app/PlayByPlay.h"
+#include "app/RunStats.h"
 #include "app/TraceWriter.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/AudioModule.h"
@@ -48,6 +49,7 @@ private:
     bool TakeRecordedTiming(const engine::InputScript& script);
     bool RunsInRealTime() const;
     bool ObserversFailed();
+    bool StatsWritten(bool last);
     bool LoadFirstScene();
     void AddModules();
     bool Frame(float& realDelta);
@@ -65,6 +67,7 @@ private:
     std::unique_ptr<engine::EngineModule> _physics;
     engine::LineFile _traceFile;
     std::unique_ptr<TraceWriter> _trace;
+    RunStats _stats;
     std::optional<engine::InputScriptPlayer> _script;
     InputRecorder _recorder;
     std::unique_ptr<Autoplay> _autoplay;

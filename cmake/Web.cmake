@@ -12,8 +12,14 @@ list(APPEND CMAKE_FIND_ROOT_PATH ${NAILRUSH_WEB_PREFIX} ${NAILRUSH_WEB_HEADERS})
 
 # Emscripten's libc++ lacks <coroutine> and floating-point <charconv>; these fill the gaps.
 include_directories(BEFORE SYSTEM ${CMAKE_CURRENT_LIST_DIR}/web-include)
+# The header-only libraries are seen everywhere, as the system include folder is natively.
+include_directories(SYSTEM ${NAILRUSH_WEB_HEADERS})
 # Coroutines hand control from one to the next with tail calls (every current browser has them).
-add_compile_options(-fexceptions -mtail-call -Wno-deprecated-experimental-coroutine)
+# Only those: clang 14 also turns ordinary calls in tail position into tail calls, even when
+# they pass a struct by value through a copy in the caller's frame, which the tail call frees
+# (a colour argument then reads whatever lands there next).
+add_compile_options(-fexceptions -mtail-call -fno-optimize-sibling-calls
+                    -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions -mtail-call)
 
 function(_nailrush_web_library target)

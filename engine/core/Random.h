@@ -1,8 +1,9 @@
 #pragma once
 // Seedable random numbers. Headless runs seed it so the same input gives the same run, on the
-// desktop and in the browser alike: the standard library's distributions are not specified bit
-// for bit (libstdc++ and libc++ draw differently from the same engine), so every draw here is
-// made from the engine's raw 64-bit output, which the standard does pin down.
+// desktop and in the browser alike. The standard library's distributions are not specified bit
+// for bit (libstdc++ and libc++ draw differently from the same engine), so the draws are made
+// here from the engine's raw 64-bit output, which the standard does pin down, in the way
+// libstdc++'s distributions make them: runs recorded with the desktop build play on unchanged.
 #include <cstdint>
 #include <random>
 
@@ -27,17 +28,13 @@ public:
     static Random& Shared();
 
 private:
-    // Uniform in [0, span - 1], without the bias of a plain modulo.
+    // Uniform in [0, span - 1]: one draw scaled by multiplication, redrawn in the rare case
+    // that would favour some values.
     uint64_t Below(uint64_t span);
-    // Uniform in [-1, 1].
-    float Signed();
+    // Uniform in [0, 1) with float precision.
+    float Canonical();
 
     std::mt19937_64 _gen;
 };
-
-// Uniform in [0, 1) from the top 53 bits of one draw: the same double with any standard library.
-inline double UnitInterval(std::mt19937_64& gen) {
-    return static_cast<double>(gen() >> 11) * 0x1.0p-53;
-}
 
 }  // namespace engine

@@ -1,15 +1,12 @@
 #include "engine/platform/HapticPulse.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
-
-#include "engine/core/ComponentRegistry.h"
 
 namespace engine {
 
 namespace {
-
-Registrar<HapticPulse> pulseType;
 
 std::vector<Handle<HapticPulse>>& Listed() {
     static std::vector<Handle<HapticPulse>> pulses;

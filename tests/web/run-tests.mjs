@@ -102,6 +102,16 @@ function checkSameTrace(desktop, web) {
     `traces differ at line ${first + 1} of ${desktop.length} (page has ${web.length}):\n  desktop ${desktop[first]}\n  page    ${web[first]}`);
 }
 
+// Where the level scene puts a part of the screen: the centre of an element of the HUD, in
+// logical pixels from the top left (every one of them hangs from a corner of the full screen).
+const scene = JSON.parse(readFileSync(path.join(root, 'assets/scenes/level.json'), 'utf8'));
+function centreOf(id) {
+  const { rect } = scene.objects.find((o) => o.id === id);
+  const x = rect.anchorMin[0] * 1080 + rect.position[0] + (0.5 - rect.pivot[0]) * rect.size[0];
+  const yUp = rect.anchorMin[1] * 1920 + rect.position[1] + (0.5 - rect.pivot[1]) * rect.size[1];
+  return { x, y: 1920 - yUp };
+}
+
 const tests = [];
 const test = (name, fn) => tests.push({ name, fn });
 
@@ -115,9 +125,10 @@ test('the page loads without console errors and shows the waiting phase', async 
     check(image.width === PHONE.width * PHONE.deviceScaleFactor, `screenshot is ${image.width} px wide`);
     const colours = countColours(image);
     check(colours > 12, `only ${colours} colours on screen`);
-    // The hint's text lines sit in the lower part of the screen (its box: 900 x 400 around
-    // 520 logical pixels above the bottom); the top band above the HUD has no white text.
-    const hint = whiteShare(image, PHONE, 90, 1920 - 520 + 60, 990, 1920 - 520 + 250);
+    // The hint's two white text lines sit around the middle of its box in the lower part of
+    // the screen; the band in the middle of the screen has no white text.
+    const hintAt = centreOf('Hint');
+    const hint = whiteShare(image, PHONE, hintAt.x - 450, hintAt.y - 100, hintAt.x + 450, hintAt.y + 100);
     const sky = whiteShare(image, PHONE, 100, 700, 980, 900);
     check(hint > 0.04, `the waiting hint is not on screen (${(hint * 100).toFixed(1)}% white)`);
     check(hint > sky * 3, `the hint area is no whiter than the scene (${hint} vs ${sky})`);
@@ -208,8 +219,8 @@ test('a touch on the sound switch turns it off, and it stays off after a reload'
     await page.goto(server.url, { waitUntil: 'load' });
     await waitForGame(page, log);
     await sleep(500);
-    // The switch: 70 x 70 logical pixels, 40 from the left edge, centred 330 below the top.
-    const toggle = logicalToCss(PHONE, 75, 330);
+    const sound = centreOf('SfxToggle');
+    const toggle = logicalToCss(PHONE, sound.x, sound.y);
     const checkmarkGreen = async () => {
       const [r, g, b] = (await screenshotPixels(page)).at(toggle.x * PHONE.deviceScaleFactor, toggle.y * PHONE.deviceScaleFactor);
       return g > 150 && g > r + 40 && g > b + 40;
@@ -246,8 +257,8 @@ test('with the vibration switch off no blow vibrates; switches and coins survive
     await page.goto(server.url, { waitUntil: 'load' });
     await waitForGame(page, log);
     await sleep(500);
-    // The vibration switch sits under the sound switch, 420 below the top.
-    await touch(page, logicalToCss(SMALL, 75, 420), 80);
+    const vibration = centreOf('VibToggle');
+    await touch(page, logicalToCss(SMALL, vibration.x, vibration.y), 80);
     await page.waitForFunction(() => (window.nailrushSaves || 0) > 0, { timeout: 5000 });
 
     log.lines.length = 0;
