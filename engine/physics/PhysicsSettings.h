@@ -18,7 +18,7 @@ public:
     // collide with itself).
     std::vector<Vec3> ignoreLayerPairs;
     // Contact solver passes per step. Bodies resting or rolling side by side, with nothing
-    // stacked, settle in a few; every pass costs time for every contact.
+    // stacked, settle in a few; every pass costs time for every contact. 1 to 100.
     int solverIterations = 10;
 
     void Describe(FieldVisitor& v) override {
