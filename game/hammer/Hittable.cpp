@@ -14,9 +14,4 @@ void Hittable::Validate(engine::Validation& check) const {
     check.InRange(_waitTime, 0.0f, 60.0f, "_waitTime", "seconds");
 }
 
-namespace {
-// Registered so that scene fields and action lists may name the contract itself.
-engine::Registrar<Hittable> registrar;
-}  // namespace
-
 }  // namespace game

@@ -147,7 +147,8 @@ struct WritableField {
 
 std::vector<WritableField> AllWritableFields() {
     std::vector<WritableField> out;
-    for (const auto& [name, type] : ComponentRegistry::Get().Types()) {
+    testing_support::World world;
+    for (const auto& [name, type] : world.engine.Types().Types()) {
         if (!type.create)
             continue;  // abstract: its fields are checked through the concrete types
         std::unique_ptr<Component> c = type.create();
