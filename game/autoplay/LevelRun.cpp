@@ -107,18 +107,26 @@ private:
     bool _done = false;
 };
 
+// Slower than this (units per second), a coin counts as resting.
+constexpr float kRestingSpeed = 0.25f;
+
 // The platform the closing picks: the one under the leading coin as the camera lets go of it.
 class PlatformWatch {
 public:
     void AfterFrame(LevelStats& stats) {
+        if (stats.rowMultipliers.empty())
+            ReadRow(stats);
         FinalHitCoinsCreator* creator = FinalHitCoinsCreator::main.Get();
         if (!creator)
             return;
         if (creator->Following()) {
+            if (!_following)
+                Launched(*creator, stats);
             if (Rigidbody* leader = creator->FirstRollingObject()) {
                 _leaderX = leader->Position().x;
-                _following = true;
+                _leaderSpeed = leader->Velocity().Length();
             }
+            _following = true;
             return;
         }
         if (!_following)
@@ -128,6 +136,7 @@ public:
         if (!row)
             return;
         stats.leaderX = _leaderX;
+        stats.leaderResting = _leaderSpeed < kRestingSpeed;
         stats.platforms = static_cast<int>(row->platforms.size());
         BonusPlatform* platform = row->GetBonus(_leaderX);
         for (size_t i = 0; i < row->platforms.size(); ++i)
@@ -137,8 +146,24 @@ public:
     }
 
 private:
+    static void ReadRow(LevelStats& stats) {
+        if (BonusScene* row = BonusScene::main.Get())
+            for (const Handle<BonusPlatform>& platform : row->platforms)
+                if (BonusPlatform* p = platform.Get())
+                    stats.rowMultipliers.push_back(p->multiplier);
+    }
+    // The first frame after the launch: the coins' speeds are still nearly the launch's own.
+    static void Launched(const FinalHitCoinsCreator& creator, LevelStats& stats) {
+        for (const Handle<Rigidbody>& coin : creator.AllTransforms())
+            if (Rigidbody* body = coin.Get()) {
+                ++stats.launched;
+                stats.leadSpeed = std::max(stats.leadSpeed, body->Velocity().Length());
+            }
+    }
+
     bool _following = false;
     float _leaderX = 0;
+    float _leaderSpeed = 0;
 };
 
 }  // namespace

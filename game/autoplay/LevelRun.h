@@ -9,6 +9,7 @@
 //     game::LevelStats stats = game::PlayLevel(s);
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "game/autoplay/AutoPlayer.h"
 
@@ -39,7 +40,11 @@ struct LevelStats {
     int multiplier = 0;                 // of the platform under the leading coin; 0 when none
     int platform = -1;                  // its place in the row of platforms
     int platforms = 0;                  // platforms in the row
+    std::vector<int> rowMultipliers;    // theirs, in the row's order, once the row was seen
     float leaderX = 0;                  // where the leading coin was then
+    bool leaderResting = false;         // and whether it had come to rest by then
+    int launched = 0;                   // coins the final blow flung
+    float leadSpeed = 0;                // the fastest of them, just after the launch
     float launchForce = 0;              // the launcher's fill at the final blow
     double length = 0;                  // real seconds from the first tap to the last panel
     double partOne = 0, partTwo = 0;    // real seconds each part lasted
