@@ -3,13 +3,14 @@
 // in), into a scene that is thrown away, and prints every problem found. Paths inside the
 // files are relative to the assets folder (the project's assets/ unless --assets says).
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/core/Core.h"
+#include "engine/data/LoadLimits.h"
 #include "engine/data/SceneFiles.h"
+#include "engine/data/SceneText.h"
+#include "game/GameTypes.h"
 
 int main(int argc, char** argv) {
     std::string assets = NAILRUSH_ASSETS;
@@ -26,19 +27,19 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine::Engine engine;
+    game::RegisterSceneTypes(engine.Types());
     engine::data::SetAssetsRoot(engine, assets);
     int failed = 0;
     for (const std::string& file : files) {
         // Files named on the command line are relative to where the tool runs.
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
+        std::string text, why;
+        bool readable =
+            engine::data::ReadRegularFile(file, engine::data::kMaxSceneFileBytes, text, why);
         engine::Scene scratch(&engine, file);
         std::vector<std::string> errors;
-        bool ok =
-            in ? engine::data::LoadFromString(engine, scratch, text.str(), file, errors) : false;
-        if (!in)
-            errors.push_back(file + ": cannot be read");
+        bool ok = readable && engine::data::LoadFromString(engine, scratch, text, file, errors);
+        if (!readable)
+            errors.push_back(file + ": " + why);
         for (auto& e : errors)
             std::fprintf(stderr, "%s\n", e.c_str());
         std::printf("%s: %s\n", file.c_str(), ok ? "ok" : "FAILED");

@@ -43,6 +43,8 @@ public:
     ~Component() override = default;
 
     GameObject& gameObject() const { return *_gameObject; }
+    // False only for a component made on its own, not added to an object.
+    bool HasGameObject() const { return _gameObject != nullptr; }
     Transform& transform() const;
     Scene& scene() const;
     Engine& engine() const;

@@ -1,7 +1,7 @@
 #include "engine/core/GameObject.h"
 
 #include "engine/core/Component.h"
-#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -43,7 +43,7 @@ void GameObject::RemoveComponent(Component& component) {
 }
 
 Component* GameObject::FindComponentByTypeName(const std::string& typeName) const {
-    const ComponentType* type = ComponentRegistry::Get().Find(typeName);
+    const ComponentType* type = _scene->GetEngine()->Types().Find(typeName);
     for (auto& c : _components) {
         if (c->_destroyed)
             continue;

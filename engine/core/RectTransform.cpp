@@ -1,12 +1,6 @@
 #include "engine/core/RectTransform.h"
 
-#include "engine/core/ComponentRegistry.h"
-
 namespace engine {
-
-namespace {
-engine::Registrar<RectTransform> registrar;
-}
 
 Rect RectTransform::ParentRect() const {
     if (auto* p = dynamic_cast<const RectTransform*>(Parent()))
@@ -15,31 +9,41 @@ Rect RectTransform::ParentRect() const {
     return {0, 0, kScreenWidth, kScreenHeight};
 }
 
-Vec2 RectTransform::AnchorReference() const {
-    Rect p = ParentRect();
+Vec2 RectTransform::AnchorReference(Rect p) const {
     Vec2 amin{p.x + anchorMin.x * p.width, p.y + anchorMin.y * p.height};
     Vec2 amax{p.x + anchorMax.x * p.width, p.y + anchorMax.y * p.height};
     return {amin.x + (amax.x - amin.x) * pivot.x, amin.y + (amax.y - amin.y) * pivot.y};
 }
 
 Vec2 RectTransform::AnchoredPosition() const {
-    Vec2 ref = AnchorReference();
+    Vec2 ref = AnchorReference(ParentRect());
     return {_localPosition.x - ref.x, _localPosition.y - ref.y};
 }
 
 void RectTransform::SetAnchoredPosition(Vec2 p) {
-    Vec2 ref = AnchorReference();
+    SetAnchoredPositionWithin(p, ParentRect());
+}
+
+void RectTransform::SetAnchoredPositionWithin(Vec2 p, Rect parentRect) {
+    Vec2 ref = AnchorReference(parentRect);
     SetLocalPosition({ref.x + p.x, ref.y + p.y, _localPosition.z});
 }
 
 Vec2 RectTransform::Size() const {
-    Rect p = ParentRect();
+    return SizeWithin(ParentRect());
+}
+
+Vec2 RectTransform::SizeWithin(Rect p) const {
     return {(anchorMax.x - anchorMin.x) * p.width + sizeDelta.x,
             (anchorMax.y - anchorMin.y) * p.height + sizeDelta.y};
 }
 
 Rect RectTransform::LocalRect() const {
-    Vec2 s = Size();
+    return LocalRectWithin(ParentRect());
+}
+
+Rect RectTransform::LocalRectWithin(Rect parentRect) const {
+    Vec2 s = SizeWithin(parentRect);
     return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
 }
 

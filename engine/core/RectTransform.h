@@ -40,10 +40,15 @@ public:
     // The rectangle in screen pixels, including the scale of the chain (rotation ignored).
     Rect ScreenRect() const;
     Vec2 Size() const;
+    // The same for a parent rectangle already at hand (ParentRect() walks up the chain), so a
+    // pass over a whole hierarchy, parents first, stays linear.
+    void SetAnchoredPositionWithin(Vec2 p, Rect parentRect);
+    Rect LocalRectWithin(Rect parentRect) const;
 
 private:
-    Rect ParentRect() const;       // in the parent's local space
-    Vec2 AnchorReference() const;  // in the parent's local space
+    Rect ParentRect() const;                      // in the parent's local space
+    Vec2 AnchorReference(Rect parentRect) const;  // in the parent's local space
+    Vec2 SizeWithin(Rect parentRect) const;
 };
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 // Cloning: a copy of an object hierarchy whose internal references point into the copy.
-#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
 #include "engine/core/FieldAccess.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
@@ -34,7 +34,38 @@ class Cloner {
 public:
     explicit Cloner(Scene& into) : _into(into) {}
 
-    GameObject* CloneTree(const GameObject& src, Transform* parent) {
+    // Pre-order, children in order, without recursion: a hierarchy may be deep.
+    GameObject* CloneTree(const GameObject& root) {
+        struct Step {
+            const GameObject* src;
+            Transform* parent;
+        };
+        std::vector<Step> stack{{&root, nullptr}};
+        GameObject* rootCopy = nullptr;
+        while (!stack.empty()) {
+            Step step = stack.back();
+            stack.pop_back();
+            GameObject* dst = CloneOne(*step.src, step.parent);
+            rootCopy = rootCopy ? rootCopy : dst;
+            auto& children = step.src->transform().Children();
+            for (auto it = children.rbegin(); it != children.rend(); ++it)
+                if (!(*it)->gameObject().IsDestroyed())
+                    stack.push_back({&(*it)->gameObject(), &dst->transform()});
+        }
+        return rootCopy;
+    }
+
+    void CopyFields() {
+        for (auto& p : _pairs) {
+            auto from = CollectFields(*p.from);
+            auto to = CollectFields(*p.to);
+            for (size_t i = 0; i < from.size() && i < to.size(); ++i)
+                CopyFieldValue(from[i].info, from[i].member, to[i].member, _map);
+        }
+    }
+
+private:
+    GameObject* CloneOne(const GameObject& src, Transform* parent) {
         bool rect = dynamic_cast<const RectTransform*>(&src.transform()) != nullptr;
         GameObject* dst = _into.CreateObject(src.name, nullptr, rect);
         dst->tag = src.tag;
@@ -50,7 +81,7 @@ public:
         for (auto& c : src.Components()) {
             if (c.get() == &src.transform() || c->IsDestroyed())
                 continue;
-            std::unique_ptr<Component> copy = ComponentRegistry::Get().Create(c->TypeName());
+            std::unique_ptr<Component> copy = _into.GetEngine()->Types().Create(c->TypeName());
             if (!copy) {
                 Log::Error(std::string("cannot clone component ") + c->TypeName() + " of '" +
                            src.name + "': type not registered");
@@ -61,22 +92,9 @@ public:
             _map[c.get()] = added;
             _pairs.push_back({c.get(), added});
         }
-        for (Transform* child : src.transform().Children())
-            if (!child->gameObject().IsDestroyed())
-                CloneTree(child->gameObject(), &dst->transform());
         return dst;
     }
 
-    void CopyFields() {
-        for (auto& p : _pairs) {
-            auto from = CollectFields(*p.from);
-            auto to = CollectFields(*p.to);
-            for (size_t i = 0; i < from.size() && i < to.size(); ++i)
-                CopyFieldValue(from[i].info, from[i].member, to[i].member, _map);
-        }
-    }
-
-private:
     Scene& _into;
     CloneMap _map;
     std::vector<ClonePair> _pairs;
@@ -90,7 +108,7 @@ GameObject* Scene::Instantiate(const GameObject& source, Vec3 position, Quat rot
                                Transform* parent) {
     AwakeBatch batch(*this);
     Cloner cloner(*this);
-    GameObject* root = cloner.CloneTree(source, nullptr);
+    GameObject* root = cloner.CloneTree(source);
     cloner.CopyFields();
     if (parent)
         root->transform().SetParent(parent, false);
@@ -102,7 +120,7 @@ GameObject* Scene::Instantiate(const GameObject& source, Transform* parent,
                                bool worldPositionStays) {
     AwakeBatch batch(*this);
     Cloner cloner(*this);
-    GameObject* root = cloner.CloneTree(source, nullptr);
+    GameObject* root = cloner.CloneTree(source);
     cloner.CopyFields();
     if (parent) {
         if (worldPositionStays) {

@@ -3,15 +3,10 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
 namespace engine {
-
-namespace {
-engine::Registrar<Transform> registrar;
-}
 
 void Transform::Refresh() const {
     WorldPose& w = _world;
@@ -90,7 +85,9 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == _parent)
         return true;
-    if (parent && parent->IsChildOf(*this)) {
+    // Only an object with children can be made a child of its own descendant; checking that
+    // first keeps building a deep hierarchy top-down linear.
+    if (parent && (parent == this || (!_children.empty() && parent->IsChildOf(*this)))) {
         Log::Error("'" + gameObject().name + "' cannot become a child of its own descendant '" +
                    parent->gameObject().name + "'");
         return false;
@@ -117,8 +114,11 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
 void Transform::DetachFromParent() {
     if (!_parent)
         return;
+    // From the back: children are usually removed newest first (a scene deleting its objects).
     auto& siblings = _parent->_children;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    auto it = std::find(siblings.rbegin(), siblings.rend(), this);
+    if (it != siblings.rend())
+        siblings.erase(std::next(it).base());
     SetParentLink(nullptr);
 }
 

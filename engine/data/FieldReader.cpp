@@ -2,8 +2,9 @@
 
 #include <cfloat>
 #include <climits>
+#include <cmath>
 
-#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/data/ComponentLookup.h"
 #include "engine/data/TemplateLibrary.h"
@@ -128,12 +129,16 @@ bool FieldReader::ReadFloat(const json& value, float& out, const std::string& pa
         WrongType(value, path, "a number");
         return false;
     }
+    // Up to the point halfway past the largest float: anything below it rounds to a finite
+    // float, which is how the shortest spelling of FLT_MAX (3.4028235e+38, a little above it)
+    // reads back.
+    constexpr double kBeyond = 0x1.ffffffp+127;
     double d = value.get<double>();
-    if (!(d >= -FLT_MAX && d <= FLT_MAX)) {
+    if (!(std::abs(d) < kBeyond)) {
         _errors.Add(path, "expected a number within the range of a float");
         return false;
     }
-    out = static_cast<float>(d);
+    out = d > FLT_MAX ? FLT_MAX : d < -FLT_MAX ? -FLT_MAX : static_cast<float>(d);
     return true;
 }
 
@@ -294,9 +299,9 @@ void FieldReader::ReadSound(const json& value, SoundClip& out, const std::string
         return;
     }
     std::string file = value["sound"].get<std::string>();
-    if (!_context.AssetExists(file)) {
-        _errors.Add(Child(path, "sound"),
-                    "expected a sound file under the assets folder, '" + file + "' does not exist");
+    std::string why;
+    if (!_context.CheckAsset(file, why)) {
+        _errors.Add(Child(path, "sound"), why);
         return;
     }
     out.path = file;
@@ -344,7 +349,7 @@ bool FieldReader::ReadCall(const json& value, ActionCall& out, bool withBool,
                                                   "', it has no " + typeName);
         return false;
     }
-    auto& registry = ComponentRegistry::Get();
+    const ComponentRegistry& registry = c->engine().Types();
     std::string opName = op.get<std::string>();
     bool known = withBool ? registry.FindBoolOp(*c, opName) != nullptr
                           : registry.FindOp(*c, opName) != nullptr;

@@ -34,8 +34,9 @@ public:
     virtual GameObject* Object(const std::string& id) const = 0;
     // The root of the template at `path` (loaded on first use), or null after reporting why.
     virtual GameObject* Template(const std::string& path, const std::string& jsonPath) = 0;
-    // Whether an asset file exists under the assets root.
-    virtual bool AssetExists(const std::string& path) const = 0;
+    // Whether `path` names a regular file of a usable size inside the assets folder; if not,
+    // `why` says what was expected instead.
+    virtual bool CheckAsset(const std::string& path, std::string& why) const = 0;
 };
 
 class FieldReader {

@@ -1,13 +1,14 @@
 #include "engine/data/SceneBuilder.h"
 
-#include <algorithm>
-#include <filesystem>
-#include <numeric>
+#include <sys/stat.h>
 
-#include "engine/core/ComponentRegistry.h"
+#include <algorithm>
+
+#include "engine/core/Engine.h"
 #include "engine/core/FieldAccess.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
+#include "engine/data/LoadLimits.h"
 #include "engine/data/TemplateLibrary.h"
 
 namespace engine::data {
@@ -44,9 +45,26 @@ GameObject* SceneBuilder::Template(const std::string& path, const std::string& j
     return _templates(path, jsonPath, _errors);
 }
 
-bool SceneBuilder::AssetExists(const std::string& path) const {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(_library.Resolve(path), ec);
+bool SceneBuilder::CheckAsset(const std::string& path, std::string& why) const {
+    std::string file;
+    if (!_library.ResolveInside(path, file, why))
+        return false;
+    struct stat st {};
+    // lstat: the resolved path has no links left, unless one was put there since.
+    if (::lstat(file.c_str(), &st) != 0) {
+        why = "expected a sound file under the assets folder, '" + path + "' does not exist";
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        why = "expected a sound file under the assets folder, '" + path + "' is not a regular file";
+        return false;
+    }
+    if (static_cast<unsigned long long>(st.st_size) > kMaxSoundFileBytes) {
+        why = "expected a sound file of at most " + std::to_string(kMaxSoundFileBytes) +
+              " bytes, '" + path + "' is larger";
+        return false;
+    }
+    return true;
 }
 
 void SceneBuilder::Build(const json& document) {
@@ -59,9 +77,15 @@ void SceneBuilder::Build(const json& document) {
     const json& objects = document["objects"];
     for (size_t i = 0; i < objects.size(); ++i)
         CreateObject(objects[i], Child("/objects", i));
+    // The hierarchy is checked whole before any of it is linked, so linking it and placing the
+    // objects, parents first, is linear however deep it goes.
     for (Entry& e : _entries)
-        SetParent(e);
-    ApplyPlacements();
+        FindParent(e);
+    BreakCycles();
+    LimitDepth();
+    std::vector<size_t> order = ParentsFirst();
+    Attach(order);
+    ApplyPlacements(order);
     for (const Entry& e : _entries)
         AddComponents(e);
     // Fields last: references may point at any component of the file.
@@ -107,10 +131,11 @@ void SceneBuilder::CreateObject(const json& j, const std::string& path) {
             _errors.Add(Child(path, "id"), "expected an id unique in this file, '" + id +
                                                "' is used by an earlier object");
     }
+    _entryOf[o] = static_cast<int>(_entries.size());
     _entries.push_back({&j, path, o});
 }
 
-void SceneBuilder::SetParent(Entry& e) {
+void SceneBuilder::FindParent(Entry& e) {
     if (!e.json->contains("parent"))
         return;
     const json& p = (*e.json)["parent"];
@@ -125,35 +150,88 @@ void SceneBuilder::SetParent(Entry& e) {
                               p.get<std::string>() + "'");
         return;
     }
-    // Checked here rather than left to SetParent, which would log its own complaint.
-    Transform& self = e.object->transform();
-    if (parent == e.object || parent->transform().IsChildOf(self) ||
-        !self.SetParent(&parent->transform(), false)) {
-        _errors.Add(path, "expected a parent outside this object's own children, '" +
-                              p.get<std::string>() + "' makes a cycle");
-        return;
+    e.parent = _entryOf.at(parent);
+}
+
+void SceneBuilder::BreakCycles() {
+    // Each object has one parent, so each group of linked objects holds at most one cycle; the
+    // link reported is the one of the cycle's last object in the file.
+    enum : char { kNew, kOnPath, kDone };
+    std::vector<char> state(_entries.size(), kNew);
+    std::vector<int> path;
+    for (size_t start = 0; start < _entries.size(); ++start) {
+        path.clear();
+        int i = static_cast<int>(start);
+        for (; i >= 0 && state[i] == kNew; i = _entries[i].parent) {
+            state[i] = kOnPath;
+            path.push_back(i);
+        }
+        if (i >= 0 && state[i] == kOnPath) {
+            auto from = std::find(path.begin(), path.end(), i);
+            Entry& last = _entries[*std::max_element(from, path.end())];
+            _errors.Add(Child(last.path, "parent"),
+                        "expected a parent outside this object's own children, '" +
+                            (*last.json)["parent"].get<std::string>() + "' makes a cycle");
+            last.parent = -1;
+        }
+        for (int j : path)
+            state[j] = kDone;
     }
 }
 
-int SceneBuilder::Depth(const Entry& e) const {
-    int depth = 0;
-    for (Transform* t = e.object->transform().Parent(); t; t = t->Parent())
-        ++depth;
-    return depth;
+void SceneBuilder::LimitDepth() {
+    std::vector<char> known(_entries.size(), 0);
+    std::vector<int> path;
+    for (size_t start = 0; start < _entries.size(); ++start) {
+        path.clear();
+        int i = static_cast<int>(start);
+        for (; i >= 0 && !known[i]; i = _entries[i].parent)
+            path.push_back(i);
+        int depth = i >= 0 ? _entries[i].depth : -1;
+        for (auto it = path.rbegin(); it != path.rend(); ++it) {
+            Entry& e = _entries[*it];
+            known[*it] = 1;
+            e.depth = ++depth;
+            if (depth <= kMaxObjectDepth)
+                continue;
+            // Cut here, so the rest of a long chain reports once per limit's worth of objects.
+            _errors.Add(Child(e.path, "parent"), "expected at most " +
+                                                     std::to_string(kMaxObjectDepth) +
+                                                     " parents above an object, this one has more");
+            e.parent = -1;
+            e.depth = depth = 0;
+        }
+    }
 }
 
-void SceneBuilder::ApplyPlacements() {
-    // Parents first: an anchored position depends on the parent's rectangle.
+std::vector<size_t> SceneBuilder::ParentsFirst() const {
+    std::vector<size_t> start(kMaxObjectDepth + 2, 0);
+    for (const Entry& e : _entries)
+        ++start[e.depth + 1];
+    for (size_t d = 1; d < start.size(); ++d)
+        start[d] += start[d - 1];
     std::vector<size_t> order(_entries.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::vector<int> depth(_entries.size());
     for (size_t i = 0; i < _entries.size(); ++i)
-        depth[i] = Depth(_entries[i]);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return depth[a] < depth[b]; });
+        order[start[_entries[i].depth]++] = i;
+    return order;
+}
+
+void SceneBuilder::Attach(const std::vector<size_t>& order) {
+    // Parents first: each object joins its parent while it has no children of its own yet.
+    for (size_t i : order) {
+        const Entry& e = _entries[i];
+        if (e.parent >= 0)
+            e.object->transform().SetParent(&_entries[e.parent].object->transform(), false);
+    }
+}
+
+void SceneBuilder::ApplyPlacements(const std::vector<size_t>& order) {
+    // Parents first: an anchored position depends on the parent's rectangle, which is kept per
+    // entry so that no element looks up its chain again.
+    std::vector<Rect> rects(_entries.size());
     for (size_t i : order) {
         ApplyTransform(_entries[i]);
-        ApplyRect(_entries[i]);
+        ApplyRect(_entries[i], rects);
     }
 }
 
@@ -183,10 +261,15 @@ void SceneBuilder::ApplyTransform(const Entry& e) {
         tr.SetLocalScale({v[0], v[1], v[2]});
 }
 
-void SceneBuilder::ApplyRect(const Entry& e) {
+void SceneBuilder::ApplyRect(const Entry& e, std::vector<Rect>& rects) {
     auto* rt = dynamic_cast<RectTransform*>(&e.object->transform());
     if (!rt)
         return;
+    bool rectParent =
+        e.parent >= 0 && dynamic_cast<RectTransform*>(&_entries[e.parent].object->transform());
+    Rect parentRect = rectParent ? rects[e.parent] : Rect{0, 0, kScreenWidth, kScreenHeight};
+    size_t self = static_cast<size_t>(&e - _entries.data());
+    rects[self] = rt->LocalRectWithin(parentRect);
     const json& r = (*e.json)["rect"];
     std::string path = Child(e.path, "rect");
     const char* shape = "a rect {\"anchorMin\", \"anchorMax\", \"pivot\", \"size\", \"position\"}";
@@ -203,7 +286,8 @@ void SceneBuilder::ApplyRect(const Entry& e) {
     read("size", rt->sizeDelta);
     Vec2 anchored;
     read("position", anchored);
-    rt->SetAnchoredPosition(anchored);
+    rt->SetAnchoredPositionWithin(anchored, parentRect);
+    rects[self] = rt->LocalRectWithin(parentRect);
 }
 
 void SceneBuilder::AddComponents(const Entry& e) {
@@ -234,7 +318,7 @@ void SceneBuilder::AddComponent(GameObject& object, const json& j, const std::st
                     "\"rect\" set");
         return;
     }
-    std::unique_ptr<Component> c = ComponentRegistry::Get().Create(type);
+    std::unique_ptr<Component> c = _into.GetEngine()->Types().Create(type);
     if (!c) {
         _errors.Add(Child(path, "type"),
                     "expected a registered component type, '" + type + "' is unknown");

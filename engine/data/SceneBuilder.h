@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/RectTransform.h"
 #include "engine/data/FieldReader.h"
 #include "engine/data/LoadErrors.h"
 
@@ -41,13 +42,15 @@ public:
 
     GameObject* Object(const std::string& id) const override;
     GameObject* Template(const std::string& path, const std::string& jsonPath) override;
-    bool AssetExists(const std::string& path) const override;
+    bool CheckAsset(const std::string& path, std::string& why) const override;
 
 private:
     struct Entry {
         const nlohmann::json* json;
         std::string path;
         GameObject* object = nullptr;
+        int parent = -1;  // index of the parent's entry
+        int depth = 0;    // parents above it
     };
     struct Part {
         Component* component;
@@ -56,14 +59,18 @@ private:
     };
 
     void CreateObject(const nlohmann::json& json, const std::string& path);
-    void SetParent(Entry& entry);
-    void ApplyPlacements();
+    void FindParent(Entry& entry);
+    void BreakCycles();
+    void LimitDepth();
+    // Entry indices with parents before their children, each depth in file order.
+    std::vector<size_t> ParentsFirst() const;
+    void Attach(const std::vector<size_t>& order);
+    void ApplyPlacements(const std::vector<size_t>& order);
     void ApplyTransform(const Entry& entry);
-    void ApplyRect(const Entry& entry);
+    void ApplyRect(const Entry& entry, std::vector<Rect>& rects);
     void AddComponents(const Entry& entry);
     void AddComponent(GameObject& object, const nlohmann::json& json, const std::string& path);
     void ReadFields(const Part& part);
-    int Depth(const Entry& entry) const;
 
     Scene& _into;
     LoadErrors& _errors;
@@ -73,6 +80,7 @@ private:
     std::vector<Entry> _entries;
     std::vector<Part> _parts;
     std::unordered_map<std::string, GameObject*> _ids;
+    std::unordered_map<const GameObject*, int> _entryOf;
 };
 
 }  // namespace engine::data

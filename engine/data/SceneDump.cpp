@@ -16,17 +16,20 @@ namespace {
 
 class Dumper {
 public:
-    void Collect(const GameObject& object) {
-        if (object.IsDestroyed())
-            return;
-        _order.push_back(&object);
-        std::string id = object.name.empty() ? "object" : object.name;
-        for (int n = 2; _used.count(id); ++n)
-            id = (object.name.empty() ? "object" : object.name) + " (" + std::to_string(n) + ")";
-        _used.insert(id);
-        _ids[&object] = id;
-        for (Transform* child : object.transform().Children())
-            Collect(child->gameObject());
+    // Pre-order, children in order, without recursion: a hierarchy may be deep.
+    void Collect(const GameObject& root) {
+        std::vector<const GameObject*> stack{&root};
+        while (!stack.empty()) {
+            const GameObject& object = *stack.back();
+            stack.pop_back();
+            if (object.IsDestroyed())
+                continue;
+            _order.push_back(&object);
+            _ids[&object] = UniqueId(object.name.empty() ? "object" : object.name);
+            auto& children = object.transform().Children();
+            for (auto it = children.rbegin(); it != children.rend(); ++it)
+                stack.push_back(&(*it)->gameObject());
+        }
     }
 
     json Write() const {
@@ -90,6 +93,20 @@ private:
         return out;
     }
 
+    // The name, or "name (n)" with the smallest n from 2 not taken yet. The search for each name
+    // goes on from where its last one ended, so many objects of one name stay linear.
+    std::string UniqueId(const std::string& base) {
+        std::string id = base;
+        if (_used.count(id)) {
+            int& n = _nextSuffix.try_emplace(base, 2).first->second;
+            for (id = base + " (" + std::to_string(n) + ")"; _used.count(id);)
+                id = base + " (" + std::to_string(++n) + ")";
+            ++n;
+        }
+        _used.insert(id);
+        return id;
+    }
+
     const std::string* Id(const GameObject* o) const {
         auto it = _ids.find(o);
         return it == _ids.end() ? nullptr : &it->second;
@@ -98,6 +115,7 @@ private:
     std::vector<const GameObject*> _order;
     std::unordered_map<const GameObject*, std::string> _ids;
     std::unordered_set<std::string> _used;
+    std::unordered_map<std::string, int> _nextSuffix;
 };
 
 }  // namespace

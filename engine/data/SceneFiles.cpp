@@ -1,16 +1,16 @@
 #include "engine/data/SceneFiles.h"
 
 #include <algorithm>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Component.h"  // Scene.h uses Component without including it
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/data/LoadLimits.h"
 #include "engine/data/SceneBuilder.h"
+#include "engine/data/SceneText.h"
 #include "engine/data/TemplateLibrary.h"
 
 namespace engine::data {
@@ -19,24 +19,16 @@ using nlohmann::json;
 
 namespace {
 
-bool ReadText(const std::string& file, std::string& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return !in.bad();
-}
-
-std::optional<json> Parse(const std::string& text, LoadErrors& errors) {
-    try {
-        return json::parse(text);
-    } catch (const json::exception& e) {
-        errors.Add("", std::string("expected valid JSON: ") + e.what());
-        return std::nullopt;
+// One load of a file and the templates it uses: templates that fail are remembered until the
+// outermost load ends.
+struct Session {
+    TemplateLibrary& library;
+    explicit Session(TemplateLibrary& l) : library(l) { ++library.sessions; }
+    ~Session() {
+        if (--library.sessions == 0)
+            library.failed.clear();
     }
-}
+};
 
 GameObject* TemplateForField(Engine& engine, const std::string& path, const std::string& jsonPath,
                              LoadErrors& errors);
@@ -85,7 +77,7 @@ GameObject* LoadTemplateText(Engine& engine, const std::string& key, const std::
                              std::vector<std::string>& out) {
     TemplateLibrary& library = TemplateLibrary::Of(engine);
     LoadErrors errors(key, out);
-    auto doc = Parse(text, errors);
+    auto doc = ParseSceneText(text, errors);
     if (!doc)
         return nullptr;
     // Marks the template as being loaded until this returns, however it returns.
@@ -101,31 +93,62 @@ GameObject* LoadTemplateText(Engine& engine, const std::string& key, const std::
     return root;
 }
 
+std::string Chain(const std::vector<std::string>& keys, const std::string& last) {
+    std::string chain;
+    for (auto& k : keys)
+        chain += k + " -> ";
+    return chain + last;
+}
+
+// Reads a template file the caller has not loaded yet; false after reporting why at `jsonPath`.
+bool ReadTemplateText(const TemplateLibrary& library, const std::string& key,
+                      const std::string& jsonPath, LoadErrors& errors, std::string& text) {
+    std::string file, why;
+    if (!library.ResolveInside(key, file, why)) {
+        errors.Add(jsonPath, why);
+        return false;
+    }
+    if (!ReadRegularFile(file, kMaxSceneFileBytes, text, why)) {
+        errors.Add(jsonPath, "expected a readable template file under the assets folder, '" + key +
+                                 "' " + why);
+        return false;
+    }
+    return true;
+}
+
 GameObject* TemplateForField(Engine& engine, const std::string& path, const std::string& jsonPath,
                              LoadErrors& errors) {
     TemplateLibrary& library = TemplateLibrary::Of(engine);
     std::string key = TemplateLibrary::Key(path);
     if (GameObject* cached = library.Find(key))
         return cached;
+    if (library.failed.count(key)) {
+        errors.Add(jsonPath, "expected a template that loads, '" + key + "' has the errors above");
+        return nullptr;
+    }
     if (std::find(library.loading.begin(), library.loading.end(), key) != library.loading.end()) {
-        std::string chain;
-        for (auto& k : library.loading)
-            chain += k + " -> ";
-        errors.Add(jsonPath, "expected a template that does not contain itself: " + chain + key);
+        errors.Add(jsonPath, "expected a template that does not contain itself: " +
+                                 Chain(library.loading, key));
+        return nullptr;
+    }
+    // Each template in use holds a few frames of the loader on the stack.
+    if (library.loading.size() >= static_cast<size_t>(kMaxTemplateNesting)) {
+        errors.Add(jsonPath, "expected templates nested at most " +
+                                 std::to_string(kMaxTemplateNesting) +
+                                 " deep: " + Chain(library.loading, key));
         return nullptr;
     }
     std::string text;
-    if (!ReadText(library.Resolve(key), text)) {
-        errors.Add(jsonPath, "expected an existing template file, '" + key +
-                                 "' was not found under " + library.assetsRoot);
+    if (!ReadTemplateText(library, key, jsonPath, errors, text))
         return nullptr;
-    }
     std::vector<std::string> inner;
     GameObject* root = LoadTemplateText(engine, key, text, inner);
     for (auto& m : inner)
         errors.AddRaw(m);
-    if (!root)
+    if (!root) {
+        library.failed.insert(key);
         errors.Add(jsonPath, "expected a template that loads, '" + key + "' has the errors above");
+    }
     return root;
 }
 
@@ -152,10 +175,10 @@ void InstallSceneLoader(Engine& engine, const std::string& assetsRoot) {
 
 bool LoadFile(Engine& engine, Scene& into, const std::string& path,
               std::vector<std::string>& errors) {
-    std::string text;
-    if (!ReadText(TemplateLibrary::Of(engine).Resolve(path), text)) {
-        LoadErrors(path, errors)
-            .Add("", "expected a readable scene file under " + AssetsRoot(engine));
+    std::string text, why;
+    std::string file = TemplateLibrary::Of(engine).Resolve(path);
+    if (!ReadRegularFile(file, kMaxSceneFileBytes, text, why)) {
+        LoadErrors(path, errors).Add("", "expected a readable scene file, '" + file + "' " + why);
         return false;
     }
     return LoadFromString(engine, into, text, path, errors);
@@ -163,8 +186,9 @@ bool LoadFile(Engine& engine, Scene& into, const std::string& path,
 
 bool LoadFromString(Engine& engine, Scene& into, const std::string& text, const std::string& name,
                     std::vector<std::string>& out) {
+    Session session(TemplateLibrary::Of(engine));
     LoadErrors errors(name, out);
-    auto doc = Parse(text, errors);
+    auto doc = ParseSceneText(text, errors);
     if (!doc || !Check(engine, *doc, errors, false))
         return false;
     Build(engine, into, *doc, errors);
@@ -174,15 +198,14 @@ bool LoadFromString(Engine& engine, Scene& into, const std::string& text, const 
 GameObject* LoadTemplate(Engine& engine, const std::string& path,
                          std::vector<std::string>& errors) {
     TemplateLibrary& library = TemplateLibrary::Of(engine);
+    Session session(library);
     std::string key = TemplateLibrary::Key(path);
     if (GameObject* cached = library.Find(key))
         return cached;
     std::string text;
-    if (!ReadText(library.Resolve(key), text)) {
-        LoadErrors(key, errors)
-            .Add("", "expected a readable template file under " + library.assetsRoot);
+    LoadErrors fileErrors(key, errors);
+    if (!ReadTemplateText(library, key, "", fileErrors, text))
         return nullptr;
-    }
     return LoadTemplateText(engine, key, text, errors);
 }
 

@@ -21,6 +21,31 @@ std::string TemplateLibrary::Resolve(const std::string& path) const {
     return (std::filesystem::path(assetsRoot) / p).string();
 }
 
+bool TemplateLibrary::ResolveInside(const std::string& path, std::string& full,
+                                    std::string& why) const {
+    namespace fs = std::filesystem;
+    if (path.empty() || path.find('\0') != std::string::npos) {
+        why = "expected a file path relative to the assets folder";
+        return false;
+    }
+    fs::path p(path);
+    if (p.is_absolute()) {
+        why = "expected a path relative to the assets folder, '" + path + "' is absolute";
+        return false;
+    }
+    // Resolved first, then checked: links inside the folder may point anywhere.
+    std::error_code ec;
+    fs::path root = fs::weakly_canonical(fs::absolute(assetsRoot, ec), ec);
+    fs::path file = ec ? fs::path() : fs::weakly_canonical(root / p, ec);
+    fs::path inside = file.lexically_relative(root);
+    if (ec || inside.empty() || *inside.begin() == ".." || inside == ".") {
+        why = "expected a path that stays inside the assets folder, '" + path + "' leads out of it";
+        return false;
+    }
+    full = file.string();
+    return true;
+}
+
 std::string TemplateLibrary::Key(const std::string& path) {
     return std::filesystem::path(path).lexically_normal().generic_string();
 }

@@ -3,6 +3,7 @@
 // templates already loaded into the engine's template store, by path. Templates survive scene
 // reloads; the cache holds weak handles, so an entry whose engine is gone reads as not loaded.
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,13 @@ public:
 
     std::string assetsRoot = ".";
 
-    // The file's full path: `path` under the assets root, unless it is absolute.
+    // The file's full path: `path` under the assets root, unless it is absolute. For the paths
+    // the program itself names (the scene list, the command line).
     std::string Resolve(const std::string& path) const;
+    // The full path of a file a scene file names: `path` must be relative to the assets root and
+    // lead, once symbolic links are followed, to somewhere inside it. False, with the reason in
+    // `why`, otherwise.
+    bool ResolveInside(const std::string& path, std::string& full, std::string& why) const;
     // The key a template is cached under: the path as written, normalised.
     static std::string Key(const std::string& path);
 
@@ -31,6 +37,11 @@ public:
 
     // Templates being loaded right now, outermost first, to catch files that use each other.
     std::vector<std::string> loading;
+    // Templates that failed since the outermost load began: each is tried once per load, however
+    // often the files name it, and its problems are reported once.
+    std::set<std::string> failed;
+    // Loads in progress (a file and the templates it uses); `failed` empties when none is left.
+    int sessions = 0;
 
 private:
     std::map<std::string, Handle<GameObject>> _roots;

@@ -1,6 +1,5 @@
 #include <cmath>
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/RectTransform.h"
 #include "engine/render/CameraMath.h"
@@ -10,13 +9,6 @@
 #include "engine/scene3d/TextMesh.h"
 
 namespace engine {
-
-namespace {
-Registrar<Camera> cameraType;
-Registrar<MeshRenderer> meshRendererType;
-Registrar<TextMesh> textMeshType;
-Registrar<ParticleSystem> particleType([](auto& t) { t.Op("Play", &ParticleSystem::Play); });
-}  // namespace
 
 Camera* Camera::Main() {
     Engine* e = Engine::Current();

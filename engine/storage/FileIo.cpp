@@ -1,12 +1,15 @@
 #include "engine/storage/FileIo.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <optional>
 #include <system_error>
 
 namespace engine {
@@ -26,8 +29,18 @@ void SyncFolder(const std::filesystem::path& folder) {
     }
 }
 
+// The temporary file of WriteFileAtomically for `file`: ".NAME." and mkstemp's six characters.
+std::string TemporaryPrefix(const std::filesystem::path& file) {
+    return "." + file.filename().string() + ".";
+}
+constexpr size_t kTemporarySuffix = 6;
+
 bool WriteTemporary(int fd, const std::filesystem::path& temp, std::string_view contents,
-                    std::string& error) {
+                    std::optional<mode_t> mode, std::string& error) {
+    if (mode && ::fchmod(fd, *mode) != 0) {
+        error = Describe("cannot set the mode of", temp);
+        return false;
+    }
     if (!WriteAll(fd, contents)) {
         error = Describe("cannot write", temp);
         return false;
@@ -96,14 +109,21 @@ namespace {
 int OpenForAppend(const std::filesystem::path& file, std::string& error) {
     const int fd = ::open(
         file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    struct stat info {};
     if (fd < 0) {
-        error = errno == ELOOP
-                    ? "refusing to append to '" + file.string() +
-                          "': it is a symbolic link, and the reports stay in their own folder"
-                    : Describe("cannot open", file);
+        const int reason = errno;
+        if (reason == ELOOP) {
+            error = "refusing to append to '" + file.string() +
+                    "': it is a symbolic link, and the file must be in its own folder";
+        } else if (::lstat(file.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+            error = "refusing to append to '" + file.string() + "': it is not a regular file";
+        } else {
+            errno = reason;
+            error = Describe("cannot open", file);
+        }
+        errno = reason;
         return -1;
     }
-    struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         error = "refusing to append to '" + file.string() + "': it is not a regular file";
         ::close(fd);
@@ -112,9 +132,10 @@ int OpenForAppend(const std::filesystem::path& file, std::string& error) {
     return fd;
 }
 
-// One write of the whole text at the end of the file, which the caller holds locked. A full
-// disk is found before anything is written where the file system can reserve the space; where
-// it cannot (or a size limit cuts the write), what was written is cut off again.
+// The whole text at the end of the file, which the caller holds locked: one write, unless the
+// disk fills up. A full disk is found before anything is written where the file system can
+// reserve the space; where it cannot (or a size limit cuts the write), what was written is cut
+// off again.
 bool AppendWhole(int fd, const std::filesystem::path& file, std::string_view text,
                  std::string& error) {
     struct stat info {};
@@ -131,19 +152,14 @@ bool AppendWhole(int fd, const std::filesystem::path& file, std::string_view tex
         return false;
     }
 #endif
-    ssize_t written = -1;
-    do {
-        written = ::write(fd, text.data(), text.size());
-    } while (written < 0 && errno == EINTR);
-    if (written == length) {
+    // Under the lock nothing else appends, so a write cut short may go on where it stopped:
+    // what stops it again gives the system's reason.
+    if (WriteAll(fd, text)) {
         return true;
-    }
-    if (written >= 0) {
-        errno = ENOSPC;  // a short write is what a full disk or a size limit gives
     }
     error = Describe("cannot append to", file);
     const int reason = errno;
-    if (written > 0 && ::ftruncate(fd, oldSize) != 0) {
+    if (::ftruncate(fd, oldSize) != 0) {
         error += "; cutting off the part written failed: " + std::string(std::strerror(errno));
     }
     errno = reason;
@@ -183,14 +199,20 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::string_view con
         error = "cannot create folder '" + folder.string() + "': " + ec.message();
         return false;
     }
+    // A replaced file keeps its mode: a player who made it private wants it to stay so.
+    std::optional<mode_t> mode;
+    struct stat old {};
+    if (::stat(file.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+        mode = old.st_mode & 07777;
+    }
     // The temporary file sits in the same folder so the rename never crosses file systems.
-    std::string temp = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
+    std::string temp = (folder / (TemporaryPrefix(file) + "XXXXXX")).string();
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) {
         error = Describe("cannot create a temporary file in", folder);
         return false;
     }
-    bool ok = WriteTemporary(fd, temp, contents, error);
+    bool ok = WriteTemporary(fd, temp, contents, mode, error);
     if (::close(fd) != 0 && ok) {
         error = Describe("cannot close", temp);
         ok = false;
@@ -205,6 +227,62 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::string_view con
     }
     SyncFolder(folder);
     return true;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+int RemoveLeftoverTemporaries(const std::filesystem::path& file) {
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    const std::string prefix = TemporaryPrefix(file);
+    int removed = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() == prefix.size() + kTemporarySuffix && name.starts_with(prefix) &&
+            entry.is_regular_file(ec) && std::filesystem::remove(entry.path(), ec)) {
+            ++removed;
+        }
+    }
+    return removed;
+}
+
+bool MoveAside(const std::filesystem::path& file, std::filesystem::path& keptAs,
+               std::string& error) {
+    // The time in the name tells the player when it was set aside; a number keeps two apart.
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    for (int n = 0; n < 1000; ++n) {
+        keptAs = file;
+        keptAs += std::string(".bad-") + stamp + (n ? "-" + std::to_string(n) : "");
+        // Never over a file set aside before: that one may be the player's only copy.
+#ifdef RENAME_NOREPLACE
+        if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, keptAs.c_str(), RENAME_NOREPLACE) == 0) {
+            return true;
+        }
+        const bool checked = errno != EINVAL && errno != ENOSYS;  // else the file system lacks it
+#else
+        const bool checked = false;
+#endif
+        if (!checked) {
+            struct stat taken {};
+            if (::lstat(keptAs.c_str(), &taken) == 0) {
+                continue;
+            }
+            if (::rename(file.c_str(), keptAs.c_str()) == 0) {
+                return true;
+            }
+        }
+        if (errno != EEXIST) {
+            break;
+        }
+    }
+    error = Describe("cannot move aside", file);
+    return false;
 }
 
 }  // namespace engine

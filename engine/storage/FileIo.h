@@ -19,7 +19,8 @@ ReadResult TryReadWholeFile(const std::filesystem::path& file, std::string& cont
 // Replaces `file` with `contents` so that a crash or a full disk leaves either the old file or
 // the new one, never a torn mix: write a temporary file beside it, flush it to disk, rename it
 // over the old one. Creates missing parent folders. On failure returns false, leaves the old file
-// untouched, removes the temporary file and describes the cause in `error`.
+// untouched, removes the temporary file and describes the cause in `error`. A file that is
+// replaced keeps its mode.
 bool WriteFileAtomically(const std::filesystem::path& file, std::string_view contents,
                          std::string& error);
 
@@ -28,6 +29,16 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::string_view con
 // the file is left as it was. A symbolic link or anything but a regular file at `file` is
 // refused. On failure returns false and describes it (errno holds the system's reason).
 bool AppendToFile(const std::filesystem::path& file, std::string_view text, std::string& error);
+
+// Removes the temporary files WriteFileAtomically left beside `file` when its process was killed
+// half-way. Only safe while no other writer of `file` is at work (hold its lock). Returns how
+// many it removed.
+int RemoveLeftoverTemporaries(const std::filesystem::path& file);
+
+// Renames `file` to a free name beside it ("NAME.bad-DATE-TIME"), so a new one can be written
+// without losing what it held. False with the reason when it cannot.
+bool MoveAside(const std::filesystem::path& file, std::filesystem::path& keptAs,
+               std::string& error);
 
 // Writes all of `contents` to fd, going on after short writes; false with errno set on failure.
 bool WriteAll(int fd, std::string_view contents);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/storage/FileIo.h"
+#include "engine/storage/FileLock.h"
 #include "engine/storage/UserDirs.h"
 
 namespace engine {
@@ -31,9 +32,27 @@ SettingsStore SettingsStore::ForApp(std::string_view app) {
 
 SettingsStore::SettingsStore(std::filesystem::path file) : _file(std::move(file)) {}
 
+std::filesystem::path SettingsStore::LockPath() const {
+    std::filesystem::path lock = _file;
+    lock += ".lock";
+    return lock;
+}
+
 void SettingsStore::Load() {
     _values.clear();
+    _pending.clear();
     _fileUnreadable = false;
+    // Leftovers of a copy killed while writing go now, if no copy is writing at this moment
+    // (the next write tries again).
+    std::error_code missing;
+    if (std::filesystem::is_directory(_file.parent_path().empty() ? "." : _file.parent_path(),
+                                      missing)) {
+        FileLock lock;
+        std::string busy;
+        if (lock.Acquire(LockPath(), std::chrono::milliseconds(0), busy)) {
+            RemoveLeftoverTemporaries(_file);
+        }
+    }
     std::string text;
     std::string error;
     switch (TryReadWholeFile(_file, text, error)) {
@@ -76,24 +95,8 @@ bool SettingsStore::Parse(const std::string& text, Values& values) const {
         }
     }
     if (!dropped.empty()) {
-        Warn("'" + _file.string() + "': ignoring keys without an integer value: " + dropped);
-    }
-    return true;
-}
-
-// Quiet while the file stays unreadable: Load has said so, and a toggle pressed ten times
-// should not say it ten times more.
-bool SettingsStore::CatchUpWithFile() {
-    std::string text;
-    std::string error;
-    const ReadResult result = TryReadWholeFile(_file, text, error);
-    if (result == ReadResult::Failed) {
-        return false;
-    }
-    _fileUnreadable = false;
-    Values fromFile;
-    if (result == ReadResult::Read && Parse(text, fromFile)) {
-        _values.merge(fromFile);  // keys set in memory since win over the file's
+        Warn("'" + _file.string() +
+             "': keys without an integer value are left in the file but not read: " + dropped);
     }
     return true;
 }
@@ -108,24 +111,99 @@ int SettingsStore::GetInt(std::string_view key, int fallback) const {
 }
 
 void SettingsStore::SetInt(std::string_view key, int value) {
-    if (auto found = _values.find(key); found != _values.end()) {
-        found->second = value;
-    } else {
-        _values.emplace(std::string(key), value);
+    for (Values* values : {&_values, &_pending}) {
+        if (auto found = values->find(key); found != values->end()) {
+            found->second = value;
+        } else {
+            values->emplace(std::string(key), value);
+        }
     }
     Save();
 }
 
 void SettingsStore::Save() {
-    if (_fileUnreadable && !CatchUpWithFile()) {
-        return;
-    }
-    const std::string text = nlohmann::json(_values).dump(2) + "\n";
+    // A file known to be unreadable that still is: nothing to do, and nothing new to say.
+    std::string text;
     std::string error;
-    if (WriteFileAtomically(_file, text, error)) {
-        _writeFailing = false;
+    if (_fileUnreadable && TryReadWholeFile(_file, text, error) == ReadResult::Failed) {
         return;
     }
+    const std::filesystem::path folder = _file.has_parent_path() ? _file.parent_path() : ".";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        WarnWriteFailed("cannot create folder '" + folder.string() + "': " + ec.message());
+        return;
+    }
+    FileLock lock;
+    if (!lock.Acquire(LockPath(), kLockPatience, error)) {
+        WarnWriteFailed(error);
+        return;
+    }
+    RemoveLeftoverTemporaries(_file);
+    std::string merged;
+    if (!MergeWithFile(merged)) {
+        return;
+    }
+    if (!WriteFileAtomically(_file, merged, error)) {
+        WarnWriteFailed(error);
+        return;
+    }
+    _pending.clear();
+    _writeFailing = false;
+}
+
+// Quiet while the file stays unreadable: Load has said so, and a toggle pressed ten times
+// should not say it ten times more.
+bool SettingsStore::MergeWithFile(std::string& merged) {
+    std::string text;
+    std::string error;
+    nlohmann::json root = nlohmann::json::object();
+    const ReadResult read = TryReadWholeFile(_file, text, error);
+    if (read == ReadResult::Failed) {
+        if (!_fileUnreadable) {
+            Warn(error + "; settings kept in memory only, the file is left as it is");
+        }
+        _fileUnreadable = true;
+        return false;
+    }
+    _fileUnreadable = false;
+    const bool blank = text.find_first_not_of(" \t\r\n") == std::string::npos;
+    if (read == ReadResult::Read && !blank) {
+        std::string why = "not a JSON object";
+        nlohmann::json parsed;
+        try {
+            parsed = nlohmann::json::parse(text);
+        } catch (const nlohmann::json::parse_error& e) {
+            why = e.what();
+        }
+        if (parsed.is_object()) {
+            root = std::move(parsed);
+        } else {
+            std::filesystem::path keptAs;
+            if (!MoveAside(_file, keptAs, error)) {
+                WarnWriteFailed(error);
+                return false;
+            }
+            Warn("'" + _file.string() + "' held no settings (" + why + "); it is kept as '" +
+                 keptAs.string() + "' and a new one is written");
+        }
+    }
+    for (const auto& [key, value] : _pending) {
+        root[key] = value;
+    }
+    // What other copies stored since shows here too.
+    _values.clear();
+    for (const auto& [key, value] : root.items()) {
+        if (FitsInt(value)) {
+            _values[key] = value.get<int>();
+        }
+    }
+    merged = root.dump(2) + "\n";
+    return true;
+}
+
+void SettingsStore::WarnWriteFailed(const std::string& error) {
     if (!_writeFailing) {
         Warn(error + "; settings kept in memory only");
     }

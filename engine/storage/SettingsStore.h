@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -8,24 +9,36 @@
 
 namespace engine {
 
+class FileLock;
+
 // Integer settings by string key, kept in a small JSON object on disk, e.g.
 //   { "musicOn": 1, "volume": 80 }
 // Storage trouble never stops the game: a missing, unreadable or corrupt file loads as empty
 // settings with one warning, and a failed write keeps the value in memory with one warning.
+//
 // Every write replaces the whole file atomically, so an interrupted write loses nothing that
-// was stored before it. A file that is there but cannot be read (no permission, I/O error) is
-// never replaced: it may hold settings this store has not seen. Writes stay in memory until the
-// file can be read again, and then go to disk together with what the file held.
+// was stored before it, and merges into what is on disk at that moment under a lock on a lock
+// file beside it ("NAME.lock"): only the keys set here since the last write change, so two
+// copies of the game running at once keep each other's settings, and keys this store does not
+// know (or cannot read as integers) keep their values. The file keeps its mode. A file that is
+// there but cannot be read (no permission, I/O error) is never replaced: it may hold settings
+// this store has not seen, so writes stay in memory until it can be read again. A file that is
+// read but is no settings object is renamed aside ("NAME.bad-DATE-TIME", the warning says
+// where) before a new one is written. Temporary files left by a copy that was killed while
+// writing are removed at the next Load or write.
 class SettingsStore {
 public:
     static constexpr std::string_view kFileName = "settings.json";
+    // How long a write waits for another copy to let go of the lock before it gives up and
+    // keeps the value in memory for the next write.
+    static constexpr std::chrono::milliseconds kLockPatience{1000};
 
     // The store of an application in its per-user configuration folder (see UserDirs.h).
     static SettingsStore ForApp(std::string_view app);
 
     explicit SettingsStore(std::filesystem::path file);
 
-    // Replaces what is in memory with the file's contents. Writes nothing, so a corrupt file
+    // Replaces what is in memory with the file's contents. Writes no settings, so a corrupt file
     // stays as it is for someone to look at until the next SetInt.
     void Load();
     // True while the last Load found a file it could not read, so SetInt leaves it alone.
@@ -33,25 +46,27 @@ public:
 
     bool Has(std::string_view key) const;
     int GetInt(std::string_view key, int fallback) const;
-    // Stores the value and writes every setting to disk at once. Call Load first, or the
-    // file's other keys are replaced by what is in memory.
+    // Stores the value and writes it to disk, merged into what the file holds then.
     void SetInt(std::string_view key, int value);
 
     const std::filesystem::path& Path() const { return _file; }
+    std::filesystem::path LockPath() const;
 
 private:
     using Values = std::map<std::string, int, std::less<>>;
 
     // Puts the integer keys of `text` into `values`; false when `text` holds no JSON object.
     bool Parse(const std::string& text, Values& values) const;
-    // Reads a file that could not be read before, keeping in memory what was set since. False
-    // while it still cannot be read.
-    bool CatchUpWithFile();
     void Save();
+    // Under the lock: what the file holds now, as JSON, with the pending keys set. False when
+    // the file must not be written (it cannot be read, or a bad one cannot be moved aside).
+    bool MergeWithFile(std::string& merged);
+    void WarnWriteFailed(const std::string& error);
     void Warn(const std::string& message) const;
 
     std::filesystem::path _file;
     Values _values;
+    Values _pending;  // set here, not yet on disk
     bool _fileUnreadable = false;
     // A failing disk fails every write; say so once until a write succeeds again.
     bool _writeFailing = false;

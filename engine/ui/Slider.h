@@ -21,6 +21,10 @@ public:
         v("maxValue", maxValue);
         v("fill", fill);
     }
+    // Reversed bounds would leave no value that stays put when clamped again.
+    void Validate(Validation& check) const override {
+        check.Require(minValue <= maxValue, "maxValue", "a maximum not below minValue");
+    }
     void Awake() override { SetValue(_value); }
 
 private:

@@ -11,6 +11,7 @@
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/storage/MemoryAnalyticsSink.h"
+#include "game/GameTypes.h"
 #include "game/closing/BonusPlatform.h"
 #include "game/closing/BonusScene.h"
 #include "game/closing/FinalHitCoinsCreator.h"
@@ -191,6 +192,7 @@ LevelStats PlayLevel(const RunSettings& settings) {
     {
         Engine engine;
         PhysicsModule physics;
+        RegisterSceneTypes(engine.Types());
         engine.AddModule(&physics);
         engine.random().Seed(settings.seed);
         data::InstallSceneLoader(engine, settings.assets);

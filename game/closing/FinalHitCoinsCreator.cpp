@@ -16,8 +16,6 @@ namespace game {
 Handle<FinalHitCoinsCreator> FinalHitCoinsCreator::main;
 
 namespace {
-Registrar<FinalHitCoinsCreator> registrar;
-
 // Slow motion, in real seconds from the launch.
 constexpr float kSlowMotionDelay = 0.01f;
 constexpr float kSlowMotionScale = 0.1f;

@@ -4,10 +4,6 @@
 
 namespace game {
 
-namespace {
-engine::Registrar<Coin> registrar;
-}
-
 void Coin::ApplyHammerHit(float /*hammerForce*/) {
     if (LevelProgress* progress = LevelProgress::main.Get())
         progress->AddCoins(*this);  // destroys this coin's object

@@ -59,6 +59,9 @@ struct SpringsTest : ::testing::Test {
         SetField(*bounce, "_springCurve", Curve::Linear(0, 1, 1, 0.5f));
         SetField(*bounce, "_amountScore", Handle<TextMesh>(label->GetComponent<TextMesh>()));
         GameObject* finalPoint = w.engine.templates().CreateObject("FinalPoint");
+        // The row stands square whatever the templates' own turn.
+        spring->transform().SetRotation(Quat::Euler(0, 45, 0));
+        finalPoint->transform().SetRotation(Quat::Euler(0, 0, 30));
 
         w.Build([&] {
             level = w.Create("Level")->AddComponent<LevelManager>();
@@ -110,10 +113,12 @@ TEST_F(SpringsTest, ThreeBouncesBuildThreePricedSpringsAndTheFinalPointAtSlotThr
             springs[i]->transform().Find("Label")->gameObject().GetComponent<TextMesh>()->text,
             texts[i]);
         EXPECT_EQ(springs[i]->transform().Position(), kRowStart + kOffset * float(i));
+        EXPECT_TRUE(Approximately(springs[i]->transform().Rotation(), Quat::Identity()));
     }
     Transform* last = row->GetChild(3);
     EXPECT_EQ(last->gameObject().GetComponent<BounceHittable>(), nullptr);
     EXPECT_EQ(last->Position(), kRowStart + kOffset * 3.0f);
+    EXPECT_TRUE(Approximately(last->Rotation(), Quat::Identity()));
 }
 
 TEST_F(SpringsTest, SlotsRideWithTheRowAsItSlides) {

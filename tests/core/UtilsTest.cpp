@@ -23,7 +23,6 @@ namespace {
 class TweenHost : public Component {
     ENGINE_COMPONENT(TweenHost)
 };
-Registrar<TweenHost> tweenHostRegistrar;
 
 std::string Text(float v) {
     std::ostringstream s;
@@ -117,6 +116,18 @@ TEST_F(UtilsTest, LerpScaleAppliesTheTargetBeforeToDo) {
     w.Tick();
     ASSERT_EQ(atToDo.size(), 1u);
     EXPECT_EQ(atToDo[0], (Vec3{3, 5, 1}));
+}
+
+// The tween starts from the local scale it finds, whatever the parent's scale.
+TEST_F(UtilsTest, LerpScaleStartsFromTheLocalScaleItFinds) {
+    GameObject* parent = w.Create("parent");
+    parent->transform().SetLocalScale({3, 3, 3});
+    Transform& t = w.Create("scaled", parent)->transform();
+    t.SetLocalScale({2, 4, 1});
+    host->StartRoutine(Utils::LerpScale(&t, {4, 4, 3}, 1, false));
+    EXPECT_EQ(t.LocalScale(), (Vec3{2, 4, 1}));
+    w.Tick();
+    EXPECT_EQ(t.LocalScale(), (Vec3{2.5f, 4, 1.5f}));
 }
 
 TEST_F(UtilsTest, LerpScaleSmoothsAndFreezesWithTheClock) {

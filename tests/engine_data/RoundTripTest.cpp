@@ -1,6 +1,7 @@
 // Loading a scene sets every kind of field as written, and a dump loads back into an equal
 // scene: load -> dump -> load -> dump gives the same dump.
 #include <fstream>
+#include <limits>
 
 #include "DataFixture.h"
 #include "TestComponents.h"
@@ -108,6 +109,72 @@ TEST_F(RoundTrip, DumpOfALoadedDumpIsTheSame) {
         << Joined(errors);
     json second = engine::data::DumpScene(again);
     EXPECT_EQ(first.dump(2), second.dump(2));
+}
+
+// Files at the edges of what the loader accepts: each one loads, and its dump loads back and
+// dumps to the same text.
+struct EdgeCase {
+    const char* what;
+    const char* json;
+};
+
+const EdgeCase kEdges[] = {
+    {"largest floats", R"({"objects": [{"components": [{"type": "Probe", "fields": {
+        "speed": 3.4028235e+38, "weights": [3.4028235e+38, -3.4028235e+38, 3.4028234663852886e+38],
+        "offset": [3.4028235e+38, -3.4028235e+38, 0], "tint": [3.4028235e+38, 0, 0, 1],
+        "curve": [[0, 3.4028235e+38, -3.4028235e+38, 3.4028235e+38]]}}]}]})"},
+    {"smallest floats", R"({"objects": [{"components": [{"type": "Probe", "fields": {
+        "speed": 1e-45, "weights": [1.4e-45, -1e-45, 1.17549435e-38, -0.0, 5e-46]}}]}]})"},
+    {"placement at the edges", R"({"objects": [{"transform": {
+        "position": [3.4028235e+38, -3.4028235e+38, 1e-45],
+        "rotation": [1e+30, -720.5, 359.9999], "scale": [3.4028235e+38, 1e-45, -0.0]}}]})"},
+    {"integers at the edges", R"({"objects": [{"layer": 31, "components": [{"type": "Probe",
+        "fields": {"count": 2147483647}}, {"type": "Probe", "fields": {"count": -2147483648}}]}]})"},
+    {"large whole floats", R"({"objects": [{"components": [{"type": "Probe", "fields": {
+        "weights": [999999999, 1000000000, 16777217, -1e9, 1e18]}}]}]})"},
+};
+
+class Edges : public DataTest, public ::testing::WithParamInterface<EdgeCase> {};
+
+TEST_P(Edges, LoadAndDumpToTheSameTextAgain) {
+    std::vector<std::string> errors;
+    engine::Scene& first = world.engine.ResetScene("First");
+    ASSERT_TRUE(
+        engine::data::LoadFromString(world.engine, first, GetParam().json, "edge.json", errors))
+        << Joined(errors);
+    std::string dump = engine::data::DumpScene(first).dump();
+    engine::Scene& second = world.engine.ResetScene("Second");
+    ASSERT_TRUE(engine::data::LoadFromString(world.engine, second, dump, "dump.json", errors))
+        << dump << "\n"
+        << Joined(errors);
+    EXPECT_EQ(engine::data::DumpScene(second).dump(), dump);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Edges, ::testing::ValuesIn(kEdges),
+                         [](const ::testing::TestParamInfo<EdgeCase>& info) {
+                             std::string name;
+                             for (const char* p = info.param.what; *p; ++p)
+                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return name;
+                         });
+
+TEST_F(DataTest, TheLargestFloatReadsBackFromItsShortestSpelling) {
+    // 3.4028235e+38 is a little above FLT_MAX as a double, yet names it.
+    std::vector<std::string> errors;
+    const char* json = R"({"objects": [{"id": "a", "components": [{"type": "Probe",
+        "fields": {"speed": 3.4028235e+38}}]}]})";
+    ASSERT_TRUE(engine::data::LoadFromString(world.engine, world.scene(), json, "f.json", errors))
+        << Joined(errors);
+    EXPECT_EQ(Object("a")->GetComponent<Probe>()->speed, std::numeric_limits<float>::max());
+    for (const char* beyond : {"3.4028236e+38", "-3.40282357e+38", "1e39"}) {
+        errors.clear();
+        std::string text = std::string(R"({"objects": [{"components": [{"type": "Probe",
+            "fields": {"speed": )") +
+                           beyond + "}}]}]}";
+        EXPECT_FALSE(
+            engine::data::LoadFromString(world.engine, world.scene(), text, "f.json", errors))
+            << beyond;
+    }
 }
 
 }  // namespace

@@ -1,4 +1,9 @@
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 #include <chrono>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
 #include <vector>
@@ -82,6 +87,101 @@ TEST_F(FileAnalyticsSinkTest, AnUnwritableFileWarnsOnceAndTheGameGoesOn) {
     const std::string warnings = err.Take();
     EXPECT_EQ(CountWarnings(warnings), 1) << warnings;
     EXPECT_EQ(ReadText(blocker), "x");
+}
+
+// While it lives, no file of this process may grow past `bytes`, as on a disk that is full.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &_old);
+        rlimit tight = _old;
+        tight.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &tight);
+        _oldHandler = signal(SIGXFSZ, SIG_IGN);  // EFBIG instead of being killed
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &_old);
+        signal(SIGXFSZ, _oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit _old{};
+    sighandler_t _oldHandler = nullptr;
+};
+
+// An append that does not fit leaves the file exactly as it was, however much of the line
+// would have fitted; the next report once there is room lands as a whole line of its own.
+TEST_F(FileAnalyticsSinkTest, AFullDiskLeavesTheFileAsItWas) {
+    const fs::path file = _dir / "analytics.jsonl";
+    const std::string before = "{\"event\":\"game_started\",\"time\":\"earlier\"}\n";
+    for (size_t room : {size_t{0}, size_t{1}, size_t{30}, size_t{50}}) {
+        SCOPED_TRACE("room for " + std::to_string(room) + " bytes");
+        WriteText(file, before);
+        FileAnalyticsSink sink(file, SteppingClock());
+        StderrCapture err;
+        {
+            FileSizeLimit full(before.size() + room);
+            sink.GameFinished(1234.5f);
+            sink.GameStarted();
+        }
+        const std::string warnings = err.Take();
+        EXPECT_EQ(ReadText(file), before);
+        EXPECT_EQ(CountWarnings(warnings), 1) << warnings;
+        EXPECT_NE(warnings.find(file.string()), std::string::npos) << warnings;
+        EXPECT_NE(warnings.find("File too large"), std::string::npos) << warnings;
+
+        sink.GameFinished(7.0f);
+        const std::vector<std::string> lines = Lines(ReadText(file));
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(nlohmann::json::parse(lines[1])["score"], 7);
+    }
+}
+
+// The reports stay in their folder: a link there, or anything but a plain file, is refused
+// with a warning that says so, and what it points at is left alone. A FIFO does not block.
+TEST_F(FileAnalyticsSinkTest, RefusesAnythingButAPlainFile) {
+    const fs::path file = _dir / "analytics.jsonl";
+    const fs::path outside = _dir / "elsewhere.txt";
+    enum class Make { LinkToFile, DanglingLink, Fifo, Folder };
+    struct Case {
+        const char* name;
+        Make make;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {"link to a file elsewhere", Make::LinkToFile, "symbolic link"},
+        {"link to nothing", Make::DanglingLink, "symbolic link"},
+        {"FIFO", Make::Fifo, "not a regular file"},
+        {"folder", Make::Folder, "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(file);
+        fs::remove_all(outside);
+        if (c.make == Make::LinkToFile) {
+            WriteText(outside, "keep\n");
+            fs::create_symlink(outside, file);
+        } else if (c.make == Make::DanglingLink) {
+            fs::create_symlink(outside, file);
+        } else if (c.make == Make::Fifo) {
+            ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
+        } else {
+            fs::create_directory(file);
+        }
+        FileAnalyticsSink sink(file);
+        StderrCapture err;
+        sink.GameStarted();
+        const std::string warnings = err.Take();
+        EXPECT_EQ(CountWarnings(warnings), 1) << warnings;
+        EXPECT_NE(warnings.find(c.fragment), std::string::npos) << warnings;
+        EXPECT_NE(warnings.find(file.string()), std::string::npos) << warnings;
+        if (c.make == Make::LinkToFile) {
+            EXPECT_EQ(ReadText(outside), "keep\n");
+        }
+        EXPECT_FALSE(c.make == Make::DanglingLink && fs::exists(outside)) << "created through it";
+    }
 }
 
 TEST(MemoryAnalyticsSinkTest, RecordsReportsInOrder) {

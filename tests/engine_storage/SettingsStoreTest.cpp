@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
@@ -10,6 +11,7 @@
 #include <optional>
 #include <set>
 
+#include "engine/storage/FileLock.h"
 #include "support/TestFiles.h"
 
 namespace engine {
@@ -26,6 +28,9 @@ namespace fs = std::filesystem;
 bool PermissionsCanBind() {
     return PermissionsBind().Holds();
 }
+
+// What a settings folder holds after writes: the file and its lock file, no temporary files.
+const std::set<std::string> kSettled = {"settings.json", "settings.json.lock"};
 
 class SettingsStoreTest : public test::TempDirTest {
 protected:
@@ -49,7 +54,7 @@ protected:
 
         EXPECT_EQ(CountWarnings(warnings), 1) << warnings;
         EXPECT_EQ(ReadText(File()), before);
-        EXPECT_EQ(NamesIn(_dir), std::set<std::string>{"settings.json"});
+        EXPECT_EQ(NamesIn(_dir), kSettled);
         EXPECT_EQ(store.GetInt(longKey, 0), 1);
         EXPECT_EQ(store.GetInt("kept", 0), 8);
 
@@ -80,7 +85,7 @@ TEST_F(SettingsStoreTest, ValuesSurviveAReloadAsReadableJson) {
     const std::string text = ReadText(file);
     EXPECT_EQ(nlohmann::json::parse(text), nlohmann::json({{"sound", 0}, {"volume", -40}}));
     EXPECT_NE(text.find('\n'), text.rfind('\n')) << "one key per line, for people to read";
-    EXPECT_EQ(NamesIn(file.parent_path()), std::set<std::string>{"settings.json"});
+    EXPECT_EQ(NamesIn(file.parent_path()), kSettled);
 }
 
 TEST_F(SettingsStoreTest, LoadReplacesWhatIsInMemory) {
@@ -176,7 +181,7 @@ TEST_F(SettingsStoreTest, AnUnreadableFileIsNeverReplaced) {
     EXPECT_EQ(store.GetInt("b", 0), 3);
     fs::permissions(File(), fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(ReadText(File()), before);
-    EXPECT_EQ(NamesIn(_dir), std::set<std::string>{"settings.json"});
+    EXPECT_EQ(NamesIn(_dir), kSettled);
 
     store.SetInt("c", 4);
     EXPECT_FALSE(store.IsFileUnreadable());
@@ -257,6 +262,176 @@ TEST_F(SettingsStoreTest, AReadOnlyFolderLosesNothing) {
             fs::permissions(_dir, fs::perms::owner_all, fs::perm_options::add);
         });
     });
+}
+
+// Two copies of the game, each with the map it read at start: each write changes only its own
+// key, and keys neither knows keep their values, whatever their kind.
+TEST_F(SettingsStoreTest, TwoCopiesKeepEachOthersKeysAndKeysTheyDoNotKnow) {
+    const nlohmann::json before = {{"vEnabled", 1},      {"sfxEnabled", 1},
+                                   {"future", "text"},   {"nested", {{"a", {1, 2.5}}}},
+                                   {"big", 99999999999}, {"off", false}};
+    WriteText(File(), before.dump());
+    SettingsStore first(File()), second(File());
+    first.Load();
+    second.Load();
+    first.SetInt("vEnabled", 0);
+    second.SetInt("sfxEnabled", 0);
+
+    nlohmann::json expected = before;
+    expected["vEnabled"] = 0;
+    expected["sfxEnabled"] = 0;
+    EXPECT_EQ(nlohmann::json::parse(ReadText(File())), expected);
+    EXPECT_EQ(second.GetInt("vEnabled", 9), 0) << "a write brings in what the other copy wrote";
+    first.SetInt("vEnabled", 1);
+    expected["vEnabled"] = 1;
+    EXPECT_EQ(nlohmann::json::parse(ReadText(File())), expected);
+}
+
+// Copies writing at the same moment, for real: the lock makes them take turns.
+TEST_F(SettingsStoreTest, CopiesWritingAtOnceLoseNothing) {
+    WriteText(File(), R"({"unknown": [1, 2]})");
+    constexpr int kCopies = 4, kWrites = 15;
+    std::vector<pid_t> copies;
+    for (int copy = 0; copy < kCopies; ++copy) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            SettingsStore store(File());
+            store.Load();
+            for (int n = 1; n <= kWrites; ++n) {
+                store.SetInt("copy" + std::to_string(copy), n);
+            }
+            _exit(0);
+        }
+        copies.push_back(pid);
+    }
+    for (pid_t pid : copies) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    nlohmann::json expected = {{"unknown", {1, 2}}};
+    for (int copy = 0; copy < kCopies; ++copy) {
+        expected["copy" + std::to_string(copy)] = kWrites;
+    }
+    EXPECT_EQ(nlohmann::json::parse(ReadText(File())), expected);
+    EXPECT_EQ(NamesIn(_dir), kSettled);
+}
+
+TEST_F(SettingsStoreTest, AReplacedFileKeepsItsMode) {
+    for (fs::perms mode : {fs::perms::owner_read | fs::perms::owner_write,
+                           fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read,
+                           fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                               fs::perms::group_write | fs::perms::others_read}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        WriteText(File(), R"({"a": 1})");
+        fs::permissions(File(), mode);
+        SettingsStore store(File());
+        store.SetInt("b", 2);
+        EXPECT_EQ(fs::status(File()).permissions(), mode);
+        EXPECT_EQ(nlohmann::json::parse(ReadText(File())), nlohmann::json({{"a", 1}, {"b", 2}}));
+    }
+}
+
+// A file that is there but holds no settings is not thrown away: the next write renames it
+// aside, says where to, and writes a new one. Two set aside in the same second get two names.
+TEST_F(SettingsStoreTest, AFileWithoutSettingsIsKeptAsideBeforeANewOne) {
+    const char* contents[] = {"{ garbage", "[1, 2]", "\"text\"", "\x01\x02 binary\xff"};
+    int kept = 0;
+    for (const char* content : contents) {
+        SCOPED_TRACE(content);
+        WriteText(File(), content);
+        SettingsStore store(File());
+        StderrCapture err;
+        store.Load();
+        store.SetInt("sound", 1);
+        const std::string warnings = err.Take();
+        ++kept;
+
+        EXPECT_EQ(nlohmann::json::parse(ReadText(File())), nlohmann::json({{"sound", 1}}));
+        std::set<std::string> names = NamesIn(_dir);
+        std::vector<std::string> aside;
+        for (const std::string& name : names) {
+            if (name.starts_with("settings.json.bad-")) {
+                aside.push_back(name);
+            }
+        }
+        ASSERT_EQ(aside.size(), static_cast<size_t>(kept)) << warnings;
+        EXPECT_EQ(names.size(), kSettled.size() + aside.size());
+        // The newest one is the one the warning names, and it holds what the file held.
+        bool named = false;
+        for (const std::string& name : aside) {
+            if (warnings.find("kept as '" + (_dir / name).string() + "'") != std::string::npos) {
+                named = true;
+                EXPECT_EQ(ReadText(_dir / name), content);
+            }
+        }
+        EXPECT_TRUE(named) << warnings;
+    }
+    // An empty file holds nothing to keep.
+    WriteText(File(), " \n");
+    SettingsStore store(File());
+    store.SetInt("sound", 0);
+    EXPECT_EQ(NamesIn(_dir).size(), kSettled.size() + kept);
+}
+
+// A copy killed in the middle of a write leaves its temporary file; the next start removes it,
+// unless another copy holds the lock (it may be writing that file right now).
+TEST_F(SettingsStoreTest, TemporaryFilesOfAKilledCopyAreRemovedAtTheNextStart) {
+    WriteText(File(), R"({"a": 1})");
+    const std::set<std::string> others = {"settings.json", ".settings.json.notours",
+                                          "settings.json.bak", ".other.json.Ab12Cd"};
+    for (const std::string& name : others) {
+        WriteText(_dir / name, "x");
+    }
+    WriteText(File(), R"({"a": 1})");
+    const auto leaveTemporaries = [&] {
+        WriteText(_dir / ".settings.json.Ab12Cd", "{\"a\":");
+        WriteText(_dir / ".settings.json.zz99zz", "");
+    };
+    std::set<std::string> withLock = others;
+    withLock.insert("settings.json.lock");
+
+    leaveTemporaries();
+    {
+        FileLock busy;
+        std::string error;
+        ASSERT_TRUE(busy.Acquire(_dir / "settings.json.lock", std::chrono::milliseconds(0), error));
+        SettingsStore store(File());
+        store.Load();
+        EXPECT_EQ(NamesIn(_dir).size(), withLock.size() + 2) << "left while another copy writes";
+    }
+    SettingsStore store(File());
+    store.Load();
+    EXPECT_EQ(NamesIn(_dir), withLock);
+    EXPECT_EQ(store.GetInt("a", 0), 1);
+
+    leaveTemporaries();  // no file to load at the next start: the first write cleans up
+    fs::remove(File());
+    SettingsStore fresh(File());
+    fresh.SetInt("b", 2);
+    EXPECT_EQ(NamesIn(_dir), withLock);
+}
+
+// A copy that hangs while it holds the lock does not hang this one: the write gives up with a
+// warning, keeps the value in memory, and goes to disk with the next write.
+TEST_F(SettingsStoreTest, ALockHeldTooLongKeepsTheValueForTheNextWrite) {
+    SettingsStore store(File());
+    store.SetInt("a", 1);
+    auto busy = std::make_unique<FileLock>();
+    std::string error;
+    ASSERT_TRUE(busy->Acquire(store.LockPath(), std::chrono::milliseconds(0), error));
+    StderrCapture err;
+    store.SetInt("b", 2);
+    const std::string warnings = err.Take();
+    EXPECT_EQ(CountWarnings(warnings), 1) << warnings;
+    EXPECT_NE(warnings.find("held by another copy"), std::string::npos) << warnings;
+    EXPECT_EQ(nlohmann::json::parse(ReadText(File())), nlohmann::json({{"a", 1}}));
+    EXPECT_EQ(store.GetInt("b", 0), 2);
+
+    busy.reset();
+    store.SetInt("c", 3);
+    EXPECT_EQ(nlohmann::json::parse(ReadText(File())),
+              nlohmann::json({{"a", 1}, {"b", 2}, {"c", 3}}));
 }
 
 }  // namespace

@@ -96,6 +96,35 @@ TEST(HammerChargeTest, SecondPressBeforeTheResetChargesOnAndTheResetReportsTheNe
                         }));
 }
 
+// The charge climbs to full over the charge time, and charging and the reset after a release
+// run on scaled time, as in the slow motion of the final blow: half speed charges half as far
+// and resets twice as late; a stopped clock holds both.
+TEST(HammerChargeTest, ChargeClimbsOverItsTimeAndRunsOnScaledTime) {
+    struct Case {
+        float timeScale, maxForceTime;
+        float charged;      // after the press frame and one more, of 0.25 s each
+        int framesToReset;  // after the release frame; 0 for none within 20
+    };
+    for (Case c : {Case{1, 1, 0.5f, 3}, Case{1, 2, 0.25f, 3}, Case{1, 0.4f, 1, 3},
+                   Case{0.5f, 1, 0.25f, 6}, Case{0, 1, 0, 0}}) {
+        HammerWorld::Setup setup;
+        setup.maxForceTime = c.maxForceTime;
+        HammerWorld h(setup);
+        int resetAt = 0;
+        int frame = 0;
+        h.hammer->OnHammerFinalHitChargingEvent.Add([&](float) { resetAt = frame; });
+        h.w.engine.time().timeScale = c.timeScale;
+        h.Press();
+        h.w.Tick();
+        EXPECT_FLOAT_EQ(h.hammer->ForcePercent(), c.charged)
+            << c.timeScale << " / " << c.maxForceTime;
+        h.Release();
+        for (frame = 1; frame <= 20 && resetAt == 0; ++frame)
+            h.w.Tick();
+        EXPECT_EQ(resetAt, c.framesToReset) << c.timeScale << " / " << c.maxForceTime;
+    }
+}
+
 TEST(HammerChargeTest, TwoReleasesWithinTheResetTimeLeaveTwoResetsPending) {
     HammerWorld h;
     std::vector<float> resets;

@@ -169,9 +169,9 @@ TEST_F(GameSettingsTest, ACorruptFileIsReplacedByTheNextSwitch) {
 }
 
 // Storage faults met through the settings screen. The player toggles sound off and on and
-// vibration twice, then the level reloads: the store warns once for the whole run, the strike
-// sound follows the switch, and a file that could be read but not written, or not read at all,
-// is still there as it was.
+// vibration twice, then the level reloads: the store warns once for the whole run (a corrupt
+// file once more, to say where it was kept), the strike sound follows the switch, and a file
+// that could be read but not written, or not read at all, is still there as it was.
 struct StorageFault {
     const char* name;
     const char* file;
@@ -224,7 +224,12 @@ TEST_P(GameSettingsStorageFaultTest, WarnsOnceAndThePlayGoesOn) {
     std::string logged;
     for (const LogLine& line : log.Lines())
         logged += std::string(LogLevelName(line.level)) + ": " + line.text + "\n";
-    EXPECT_EQ(log.Count(LogLevel::Warning), 1) << logged;
+    const bool corrupt = !fault.unreadableFile && !fault.readOnlyFolder;
+    EXPECT_EQ(log.Count(LogLevel::Warning), corrupt ? 2 : 1) << logged;
+    if (corrupt)
+        EXPECT_NE(logged.find("it is kept as '" + StoreFile().string() + ".bad-"),
+                  std::string::npos)
+            << logged;
     if (fault.unreadableFile || fault.readOnlyFolder) {
         EXPECT_EQ(test::ReadText(StoreFile()), fault.file);
     } else {  // nothing left to keep in a corrupt file: the switches replace it

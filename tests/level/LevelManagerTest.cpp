@@ -28,7 +28,6 @@ class TestSpring : public game::Hittable {
 public:
     void ApplyHammerHit(float) override {}
 };
-Registrar<TestSpring> springRegistrar;
 
 std::string Num(float v) {
     std::ostringstream s;
@@ -149,20 +148,29 @@ TEST(LevelPhaseTest, WaitingFirstTapAndTimerToTheEndOfPartOne) {
     EXPECT_EQ(l.events.size(), 2u);
 }
 
-// Part one lasts its duration in scaled time: a slowed clock stretches it, a stopped one holds it.
-TEST(LevelPhaseTest, TimerCountsScaledTime) {
+// Part one lasts its duration in scaled time: a slowed clock stretches it, a stopped one holds
+// it. The slider shows the elapsed share of the duration (the slider itself stops at full).
+TEST(LevelPhaseTest, TimerCountsScaledTimeAgainstTheDuration) {
     struct Case {
-        float timeScale;
-        float after2Frames;  // of 0.25 s, the tap's frame included
+        float timeScale, duration;
+        float levelTime, slider;  // after two frames of 0.25 s, the tap's frame included
+        bool playing;
     };
-    for (Case c : {Case{1, 0.5f}, Case{0.5f, 0.25f}, Case{0, 0}}) {
+    for (Case c : {Case{1, 1, 0.5f, 0.5f, true}, Case{0.5f, 1, 0.25f, 0.25f, true},
+                   Case{0, 1, 0, 0, true}, Case{1, 2, 0.5f, 0.25f, true},
+                   Case{1, 0.5f, 0.5f, 1, false}, Case{1, 0.4f, 0.5f, 1, false}}) {
         LevelWorld l;
+        SetField(*l.level, "_levelDuration", c.duration);
+        int ended = 0;
+        l.level->OnFirstPartEndedEvent.Add([&] { ++ended; });
         l.w.engine.time().timeScale = c.timeScale;
         l.w.Press();
         l.w.Tick(2);
-        EXPECT_FLOAT_EQ(l.level->LevelTime(), c.after2Frames) << c.timeScale;
-        EXPECT_FLOAT_EQ(l.slider->Value(), c.after2Frames) << c.timeScale;
-        EXPECT_TRUE(l.level->IsLevelPlaying()) << c.timeScale;
+        const std::string name = Num(c.timeScale) + " / " + Num(c.duration);
+        EXPECT_FLOAT_EQ(l.level->LevelTime(), c.levelTime) << name;
+        EXPECT_FLOAT_EQ(l.slider->Value(), c.slider) << name;
+        EXPECT_EQ(l.level->IsLevelPlaying(), c.playing) << name;
+        EXPECT_EQ(ended, c.playing ? 0 : 1) << name;
     }
 }
 
@@ -241,7 +249,7 @@ TEST(LevelPhaseTest, RestartIsAnOperationOfSceneDataAndReloadsTheFirstScene) {
     l.w.engine.SetSceneList({{"Level", "level.json"}});
     l.w.engine.SetSceneLoader([](Scene&, const std::string&) { return true; });
     l.w.Tick();
-    const auto* restart = ComponentRegistry::Get().FindOp(*l.level, "Restart");
+    const auto* restart = l.w.engine.Types().FindOp(*l.level, "Restart");
     ASSERT_NE(restart, nullptr);
     const int loads = l.w.engine.SceneLoadCount();
     (*restart)(*l.level);

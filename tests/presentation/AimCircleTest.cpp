@@ -26,12 +26,12 @@ struct AimCircleTest : ::testing::Test {
     GameObject* circle = nullptr;
     MeshRenderer* sprite = nullptr;
 
-    explicit AimCircleTest(Vec3 swell = kSwell) {
+    explicit AimCircleTest(Vec3 swell = kSwell, Vec3 startScale = kStartScale) {
         w.Build([&] {
             w.Create("Level")->AddComponent<LevelManager>();
             hammer = w.Create("Hammer")->AddComponent<Hammer>();
             circle = w.Create("Circle");
-            circle->transform().SetLocalScale(kStartScale);
+            circle->transform().SetLocalScale(startScale);
             sprite = circle->AddComponent<MeshRenderer>();
             aim = w.Create("Aim")->AddComponent<AimCircle>();
             SetField(*aim, "_targetCircle", Handle<Transform>(&circle->transform()));
@@ -126,6 +126,39 @@ TEST_F(AimCircleTest, HidingKeepsTheScaleAndTheNextPulseStartsFromIt) {
     Press();
     w.TickSeconds(0.05f);
     EXPECT_EQ(circle->transform().LocalScale(), kept);
+}
+
+// A circle that rests at a scale of its own: every frame the scale covers a tenth-per-second
+// share of the way to its goal, which swells with |sin| of the scene's own clock. Both run on
+// scaled time.
+struct AimCircleOwnScaleTest : AimCircleTest {
+    static constexpr Vec3 kOwnScale{2, 3, 1};
+    AimCircleOwnScaleTest() : AimCircleTest(kSwell, kOwnScale) {}
+};
+
+TEST_F(AimCircleOwnScaleTest, ScaleChasesTheSwellOfTheSceneClock) {
+    for (float timeScale : {1.0f, 0.5f, 0.0f}) {
+        w.engine.time().timeScale = 1;
+        Press();
+        w.TickSeconds(0.15f);  // past the fade-in
+        w.engine.time().timeScale = timeScale;
+        for (int i = 0; i < 40; ++i) {
+            const Vec3 before = circle->transform().LocalScale();
+            w.Tick();
+            const float s = std::fabs(std::sin(static_cast<float>(Time::SinceSceneLoad()) * 2));
+            const Vec3 goal = kOwnScale + kSwell * s;
+            const float k = std::min(1.0f, Time::Delta() * 10);
+            const Vec3 expected = before + (goal - before) * k;
+            EXPECT_NEAR(circle->transform().LocalScale().x, expected.x, 1e-5f)
+                << "time scale " << timeScale << ", frame " << i;
+            EXPECT_NEAR(circle->transform().LocalScale().y, expected.y, 1e-5f)
+                << "time scale " << timeScale << ", frame " << i;
+            EXPECT_EQ(circle->transform().LocalScale().z, 1);
+        }
+        w.engine.time().timeScale = 1;
+        Release();
+        w.TickSeconds(0.3f);
+    }
 }
 
 struct AimCircleStillTest : AimCircleTest {

@@ -1,0 +1,83 @@
+// Loading (checking, then building) scene files whose size is in their hierarchy, from text:
+//  - a chain: each object the child of the one before, up to the deepest a file may go;
+//  - chains of that depth side by side, up to 128,000 objects;
+//  - one parent with every other object as its child.
+// Goal: time linear in the objects for each shape: the fitted complexity is O(N) and the time
+// per object stays flat from the smallest size to the largest.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Core.h"
+#include "engine/data/LoadLimits.h"
+#include "engine/data/SceneFiles.h"
+#include "game/GameTypes.h"
+
+namespace {
+
+// `count` objects; object i's parent is parentOf(i) (negative: none).
+template <class ParentOf>
+std::string SceneText(int count, ParentOf parentOf) {
+    std::string text = R"({"objects": [)";
+    for (int i = 0; i < count; ++i) {
+        text += i ? ",\n" : "";
+        text += R"({"id": "o)" + std::to_string(i) + "\"";
+        if (int p = parentOf(i); p >= 0)
+            text += R"(, "parent": "o)" + std::to_string(p) + "\"";
+        text += R"(, "transform": {"position": [0, 1, 0]}})";
+    }
+    return text + "]}";
+}
+
+void Load(benchmark::State& state, const std::string& text) {
+    engine::Engine engine;
+    game::RegisterSceneTypes(engine.Types());
+    for (auto _ : state) {
+        engine::Scene& scene = engine.ResetScene("Bench");
+        std::vector<std::string> errors;
+        if (!engine::data::LoadFromString(engine, scene, text, "bench.json", errors)) {
+            state.SkipWithError(errors.empty() ? "rejected" : errors.front().c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(scene.ObjectCount());
+    }
+    state.SetComplexityN(state.range(0));
+    // Seconds per object, printed with its SI prefix (us).
+    state.counters["per_object"] = benchmark::Counter(
+        static_cast<double>(state.range(0)),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_LoadChain(benchmark::State& state) {
+    Load(state, SceneText(static_cast<int>(state.range(0)), [](int i) { return i - 1; }));
+}
+BENCHMARK(BM_LoadChain)
+    ->RangeMultiplier(2)
+    ->Range(125, engine::data::kMaxObjectDepth)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_LoadDeepChains(benchmark::State& state) {
+    const int depth = engine::data::kMaxObjectDepth;
+    Load(state, SceneText(static_cast<int>(state.range(0)),
+                          [depth](int i) { return i % depth == 0 ? -1 : i - 1; }));
+}
+BENCHMARK(BM_LoadDeepChains)
+    ->RangeMultiplier(4)
+    ->Range(2000, 128000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_LoadWide(benchmark::State& state) {
+    Load(state, SceneText(static_cast<int>(state.range(0)), [](int i) { return i ? 0 : -1; }));
+}
+BENCHMARK(BM_LoadWide)
+    ->RangeMultiplier(4)
+    ->Range(2000, 128000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
