@@ -10,6 +10,7 @@
 #include "engine/data/SceneFiles.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/UiModule.h"
 #include "engine/storage/MemoryAnalyticsSink.h"
 #include "game/GameTypes.h"
 #include "game/closing/BonusPlatform.h"
@@ -191,8 +192,11 @@ LevelStats PlayLevel(const RunSettings& settings) {
     AnalyticsApi::SetSink(std::make_shared<MemoryAnalyticsSink>());
     {
         Engine engine;
+        // As the game runs headless, less the sound: a press on a switch stays the switch's.
+        UiModule ui;
         PhysicsModule physics;
         RegisterSceneTypes(engine.Types());
+        engine.AddModule(&ui);
         engine.AddModule(&physics);
         engine.random().Seed(settings.seed);
         data::InstallSceneLoader(engine, settings.assets);
@@ -221,6 +225,7 @@ LevelStats PlayLevel(const RunSettings& settings) {
         }
         engine.ResetScene("Empty", -1);
         engine.RemoveModule(&physics);
+        engine.RemoveModule(&ui);
     }
     AnalyticsApi::SetSink(nullptr);
     return stats;
