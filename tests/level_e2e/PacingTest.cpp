@@ -39,9 +39,10 @@ TEST_F(ShippedScene, NailsComeSoonAfterTheFirstTapAndAppearFarAhead) {
             const engine::GameObject* object = &h->gameObject();
             const float z = object->transform().Position().z - strikeZ;
             auto [it, appeared] = known.emplace(object, false);
-            if (appeared)
+            if (appeared) {
                 EXPECT_GE(z, kFarEnd)
                     << object->name << " appeared " << z << " m ahead at " << t << " s";
+            }
             if (!it->second && z <= 0.5f && dynamic_cast<game::HittableWithForce*>(h)) {
                 it->second = true;
                 passes.push_back(t);
