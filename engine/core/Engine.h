@@ -48,6 +48,9 @@ public:
     RoutineScheduler& routines() { return _routines; }
     MainThreadQueue& mainQueue() { return _mainQueue; }
     Random& random() { return _random; }
+    // A stream of its own for looks alone (particle bursts): an effect never shifts the draws
+    // the game's rules make, so a seed plays the same whatever the scene's dressing.
+    Random& effectsRandom() { return _effectsRandom; }
 
     void AddModule(EngineModule* module);  // not owned; must outlive its registration
     void RemoveModule(EngineModule* module);
@@ -90,6 +93,7 @@ private:
     RoutineScheduler _routines;
     MainThreadQueue _mainQueue;
     Random _random;
+    Random _effectsRandom;
     std::unique_ptr<Scene> _scene;
     std::unique_ptr<Scene> _templates;
     std::vector<EngineModule*> _modules;

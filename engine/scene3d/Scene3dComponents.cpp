@@ -72,7 +72,7 @@ void MeshRenderer::Awake() {
 
 void ParticleSystem::Play() {
     ++_plays;
-    Random& r = engine().random();
+    Random& r = engine().effectsRandom();
     Vec3 origin = transform().Position();
     for (int i = 0; i < count; ++i) {
         Vec3 dir = r.OnUnitSphere();

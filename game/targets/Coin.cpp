@@ -9,6 +9,7 @@ engine::Registrar<Coin> registrar;
 }
 
 void Coin::ApplyHammerHit(float /*hammerForce*/) {
+    _collectEvent.Invoke();
     if (LevelProgress* progress = LevelProgress::main.Get())
         progress->AddCoins(*this);  // destroys this coin's object
 }

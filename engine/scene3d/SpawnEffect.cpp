@@ -1,0 +1,27 @@
+#include "engine/scene3d/SpawnEffect.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+namespace {
+Registrar<SpawnEffect> registrar([](auto& t) { t.Op("Spawn", &SpawnEffect::Spawn); });
+}  // namespace
+
+void SpawnEffect::Validate(Validation& check) const {
+    check.Require(lifetime > 0, "lifetime", "a time above 0 (the copy must go again)");
+}
+
+void SpawnEffect::Spawn() {
+    if (effect.Empty())
+        return;
+    // Upright whatever the object's own turn: effects rise and fall along the world's y.
+    GameObject* copy = scene().Instantiate(effect, transform().Position(), Quat(), nullptr);
+    if (copy)
+        scene().Destroy(copy, lifetime);
+}
+
+}  // namespace engine
