@@ -15,6 +15,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/storage/FileIo.h"
+#include "game/GameTypes.h"
 
 namespace app {
 
@@ -54,6 +55,7 @@ App::App(AppOptions options) : _options(std::move(options)) {
     std::stable_sort(_pendingShots.begin(), _pendingShots.end(),
                      [](const Screenshot& a, const Screenshot& b) { return a.time < b.time; });
     SetAutoplayRequested(_options.autoplay);
+    game::RegisterSceneTypes(_engine.Types());
 }
 
 App::~App() {

@@ -1,10 +1,16 @@
 // Draw calls of a drawn frame of the shipped level, offscreen (goal: at most 50), at the
 // busiest moments the built-in player reaches: part one with its track full, and part three
-// with the launched coins rolling; and what a drawn frame costs on this machine's GL.
+// with the launched coins rolling; and what a drawn frame costs on this machine's GL. The CPU
+// side of a frame (walking the scene and building the batches, goal: under 0.1 ms) is timed
+// on its own: the frame's GL work is finished before the clock starts.
 #include <benchmark/benchmark.h>
 
+#include <GLES3/gl3.h>
+
 #include <algorithm>
+#include <chrono>
 #include <memory>
+#include <vector>
 
 #include "engine/platform/RenderModule.h"
 #include "engine/render/Renderer.h"
@@ -15,6 +21,27 @@
 namespace {
 
 using headless_level::HeadlessLevel;
+using Clock = std::chrono::steady_clock;
+
+// Times the module's draw of each frame.
+struct TimedDraw : engine::EngineModule {
+    engine::RenderModule& render;
+    std::vector<double> ms;
+    explicit TimedDraw(engine::RenderModule& r) : render(r) {}
+    void OnDraw(engine::Engine& engine) override {
+        glFinish();  // what the previous frame left queued is not this frame's cost
+        const auto start = Clock::now();
+        render.OnDraw(engine);
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+};
+
+double Median(std::vector<double> v) {
+    if (v.empty())
+        return 0;
+    std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
 
 void BM_DrawnLevelFrame(benchmark::State& state) {
     std::string error;
@@ -30,11 +57,12 @@ void BM_DrawnLevelFrame(benchmark::State& state) {
         return;
     }
     engine::RenderModule render(*window, *renderer);
+    TimedDraw timed(render);
     int most = 0, partOneMost = 0, partThreeMost = 0;
     bool ended = false;
     {
         HeadlessLevel run(1);
-        run.engine.AddModule(&render);
+        run.engine.AddModule(&timed);
         run.engine.SetDrawing(true);
         run.Load();
         game::AutoPlayer player(1);
@@ -45,17 +73,21 @@ void BM_DrawnLevelFrame(benchmark::State& state) {
         }
         for (auto _ : state) {
             run.Tick(player.Step(run.engine));
+            window->Present();
             const int calls = render.DrawCallsLastFrame();
             most = std::max(most, calls);
             (partThree ? partThreeMost : partOneMost) =
                 std::max(partThree ? partThreeMost : partOneMost, calls);
         }
-        run.engine.RemoveModule(&render);
+        run.engine.RemoveModule(&timed);
     }
     state.counters["max_draw_calls"] = most;
     state.counters["max_draw_calls_parts_one_two"] = partOneMost;
     state.counters["max_draw_calls_part_three"] = partThreeMost;
     state.counters["level_ended"] = ended;
+    state.counters["draw_cpu_median_ms"] = Median(timed.ms);
+    state.counters["draw_cpu_worst_ms"] =
+        timed.ms.empty() ? 0 : *std::max_element(timed.ms.begin(), timed.ms.end());
     state.SetLabel("goal: <= 50 draw calls");
 }
 // Frames enough for the whole level at 1/60 s (about 42 s with the built-in player).

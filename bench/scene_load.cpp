@@ -12,6 +12,7 @@
 #include "engine/core/Core.h"
 #include "engine/data/LoadLimits.h"
 #include "engine/data/SceneFiles.h"
+#include "game/GameTypes.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ std::string SceneText(int count, ParentOf parentOf) {
 
 void Load(benchmark::State& state, const std::string& text) {
     engine::Engine engine;
+    game::RegisterSceneTypes(engine.Types());
     for (auto _ : state) {
         engine::Scene& scene = engine.ResetScene("Bench");
         std::vector<std::string> errors;

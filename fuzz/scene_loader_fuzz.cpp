@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/SceneDump.h"
 #include "engine/data/SceneFiles.h"
+#include "game/GameTypes.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ struct Harness {
         std::filesystem::path config = std::filesystem::temp_directory_path() / "nailrush_fuzz";
         std::filesystem::create_directories(config);
         setenv("NAILRUSH_CONFIG_DIR", config.c_str(), 1);
+        game::RegisterSceneTypes(engine.Types());
         engine::data::SetAssetsRoot(engine, NAILRUSH_ASSETS);
         // Components log while they wake; millions of such lines would only slow the run.
         quiet = engine::Log::AddSink([](engine::LogLevel, const std::string&) {});

@@ -10,6 +10,7 @@
 #include "engine/data/LoadLimits.h"
 #include "engine/data/SceneFiles.h"
 #include "engine/data/SceneText.h"
+#include "game/GameTypes.h"
 
 int main(int argc, char** argv) {
     std::string assets = NAILRUSH_ASSETS;
@@ -26,13 +27,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine::Engine engine;
+    game::RegisterSceneTypes(engine.Types());
     engine::data::SetAssetsRoot(engine, assets);
     int failed = 0;
     for (const std::string& file : files) {
         // Files named on the command line are relative to where the tool runs.
         std::string text, why;
-        bool readable = engine::data::ReadRegularFile(file, engine::data::kMaxSceneFileBytes,
-                                                      text, why);
+        bool readable =
+            engine::data::ReadRegularFile(file, engine::data::kMaxSceneFileBytes, text, why);
         engine::Scene scratch(&engine, file);
         std::vector<std::string> errors;
         bool ok = readable && engine::data::LoadFromString(engine, scratch, text, file, errors);

@@ -1,6 +1,6 @@
 #include "engine/core/ActionList.h"
 
-#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
@@ -46,9 +46,7 @@ void ActionList::Invoke() const {
     auto listeners = _listeners;
     InvokeCalls(
         calls,
-        [](const Component& c, const std::string& op) {
-            return ComponentRegistry::Get().FindOp(c, op);
-        },
+        [](const Component& c, const std::string& op) { return c.engine().Types().FindOp(c, op); },
         [](const auto& op, Component& c) { op(c); }, "");
     for (auto& f : listeners)
         f();
@@ -59,7 +57,7 @@ void BoolActionList::Invoke(bool value) const {
     InvokeCalls(
         calls,
         [](const Component& c, const std::string& op) {
-            return ComponentRegistry::Get().FindBoolOp(c, op);
+            return c.engine().Types().FindBoolOp(c, op);
         },
         [value](const auto& op, Component& c) { op(c, value); }, "(bool)");
     for (auto& f : listeners)

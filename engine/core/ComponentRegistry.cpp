@@ -1,16 +1,15 @@
 #include "engine/core/ComponentRegistry.h"
 
+#include <stdexcept>
+
 namespace engine {
 
-ComponentRegistry& ComponentRegistry::Get() {
-    static ComponentRegistry registry;
-    return registry;
-}
-
 ComponentType& ComponentRegistry::Add(const std::string& name) {
-    ComponentType& t = _types[name];
-    t.name = name;
-    return t;
+    auto [it, added] = _types.try_emplace(name);
+    if (!added)
+        throw std::logic_error("component type '" + name + "' is registered twice");
+    it->second.name = name;
+    return it->second;
 }
 
 const ComponentType* ComponentRegistry::Find(const std::string& name) const {

@@ -1,16 +1,17 @@
 #pragma once
 // Component types by name, for scene files, and the operations of each type that scene data
-// may call (action lists, buttons, toggles).
+// may call (action lists, buttons, toggles). Each engine owns one; every module fills it with
+// its types through one function the program calls at start-up, so what is registered is
+// written down in one place per module and nothing depends on the order static objects run in:
 //
-//     namespace {
-//     engine::Registrar<LevelManager> registrar([](auto& type) {
-//         type.Op("Restart", &LevelManager::Restart);
-//     });
+//     void RegisterLevelTypes(engine::ComponentRegistry& types) {
+//         types.Register<LevelManager>().Op("Restart", &LevelManager::Restart);
 //     }
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/Component.h"
 
@@ -22,23 +23,6 @@ struct ComponentType {
     bool (*accepts)(const Component*) = nullptr;
     std::map<std::string, std::function<void(Component&)>> ops;
     std::map<std::string, std::function<void(Component&, bool)>> boolOps;
-};
-
-class ComponentRegistry {
-public:
-    static ComponentRegistry& Get();
-    ComponentType& Add(const std::string& name);
-    const ComponentType* Find(const std::string& name) const;
-    const std::map<std::string, ComponentType>& Types() const { return _types; }
-    // A new component of the named type, or null if the type is unknown.
-    std::unique_ptr<Component> Create(const std::string& name) const;
-    // An operation of a component's type or of one of the types it is registered under.
-    const std::function<void(Component&)>* FindOp(const Component& c, const std::string& op) const;
-    const std::function<void(Component&, bool)>* FindBoolOp(const Component& c,
-                                                            const std::string& op) const;
-
-private:
-    std::map<std::string, ComponentType> _types;
 };
 
 template <class T>
@@ -58,17 +42,33 @@ private:
     ComponentType& _type;
 };
 
-template <class T>
-struct Registrar {
-    explicit Registrar(std::function<void(TypeRegistration<T>&)> describe = {}) {
-        ComponentType& type = ComponentRegistry::Get().Add(T::StaticTypeName());
+class ComponentRegistry {
+public:
+    // Adds T under its type name. A second type of a name already taken is a programming
+    // error (two modules naming a type alike) and throws std::logic_error, so it shows at
+    // start-up instead of one type silently standing in for the other.
+    template <class T>
+    TypeRegistration<T> Register() {
+        ComponentType& type = Add(T::StaticTypeName());
         if constexpr (!std::is_abstract_v<T>)
             type.create = [] { return std::make_unique<T>(); };
         type.accepts = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
-        TypeRegistration<T> reg(type);
-        if (describe)
-            describe(reg);
+        return TypeRegistration<T>(type);
     }
+
+    const ComponentType* Find(const std::string& name) const;
+    const std::map<std::string, ComponentType>& Types() const { return _types; }
+    // A new component of the named type, or null if the type is unknown.
+    std::unique_ptr<Component> Create(const std::string& name) const;
+    // An operation of a component's type or of one of the types it is registered under.
+    const std::function<void(Component&)>* FindOp(const Component& c, const std::string& op) const;
+    const std::function<void(Component&, bool)>* FindBoolOp(const Component& c,
+                                                            const std::string& op) const;
+
+private:
+    ComponentType& Add(const std::string& name);
+
+    std::map<std::string, ComponentType> _types;
 };
 
 }  // namespace engine

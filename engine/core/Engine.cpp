@@ -3,6 +3,7 @@
 #include <cmath>
 #include <exception>
 
+#include "engine/core/CoreTypes.h"
 #include "engine/core/EngineModule.h"
 #include "engine/core/Log.h"
 
@@ -17,6 +18,7 @@ Engine::Engine()
     : _scene(std::make_unique<Scene>(this, "Empty", -1)),
       _templates(std::make_unique<Scene>(this, "Templates", -1)) {
     _templates->SetTemplateStore(true);
+    RegisterCoreTypes(_types);
     _previous = current;
     current = this;
 }

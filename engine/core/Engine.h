@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Input.h"
 #include "engine/core/Random.h"
 #include "engine/core/RoutineScheduler.h"
@@ -51,6 +52,10 @@ public:
     // A stream of its own for looks alone (particle bursts): an effect never shifts the draws
     // the game's rules make, so a seed plays the same whatever the scene's dressing.
     Random& effectsRandom() { return _effectsRandom; }
+    // The component types scenes of this engine may name. The engine registers its own
+    // transforms; every other module's types are registered by the program that sets it up.
+    ComponentRegistry& Types() { return _types; }
+    const ComponentRegistry& Types() const { return _types; }
 
     void AddModule(EngineModule* module);  // not owned; must outlive its registration
     void RemoveModule(EngineModule* module);
@@ -88,6 +93,7 @@ private:
     bool ReplaceScene(const SceneEntry& entry, int buildIndex);
     int IndexOf(const std::string& name) const;
 
+    ComponentRegistry _types;
     TimeState _time;
     InputState _input;
     RoutineScheduler _routines;

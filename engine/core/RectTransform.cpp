@@ -1,12 +1,6 @@
 #include "engine/core/RectTransform.h"
 
-#include "engine/core/ComponentRegistry.h"
-
 namespace engine {
-
-namespace {
-engine::Registrar<RectTransform> registrar;
-}
 
 Rect RectTransform::ParentRect() const {
     if (auto* p = dynamic_cast<const RectTransform*>(Parent()))

@@ -1,5 +1,5 @@
 // Cloning: a copy of an object hierarchy whose internal references point into the copy.
-#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
 #include "engine/core/FieldAccess.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
@@ -81,7 +81,7 @@ private:
         for (auto& c : src.Components()) {
             if (c.get() == &src.transform() || c->IsDestroyed())
                 continue;
-            std::unique_ptr<Component> copy = ComponentRegistry::Get().Create(c->TypeName());
+            std::unique_ptr<Component> copy = _into.GetEngine()->Types().Create(c->TypeName());
             if (!copy) {
                 Log::Error(std::string("cannot clone component ") + c->TypeName() + " of '" +
                            src.name + "': type not registered");

@@ -3,15 +3,10 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
 namespace engine {
-
-namespace {
-engine::Registrar<Transform> registrar;
-}
 
 void Transform::Refresh() const {
     WorldPose& w = _world;
@@ -35,6 +30,7 @@ void Transform::MarkStale() {
     if (_world.stale)
         return;
     _world.stale = true;
+    ++_worldVersion;
     for (Transform* c : _children)
         c->MarkStale();
 }

@@ -4,7 +4,7 @@
 #include <climits>
 #include <cmath>
 
-#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/data/ComponentLookup.h"
 #include "engine/data/TemplateLibrary.h"
@@ -349,7 +349,7 @@ bool FieldReader::ReadCall(const json& value, ActionCall& out, bool withBool,
                                                   "', it has no " + typeName);
         return false;
     }
-    auto& registry = ComponentRegistry::Get();
+    const ComponentRegistry& registry = c->engine().Types();
     std::string opName = op.get<std::string>();
     bool known = withBool ? registry.FindBoolOp(*c, opName) != nullptr
                           : registry.FindOp(*c, opName) != nullptr;

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
 #include "engine/core/FieldAccess.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
@@ -318,7 +318,7 @@ void SceneBuilder::AddComponent(GameObject& object, const json& j, const std::st
                     "\"rect\" set");
         return;
     }
-    std::unique_ptr<Component> c = ComponentRegistry::Get().Create(type);
+    std::unique_ptr<Component> c = _into.GetEngine()->Types().Create(type);
     if (!c) {
         _errors.Add(Child(path, "type"),
                     "expected a registered component type, '" + type + "' is unknown");

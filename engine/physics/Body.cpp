@@ -101,23 +101,33 @@ void Body::Detach() {
     if (!_attached) {
         return;
     }
-    WakeTouching();
+    WakeTouching(_world, {this});
     _world.removeRigidBody(_rigid.get());
     _attached = false;
 }
 
-void Body::WakeTouching() {
-    // Bullet lets resting bodies sleep and does not wake them when what they rest on vanishes
-    // or jumps away; they would hang in the air.
-    btDispatcher& dispatcher = *_world.getDispatcher();
+void Body::WakeTouching(btDiscreteDynamicsWorld& world, const std::vector<Body*>& bodies) {
+    if (bodies.empty()) {
+        return;
+    }
+    for (Body* body : bodies) {
+        body->_waking = true;
+    }
+    btDispatcher& dispatcher = *world.getDispatcher();
     const int count = dispatcher.getNumManifolds();
     for (int i = 0; i < count; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-        if (m->getBody0() == _rigid.get()) {
+        const Body* a = From(m->getBody0());
+        const Body* b = From(m->getBody1());
+        if (a && a->_waking) {
             m->getBody1()->activate(true);
-        } else if (m->getBody1() == _rigid.get()) {
+        }
+        if (b && b->_waking) {
             m->getBody0()->activate(true);
         }
+    }
+    for (Body* body : bodies) {
+        body->_waking = false;
     }
 }
 
@@ -126,12 +136,10 @@ Pose Body::GetPose() const {
     return Pose{ToGlm(t.getOrigin()), ToGlm(t.getRotation())};
 }
 
-void Body::Teleport(glm::vec3 position, glm::quat rotation) {
+bool Body::Teleport(glm::vec3 position, glm::quat rotation) {
     const btTransform t = ToBullet(position, rotation);
     // Colliders that follow a transform are teleported every step, mostly to where they are.
-    if (_attached && !(t == _rigid->getWorldTransform())) {
-        WakeTouching();
-    }
+    const bool jumped = _attached && !(t == _rigid->getWorldTransform());
     _rigid->setWorldTransform(t);
     // Bullet derives a kinematic body's velocity from its interpolation transform to its world
     // transform; moving both keeps a teleport from flinging whatever it touches.
@@ -139,16 +147,17 @@ void Body::Teleport(glm::vec3 position, glm::quat rotation) {
     if (_motion == Motion::Dynamic) {
         _rigid->activate(true);
     }
+    return jumped;
 }
 
-void Body::MoveKinematic(glm::vec3 position, glm::quat rotation) {
+bool Body::MoveKinematic(glm::vec3 position, glm::quat rotation) {
     if (_motion != Motion::Kinematic) {
-        Teleport(position, rotation);
-        return;
+        return Teleport(position, rotation);
     }
     // Only the world transform moves: at the start of the next step Bullet computes the
     // velocity from the pose it had to this one, so contacts see the body moving.
     _rigid->setWorldTransform(ToBullet(position, rotation));
+    return false;
 }
 
 const btCollisionObject& Body::Object() const {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -40,10 +41,20 @@ public:
     void Attach();
     void Detach();
     bool IsAttached() const { return _attached; }
+    // For a world that took every object out at once (BulletWorld::ReleaseAll).
+    void Abandon() { _attached = false; }
+    btRigidBody& Rigid() { return *_rigid; }
 
     Pose GetPose() const;
-    void Teleport(glm::vec3 position, glm::quat rotation);
-    void MoveKinematic(glm::vec3 position, glm::quat rotation);
+    // Both give true when the body jumped while in the world: what rests on it must be woken
+    // before the next step (see WakeTouching).
+    bool Teleport(glm::vec3 position, glm::quat rotation);
+    bool MoveKinematic(glm::vec3 position, glm::quat rotation);
+
+    // Bullet lets resting bodies sleep and does not wake them when what they rest on vanishes
+    // or jumps away; they would hang in the air. Wakes what touches any of the bodies, in one
+    // pass over the world's contacts.
+    static void WakeTouching(btDiscreteDynamicsWorld& world, const std::vector<Body*>& bodies);
 
     glm::vec3 Velocity() const;
     void SetVelocity(glm::vec3 velocity);
@@ -52,7 +63,6 @@ public:
 
 private:
     void SetFlags();
-    void WakeTouching();
 
     BodyId _id;
     Motion _motion;
@@ -61,6 +71,7 @@ private:
     uint64_t _user;
     bool _useGravity;
     bool _attached = false;
+    bool _waking = false;  // marked while WakeTouching runs
     btDiscreteDynamicsWorld& _world;
     BodyShape _shape;
     std::unique_ptr<btRigidBody> _rigid;

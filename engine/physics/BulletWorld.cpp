@@ -1,8 +1,10 @@
 #include "engine/physics/BulletWorld.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include <BulletCollision/BroadphaseCollision/btAxisSweep3.h>
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -26,16 +28,18 @@ bool ShapesOverlap(const btPersistentManifold& manifold) {
     return false;
 }
 
-// Sweep and prune rather than Bullet's default tree: bodies launched together and rolling side
-// by side keep their order along the axes, so a step only touches the few edges that cross,
-// where the tree searched every moved body's neighbourhood anew and handed each neighbour on
-// a layer that does not collide with itself to the filter, step after step. Bodies outside
-// the bounds still collide correctly, only less cheaply. Nothing here casts rays, so Bullet's
-// extra tree for them is left out.
-std::unique_ptr<btBroadphaseInterface> MakeBroadphase() {
+// Sweep and prune, the default: bodies launched together and rolling side by side keep their
+// order along the axes, so a step only touches the few edges that cross, where the tree
+// searches every moved body's neighbourhood anew and hands each neighbour on a layer that does
+// not collide with itself to the filter, step after step. Bodies outside the bounds still
+// collide correctly, only less cheaply. Nothing here casts rays, so Bullet's extra tree for
+// them is left out.
+std::unique_ptr<btBroadphaseInterface> MakeBroadphase(Broadphase kind) {
+    if (kind == Broadphase::Tree)
+        return std::make_unique<btDbvtBroadphase>();
     const btVector3 half(kHalfBounds, kHalfBounds, kHalfBounds);
     return std::make_unique<btAxisSweep3>(
-        -half, half, static_cast<unsigned short>(BulletWorld::kMaxBodies), nullptr, true);
+        -half, half, static_cast<unsigned short>(BulletWorld::kSweepCapacity), nullptr, true);
 }
 
 // Gathers the bodies whose shapes overlap one trigger's, passing only the pairs the world's
@@ -81,7 +85,7 @@ BulletWorld::BulletWorld(const CollisionLayers& layers)
     : _filter(std::make_unique<OverlapFilter>(layers)),
       _config(std::make_unique<btDefaultCollisionConfiguration>()),
       _dispatcher(std::make_unique<btCollisionDispatcher>(_config.get())),
-      _broadphase(MakeBroadphase()),
+      _broadphase(MakeBroadphase(_kind)),
       _solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
       _world(std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(),
                                                        _solver.get(), _config.get())) {
@@ -93,7 +97,51 @@ BulletWorld::BulletWorld(const CollisionLayers& layers)
     _world->setGravity(btVector3(0, btScalar(-9.81), 0));
 }
 
-BulletWorld::~BulletWorld() = default;
+BulletWorld::~BulletWorld() {
+    TearDown();
+}
+
+size_t BulletWorld::Capacity() const {
+    return _kind == Broadphase::SweepAndPrune ? kSweepCapacity : SIZE_MAX;
+}
+
+void BulletWorld::ReleaseAll(Broadphase next) {
+    TearDown();
+    // Sweep and prune is remade even when kept: every handle of the old one is still in use.
+    if (next != _kind || next == Broadphase::SweepAndPrune)
+        UseBroadphase(next);
+}
+
+void BulletWorld::UseBroadphase(Broadphase kind) {
+    auto fresh = MakeBroadphase(kind);
+    fresh->getOverlappingPairCache()->setOverlapFilterCallback(_filter.get());
+    _world->setBroadphase(fresh.get());
+    _broadphase = std::move(fresh);
+    _kind = kind;
+}
+
+void BulletWorld::TearDown() {
+    // Pairs first, last to first so each removal is a swap: their contact algorithms and
+    // manifolds go with them, and the proxies below then have no pairs left to search.
+    btOverlappingPairCache& cache = *_broadphase->getOverlappingPairCache();
+    btBroadphasePairArray& pairs = cache.getOverlappingPairArray();
+    while (pairs.size() > 0) {
+        btBroadphasePair& last = pairs[pairs.size() - 1];
+        cache.removeOverlappingPair(last.m_pProxy0, last.m_pProxy1, _dispatcher.get());
+    }
+    btCollisionObjectArray& objects = _world->getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+        btCollisionObject* object = objects[i];
+        // The tree allocates each proxy on its own; sweep and prune keeps them in one array
+        // that goes with it, and unsorting each one's edges is what makes removal slow.
+        if (object->getBroadphaseHandle() && _kind == Broadphase::Tree)
+            _broadphase->destroyProxy(object->getBroadphaseHandle(), _dispatcher.get());
+        object->setBroadphaseHandle(nullptr);
+        object->setWorldArrayIndex(-1);
+    }
+    objects.clear();
+    _world->getNonStaticRigidBodies().clear();
+}
 
 void BulletWorld::UseSphereBoxContacts() {
     // Bullet's default set-up runs its general convex test (GJK) for a ball on a box, every

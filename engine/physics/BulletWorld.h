@@ -21,11 +21,22 @@ class Body;
 class CollisionLayers;
 class OverlapFilter;
 
+// How the world finds the pairs of bodies whose bounds overlap.
+enum class Broadphase {
+    // Sweep and prune: the cheapest step for crowds moving together, but every body added or
+    // removed is sorted past the others along each axis (a load grows with the square of the
+    // bodies), and it has room for BulletWorld::kSweepCapacity bodies.
+    SweepAndPrune,
+    // A bounding-volume tree: adding and removing take logarithmic time and there is no limit;
+    // a step costs more where many bodies move side by side.
+    Tree,
+};
+
 // The Bullet machinery of one world, built and torn down in the order Bullet needs.
 class BulletWorld {
 public:
-    // The broadphase has room for this many bodies at a time.
-    static constexpr size_t kMaxBodies = 16383;
+    // Bodies the sweep-and-prune broadphase has room for at a time.
+    static constexpr size_t kSweepCapacity = 16383;
 
     explicit BulletWorld(const CollisionLayers& layers);
     ~BulletWorld();
@@ -33,6 +44,17 @@ public:
     BulletWorld& operator=(const BulletWorld&) = delete;
 
     btDiscreteDynamicsWorld& World() { return *_world; }
+
+    Broadphase GetBroadphase() const { return _kind; }
+    // Bodies the current broadphase can hold.
+    size_t Capacity() const;
+    // Takes every object out in one pass, in time linear in objects and pairs, where removing
+    // them one by one costs a pass over all pairs (and, sweeping, over all edges) each, and
+    // goes on with a fresh broadphase of the given kind. The objects are left as if never
+    // added; their owners must not remove them again.
+    void ReleaseAll(Broadphase next);
+    // The same for a world about to be destroyed: nothing may be added afterwards.
+    void TearDown();
 
     void Step(float dt);
     void SetGravity(glm::vec3 gravity);
@@ -49,12 +71,14 @@ public:
 
 private:
     void UseSphereBoxContacts();
+    void UseBroadphase(Broadphase kind);
 
     std::unique_ptr<OverlapFilter> _filter;
     std::unique_ptr<btDefaultCollisionConfiguration> _config;
     std::unique_ptr<btCollisionAlgorithmCreateFunc> _sphereBox;
     std::unique_ptr<btCollisionAlgorithmCreateFunc> _boxSphere;
     std::unique_ptr<btCollisionDispatcher> _dispatcher;
+    Broadphase _kind = Broadphase::SweepAndPrune;
     std::unique_ptr<btBroadphaseInterface> _broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
     std::unique_ptr<btDiscreteDynamicsWorld> _world;

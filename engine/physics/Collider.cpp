@@ -3,19 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsModule.h"
 
 namespace engine {
 
 namespace {
-
-Registrar<Collider> colliderType;
-Registrar<BoxCollider> boxType;
-Registrar<SphereCollider> sphereType;
-Registrar<CylinderCollider> cylinderType;
-
 Vec3 Abs(Vec3 v) {
     return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
 }

@@ -16,14 +16,6 @@ bool SameShape(const physics::ShapeDesc& a, const physics::ShapeDesc& b) {
            a.height == b.height;
 }
 
-// Everything but the pose and the shapes.
-bool SameSettings(const physics::BodyDesc& a, const physics::BodyDesc& b) {
-    return a.motion == b.motion && a.mass == b.mass && a.useGravity == b.useGravity &&
-           a.linearDamping == b.linearDamping && a.angularDamping == b.angularDamping &&
-           a.friction == b.friction && a.rollingFriction == b.rollingFriction &&
-           a.restitution == b.restitution && a.isTrigger == b.isTrigger && a.layer == b.layer;
-}
-
 uint32_t LayerBits(int layer) {
     return layer < 0 ? 0u : static_cast<uint32_t>(layer);
 }
@@ -48,6 +40,11 @@ ObjectBodies ObjectBodies::Collect(GameObject& object) {
         (c->isTrigger ? bodies.trigger : bodies.solid).colliders.push_back(c);
     }
     return bodies;
+}
+
+bool ObjectBodies::SameComponents(const ObjectBodies& other) const {
+    return object == other.object && rigidbody == other.rigidbody &&
+           solid.colliders == other.solid.colliders && trigger.colliders == other.trigger.colliders;
 }
 
 bool ObjectBodies::Empty() const {
@@ -93,19 +90,37 @@ physics::BodyDesc ObjectBodies::Settings(const BodyPart& part, bool isTrigger) c
 
 bool ObjectBodies::Matches(const BodyPart& part, bool isTrigger) const {
     // Runs for every object every step: compare in place rather than build a new desc.
-    if (!SameSettings(Settings(part, isTrigger), part.built))
+    const physics::BodyDesc& built = part.built;
+    const Rigidbody* rb = rigidbody.Get();
+    const physics::Motion motion = !rb                            ? physics::Motion::Static
+                                   : rb->isKinematic || isTrigger ? physics::Motion::Kinematic
+                                                                  : physics::Motion::Dynamic;
+    if (built.motion != motion || built.isTrigger != isTrigger ||
+        built.layer != LayerBits(rb ? rb->EffectiveLayer() : object->layer))
         return false;
-    const Vec3 scale = object->transform().LossyScale();
+    if (rb && (built.mass != rb->mass || built.useGravity != rb->useGravity ||
+               built.linearDamping != rb->drag || built.angularDamping != rb->angularDrag))
+        return false;
+    const Collider* first = nullptr;
     size_t i = 0;
-    for (const Handle<Collider>& c : part.colliders) {
+    Vec3 scale;
+    for (const Handle<Collider>& handle : part.colliders) {
+        const Collider* c = handle.Get();
         if (!c)
             continue;
-        if (c->isTrigger != isTrigger || i >= part.built.shapes.size() ||
-            !SameShape(c->Shape(scale), part.built.shapes[i]))
+        if (!first) {
+            first = c;
+            if (built.friction != c->friction || built.rollingFriction != c->rollingFriction ||
+                built.restitution != c->restitution)
+                return false;
+            scale = object->transform().LossyScale();
+        }
+        if (c->isTrigger != isTrigger || i >= built.shapes.size() ||
+            !SameShape(c->Shape(scale), built.shapes[i]))
             return false;
         ++i;
     }
-    return i == part.built.shapes.size();
+    return i == built.shapes.size();
 }
 
 bool ObjectBodies::Changed() const {

@@ -1,12 +1,14 @@
 #pragma once
 // What one scene object puts into the physics world: a body of its solid colliders (with its
 // Rigidbody, if it has one) and a body of its trigger colliders. Kept by PhysicsModule.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/physics/BodyDesc.h"
 #include "engine/physics/BodyId.h"
+#include "engine/physics/Pose.h"
 
 namespace engine {
 
@@ -33,10 +35,18 @@ struct ObjectBodies {
     // The pose last written back from a dynamic body, to notice code that moved it since.
     Vec3 writtenPosition;
     Quat writtenRotation;
+    // The body's pose as last read for the write-back: one that has not moved is not written.
+    physics::Pose readPose;
+    bool poseRead = false;
+    // The transform's world version when its pose was last pushed to the bodies.
+    uint32_t pushedVersion = 0;
+    bool pushed = false;
 
     // The object's colliders and Rigidbody that are switched on, not yet in the world.
     static ObjectBodies Collect(GameObject& object);
     bool Empty() const;
+    // The same rigid body and colliders in each part, in the same order.
+    bool SameComponents(const ObjectBodies& other) const;
 
     // A body for the components' current values and the transform's current pose.
     physics::BodyDesc Describe(const BodyPart& part, bool trigger) const;

@@ -23,7 +23,7 @@ uint32_t LayerIndex(int layer) {
 PhysicsModule::PhysicsModule() : _world(std::make_unique<physics::PhysicsWorld>()) {}
 
 PhysicsModule::~PhysicsModule() {
-    Unregister();
+    Forget();
 }
 
 PhysicsModule* PhysicsModule::Of(Engine& engine) {
@@ -54,11 +54,21 @@ Vec3 PhysicsModule::Gravity() const {
     return Vec3(_world->Gravity());
 }
 
+void PhysicsModule::SetBroadphase(physics::Broadphase kind) {
+    _world->SetBroadphase(kind);
+}
+
 void PhysicsModule::Refresh(GameObject& object) {
     auto it = _index.find(&object);
-    if (it != _index.end())
-        Unbind(_entries[it->second]);
     ObjectBodies fresh = ObjectBodies::Collect(object);
+    if (it != _index.end()) {
+        ObjectBodies& entry = _entries[it->second];
+        // A collider switching on builds its object's bodies with every sibling that is on,
+        // woken yet or not; the siblings switching on after it find them built already.
+        if (!object.IsDestroyed() && entry.SameComponents(fresh) && !entry.Changed())
+            return;
+        Unbind(entry);
+    }
     if (object.IsDestroyed() || fresh.Empty()) {
         Erase(object);
         return;
@@ -108,6 +118,8 @@ void PhysicsModule::Build(ObjectBodies& entry) {
     const Transform& t = entry.object->transform();
     entry.writtenPosition = t.Position();
     entry.writtenRotation = t.Rotation();
+    entry.poseRead = false;
+    entry.pushed = false;
     if (Rigidbody* rb = entry.rigidbody.Get()) {
         rb->_registered = true;
         rb->_body = entry.solid.id;
@@ -132,9 +144,21 @@ void PhysicsModule::Unbind(ObjectBodies& entry) {
     }
 }
 
-void PhysicsModule::Unregister() {
-    for (ObjectBodies& entry : _entries)
-        Unbind(entry);
+void PhysicsModule::Forget() {
+    // The objects go with their world: nothing is taken out body by body, which would cost
+    // time for every other body and contact each.
+    for (ObjectBodies& entry : _entries) {
+        if (Rigidbody* rb = entry.rigidbody.Get()) {
+            if (entry.solid.built.motion == physics::Motion::Dynamic)
+                rb->_velocity = Vec3(_world->Velocity(entry.solid.id));
+            rb->_registered = false;
+            rb->_body = {};
+        }
+        for (BodyPart* part : {&entry.solid, &entry.trigger})
+            for (Handle<Collider>& c : part->colliders)
+                if (c)
+                    c->_body = {};
+    }
     _entries.clear();
     _index.clear();
 }
@@ -142,7 +166,7 @@ void PhysicsModule::Unregister() {
 void PhysicsModule::OnSceneUnloading(Scene&) {
     // The objects of the old scene go without switching off; forget them all now, and start
     // the next scene from a fresh world so its run does not depend on what came before.
-    Unregister();
+    Forget();
     if (_delivering)
         _retired = std::move(_world);
     _world = std::make_unique<physics::PhysicsWorld>();
@@ -187,8 +211,14 @@ void PhysicsModule::PushPoses() {
 
 void PhysicsModule::PushPose(ObjectBodies& entry) {
     const Transform& t = entry.object->transform();
+    // Bodies are where their transforms were when last pushed; only a move since counts.
+    if (entry.pushed && entry.pushedVersion == t.WorldVersion())
+        return;
     const Vec3 position = t.Position();
     const Quat rotation = t.Rotation();
+    // Read after the values, which brings the transform up to date.
+    entry.pushedVersion = t.WorldVersion();
+    entry.pushed = true;
     for (BodyPart* part : {&entry.solid, &entry.trigger}) {
         if (!part->id)
             continue;
@@ -213,6 +243,12 @@ void PhysicsModule::WriteBack() {
         if (!entry.solid.id || entry.solid.built.motion != physics::Motion::Dynamic)
             continue;
         const physics::Pose pose = _world->GetPose(entry.solid.id);
+        // A body at rest (or asleep) left its transform where the last write put it.
+        if (entry.poseRead && pose.position == entry.readPose.position &&
+            pose.rotation == entry.readPose.rotation)
+            continue;
+        entry.readPose = pose;
+        entry.poseRead = true;
         Transform& t = entry.object->transform();
         t.SetPositionAndRotation(Vec3(pose.position), Quat(pose.rotation));
         // Read back rather than kept as given: a parent's placement rounds the values.

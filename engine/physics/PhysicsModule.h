@@ -45,6 +45,7 @@ public:
     bool LayersCollide(int a, int b) const;
     void SetGravity(Vec3 gravity);
     Vec3 Gravity() const;
+    void SetBroadphase(physics::Broadphase kind);
 
     physics::PhysicsWorld& World() { return *_world; }
     const physics::PhysicsWorld& World() const { return *_world; }
@@ -68,7 +69,7 @@ private:
     void Build(ObjectBodies& entry);
     void Unbind(ObjectBodies& entry);
     void Erase(GameObject& object);
-    void Unregister();
+    void Forget();
     void RebuildChanged();
     void ApplyTargets();
     void PushPoses();

@@ -1,8 +1,10 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "engine/physics/Body.h"
 #include "engine/physics/BulletWorld.h"
@@ -11,18 +13,51 @@ namespace engine::physics {
 
 PhysicsWorld::PhysicsWorld() : _bullet(std::make_unique<BulletWorld>(_layers)) {}
 
-PhysicsWorld::~PhysicsWorld() = default;
+PhysicsWorld::~PhysicsWorld() {
+    _bullet->TearDown();
+    _bodies.ForEach([](Body& body) { body.Abandon(); });
+}
 
 BodyId PhysicsWorld::Add(const BodyDesc& desc) {
-    if (_bodies.Count() >= BulletWorld::kMaxBodies) {
-        engine::Log::Error("physics: world full (" + std::to_string(BulletWorld::kMaxBodies) +
-                           " bodies), body not added");
-        return {};
+    if (_bodies.Count() >= _bullet->Capacity()) {
+        engine::Log::Warning("physics: sweep and prune holds " +
+                             std::to_string(BulletWorld::kSweepCapacity) +
+                             " bodies; moving the world to the tree broadphase");
+        SetBroadphase(Broadphase::Tree);
     }
     const BodyId id = _bodies.NextId();
     auto body = std::make_unique<Body>(id, desc, _bullet->World());
-    body->Attach();
+    if (_bullet->GetBroadphase() == Broadphase::Tree) {
+        _pending.push_back(id);
+    } else {
+        body->Attach();
+    }
     return _bodies.Insert(std::move(body));
+}
+
+void PhysicsWorld::AttachPending() {
+    if (_pending.empty()) {
+        return;
+    }
+    // The tree takes each body in by walking down to its nearest neighbours; bodies added in
+    // the order of a grid or a row would grow it into a chain as deep as they are many.
+    // Mixed up by a fixed rule they build a balanced tree, and the run repeats exactly.
+    std::vector<std::pair<uint32_t, BodyId>> order;
+    order.reserve(_pending.size());
+    for (BodyId id : _pending) {
+        uint32_t h = id.Index() * 2654435761u;
+        h ^= h >> 16;
+        order.emplace_back(h, id);
+    }
+    _pending.clear();
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : a.second.Index() < b.second.Index();
+    });
+    for (const auto& entry : order) {
+        if (Body* body = Find(entry.second)) {
+            body->Attach();
+        }
+    }
 }
 
 void PhysicsWorld::Remove(BodyId id) {
@@ -42,13 +77,19 @@ uint64_t PhysicsWorld::User(BodyId id) const {
 
 void PhysicsWorld::SetPose(BodyId id, glm::vec3 position, glm::quat rotation) {
     if (Body* body = Find(id)) {
-        body->Teleport(position, rotation);
+        Moved(*body, body->Teleport(position, rotation));
     }
 }
 
 void PhysicsWorld::MoveKinematic(BodyId id, glm::vec3 position, glm::quat rotation) {
     if (Body* body = Find(id)) {
-        body->MoveKinematic(position, rotation);
+        Moved(*body, body->MoveKinematic(position, rotation));
+    }
+}
+
+void PhysicsWorld::Moved(Body& body, bool jumped) {
+    if (jumped) {
+        _jumped.push_back(body.Id());
     }
 }
 
@@ -75,6 +116,7 @@ void PhysicsWorld::AddVelocityChange(BodyId id, glm::vec3 change) {
 }
 
 void PhysicsWorld::SetEnabled(BodyId id, bool enabled) {
+    AttachPending();
     Body* body = Find(id);
     if (!body || body->IsAttached() == enabled) {
         return;
@@ -89,7 +131,8 @@ void PhysicsWorld::SetEnabled(BodyId id, bool enabled) {
 
 bool PhysicsWorld::IsEnabled(BodyId id) const {
     const Body* body = Find(id);
-    return body && body->IsAttached();
+    return body && (body->IsAttached() ||
+                    std::find(_pending.begin(), _pending.end(), id) != _pending.end());
 }
 
 void PhysicsWorld::SetLayersCollide(uint32_t a, uint32_t b, bool collide) {
@@ -98,7 +141,39 @@ void PhysicsWorld::SetLayersCollide(uint32_t a, uint32_t b, bool collide) {
     }
 }
 
+void PhysicsWorld::SetBroadphase(Broadphase kind) {
+    if (kind == _bullet->GetBroadphase()) {
+        return;
+    }
+    AttachPending();
+    std::vector<Body*> attached;
+    _bodies.ForEach([&attached](Body& body) {
+        if (body.IsAttached()) {
+            attached.push_back(&body);
+        }
+    });
+    _bullet->ReleaseAll(kind);
+    for (Body* body : attached) {
+        body->Abandon();
+        if (kind == Broadphase::Tree) {
+            _pending.push_back(body->Id());
+        } else {
+            body->Attach();
+        }
+    }
+    AttachPending();
+}
+
+Broadphase PhysicsWorld::GetBroadphase() const {
+    return _bullet->GetBroadphase();
+}
+
+size_t PhysicsWorld::Capacity() const {
+    return _bullet->Capacity();
+}
+
 void PhysicsWorld::ReinsertAll() {
+    AttachPending();
     // Bullet filters a pair only when it first forms; taking every body out and putting it
     // back makes the broadphase rebuild its pairs under the new table. Overlaps that survive
     // are still in the trigger cache, so they are not reported again.
@@ -127,6 +202,7 @@ int PhysicsWorld::SolverIterations() const {
 }
 
 std::vector<TriggerEnter> PhysicsWorld::CheckTriggerNow(BodyId trigger) {
+    AttachPending();
     const Body* body = Find(trigger);
     if (!body) {
         return {};
@@ -142,6 +218,15 @@ void PhysicsWorld::Step(float dt) {
         _triggers.ClearEnters();
         return;
     }
+    AttachPending();
+    _wakeScratch.clear();
+    for (BodyId id : _jumped) {
+        if (Body* body = Find(id); body && body->IsAttached()) {
+            _wakeScratch.push_back(body);
+        }
+    }
+    _jumped.clear();
+    Body::WakeTouching(_bullet->World(), _wakeScratch);
     _bullet->Step(dt);
     std::vector<TriggerEnter> overlapping;
     _bullet->CollectTriggerOverlaps(overlapping);

@@ -11,6 +11,7 @@
 #include "engine/physics/BodyDesc.h"
 #include "engine/physics/BodyId.h"
 #include "engine/physics/BodyPool.h"
+#include "engine/physics/BulletWorld.h"
 #include "engine/physics/CollisionLayers.h"
 #include "engine/physics/Pose.h"
 #include "engine/physics/TriggerEnter.h"
@@ -18,7 +19,6 @@
 
 namespace engine::physics {
 
-class BulletWorld;
 class Body;
 
 // A rigid-body world on Bullet. Bodies are named by plain ids; every operation accepts an id
@@ -31,12 +31,17 @@ class Body;
 class PhysicsWorld {
 public:
     PhysicsWorld();
+    // Takes every body out at once: tearing down a world costs time linear in its bodies.
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    // Gives none (and logs an error) once the world holds BulletWorld::kMaxBodies bodies.
+    // A sweep-and-prune world that is full moves every body to the tree first (with a
+    // warning): a world never refuses a body.
     BodyId Add(const BodyDesc& desc);
+    // Puts the bodies added to a tree world since the last step into Bullet's world now; the
+    // next step does so anyway.
+    void AttachPending();
     // Takes the body out at once; its id is invalid from now on, also in TriggerEnters.
     void Remove(BodyId id);
     bool IsValid(BodyId id) const;
@@ -60,6 +65,13 @@ public:
     // its id, pose and settings; switched on while inside a trigger, it enters it anew.
     void SetEnabled(BodyId id, bool enabled);
     bool IsEnabled(BodyId id) const;
+
+    // Moves every body to the new broadphase; what overlapped still overlaps, and nothing
+    // enters a trigger anew.
+    void SetBroadphase(Broadphase kind);
+    Broadphase GetBroadphase() const;
+    // Bodies the world holds before its sweep-and-prune broadphase must give way to the tree.
+    size_t Capacity() const;
 
     void SetLayersCollide(uint32_t a, uint32_t b, bool collide);
     bool LayersCollide(uint32_t a, uint32_t b) const { return _layers.Collide(a, b); }
@@ -87,6 +99,7 @@ public:
 private:
     Body* Find(BodyId id) const { return _bodies.Find(id); }
     void ReinsertAll();
+    void Moved(Body& body, bool jumped);
 
     // Declared in this order so bodies leave the Bullet world before it is torn down, and the
     // layer table outlives the filter that reads it.
@@ -94,6 +107,12 @@ private:
     std::unique_ptr<BulletWorld> _bullet;
     BodyPool _bodies;
     TriggerTracker _triggers;
+    // Bodies added to a tree world wait here until the next step (or anything that needs
+    // them in Bullet's world), so a load goes in as one batch.
+    std::vector<BodyId> _pending;
+    // Bodies that jumped since the last step; what touches them is woken before it.
+    std::vector<BodyId> _jumped;
+    std::vector<Body*> _wakeScratch;
 };
 
 }  // namespace engine::physics

@@ -1,15 +1,10 @@
 #include "engine/physics/Rigidbody.h"
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsModule.h"
 
 namespace engine {
-
-namespace {
-Registrar<Rigidbody> rigidbodyType;
-}  // namespace
 
 void Rigidbody::Validate(Validation& check) const {
     check.Require(mass > 0, "mass", "above 0");

@@ -2,15 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
 
 namespace {
-Registrar<PoseTween> registrar([](auto& t) { t.Op("Play", &PoseTween::Play); });
-
 float EaseOut(float t) {
     return 1 - (1 - t) * (1 - t);
 }

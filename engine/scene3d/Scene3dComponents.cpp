@@ -1,6 +1,5 @@
 #include <cmath>
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/RectTransform.h"
 #include "engine/render/CameraMath.h"
@@ -11,22 +10,15 @@
 
 namespace engine {
 
-namespace {
-Registrar<Camera> cameraType;
-Registrar<MeshRenderer> meshRendererType;
-Registrar<TextMesh> textMeshType;
-Registrar<ParticleSystem> particleType([](auto& t) { t.Op("Play", &ParticleSystem::Play); });
-}  // namespace
-
 Camera* Camera::Main() {
     Engine* e = Engine::Current();
     if (!e)
         return nullptr;
     Camera* first = nullptr;
-    // Walks the scene's list in place: the renderer asks every frame, so no list is built.
-    for (Component* component : e->scene().AllComponents()) {
-        auto* c = dynamic_cast<Camera*>(component);
-        if (!c || !c->IsActiveAndEnabled())
+    // Walks the scene's list of cameras in place: the renderer asks every frame.
+    for (Component* component : e->scene().OfType<Camera>()) {
+        auto* c = static_cast<Camera*>(component);
+        if (!c->IsActiveAndEnabled())
             continue;
         if (c->gameObject().tag == "MainCamera")
             return c;

@@ -1,15 +1,10 @@
 #include "engine/scene3d/SpawnEffect.h"
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
-
-namespace {
-Registrar<SpawnEffect> registrar([](auto& t) { t.Op("Spawn", &SpawnEffect::Spawn); });
-}  // namespace
 
 void SpawnEffect::Validate(Validation& check) const {
     check.Require(lifetime > 0, "lifetime", "a time above 0 (the copy must go again)");

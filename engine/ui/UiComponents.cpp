@@ -1,4 +1,3 @@
-#include "engine/core/ComponentRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Slider.h"
@@ -8,17 +7,6 @@
 namespace engine {
 
 namespace {
-Registrar<Graphic> graphicType;
-Registrar<Canvas> canvasType;
-Registrar<Image> imageType;
-Registrar<Text> textType;
-Registrar<Slider> sliderType;
-Registrar<Button> buttonType([](auto& t) { t.Op("Click", &Button::Click); });
-Registrar<Toggle> toggleType([](auto& t) {
-    t.Op("Click", &Toggle::Click);
-    t.BoolOp("SetIsOn", &Toggle::SetIsOn);
-});
-
 bool OneOf(const std::string& v, std::initializer_list<const char*> options) {
     for (const char* o : options)
         if (v == o)

@@ -6,10 +6,6 @@ using namespace engine;
 
 namespace game {
 
-namespace {
-Registrar<BonusPlatform> registrar;
-}
-
 void BonusPlatform::Describe(FieldVisitor& v) {
     v("multiplier", multiplier);
     v("text", text);

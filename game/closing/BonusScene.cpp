@@ -9,10 +9,6 @@ namespace game {
 
 Handle<BonusScene> BonusScene::main;
 
-namespace {
-Registrar<BonusScene> registrar;
-}
-
 BonusPlatform* BonusScene::GetBonus(float x) const {
     BonusPlatform* best = nullptr;
     float bestDistance = std::numeric_limits<float>::infinity();

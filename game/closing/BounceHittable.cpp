@@ -9,10 +9,6 @@ using namespace engine;
 
 namespace game {
 
-namespace {
-Registrar<BounceHittable> registrar;
-}
-
 void BounceHittable::Describe(FieldVisitor& v) {
     Hittable::Describe(v);
     v("_toScrew", _toScrew);

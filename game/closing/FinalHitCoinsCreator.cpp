@@ -16,8 +16,6 @@ namespace game {
 Handle<FinalHitCoinsCreator> FinalHitCoinsCreator::main;
 
 namespace {
-Registrar<FinalHitCoinsCreator> registrar;
-
 // Launch: every coin leaves at least this many units per second per unit of force, plus a
 // random spread so the coins do not roll as one.
 constexpr float kSpeedPerForce = 20;

@@ -9,15 +9,6 @@ namespace game {
 
 Handle<FinalHitMechanism> FinalHitMechanism::main;
 
-namespace {
-Registrar<FinalHitMechanism> registrar([](auto& t) {
-    // The final blow reaches the launcher through a hittable's action list.
-    t.Op("Hit", &FinalHitMechanism::Hit);
-    t.Op("Add", &FinalHitMechanism::Add);
-    t.Op("ShowFinalButton", &FinalHitMechanism::ShowFinalButton);
-});
-}  // namespace
-
 void FinalHitMechanism::Describe(FieldVisitor& v) {
     v("Coins", Coins);
     v("_count", _count);

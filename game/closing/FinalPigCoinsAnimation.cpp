@@ -12,10 +12,6 @@ namespace game {
 Handle<FinalPigCoinsAnimation> FinalPigCoinsAnimation::main;
 
 namespace {
-Registrar<FinalPigCoinsAnimation> registrar([](auto& t) {
-    t.Op("StartAnimation", &FinalPigCoinsAnimation::StartAnimation);
-});
-
 constexpr int kScorePerCoin = 10;
 constexpr float kDropHeight = 5;
 }  // namespace

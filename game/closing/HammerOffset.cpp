@@ -11,10 +11,6 @@ namespace game {
 
 Handle<HammerOffset> HammerOffset::main;
 
-namespace {
-Registrar<HammerOffset> registrar;
-}
-
 void HammerOffset::Describe(FieldVisitor& v) {
     v("_jumpAnim", _jumpAnim);
     v("_totalDuration", _totalDuration);

@@ -7,10 +7,6 @@ using namespace engine;
 
 namespace game {
 
-namespace {
-Registrar<PartThreeMain> registrar;
-}
-
 void PartThreeMain::Start() {
     if (FinalPigCoinsAnimation* pig = FinalPigCoinsAnimation::main.Get())
         pig->OnLastCoinFinished.Add(this, [this] { ShowHint(); });

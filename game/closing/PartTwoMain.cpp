@@ -9,11 +9,6 @@ using namespace engine;
 namespace game {
 
 namespace {
-Registrar<PartTwoMain> registrar([](auto& t) {
-    t.Op("StartMoving", &PartTwoMain::StartMoving);
-    t.Op("Create", &PartTwoMain::Create);
-});
-
 // The first spring is free; each further one costs this much more.
 constexpr int kPriceStep = 8;
 }  // namespace

@@ -5,8 +5,6 @@ using namespace engine;
 namespace game {
 
 namespace {
-Registrar<BezierTest> registrar([](auto& t) { t.Op("DrawGuides", &BezierTest::DrawGuides); });
-
 Vec3 CubicBezier(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, float s) {
     float u = 1 - s;
     return p0 * (u * u * u) + p1 * (3 * s * u * u) + p2 * (3 * s * s * u) + p3 * (s * s * s);

@@ -7,8 +7,6 @@ using namespace engine;
 namespace game {
 
 namespace {
-Registrar<FakeHammer> registrar;
-
 // The strongest blow the hammer can charge.
 constexpr float kFullForce = 1.0f;
 }  // namespace

@@ -7,10 +7,6 @@ using namespace engine;
 
 namespace game {
 
-namespace {
-Registrar<ForceGradient> registrar;
-}
-
 void ForceGradient::Describe(FieldVisitor& v) {
     v("_targetToRotate", _targetToRotate);
     v("_baseView", _baseView);

@@ -12,10 +12,6 @@ using namespace engine;
 
 Handle<Hammer> Hammer::main;
 
-namespace {
-Registrar<Hammer> registrar([](auto& t) { t.Op("DefaultHit", &Hammer::DefaultHit); });
-}  // namespace
-
 void Hammer::Describe(FieldVisitor& v) {
     v("_maxForceTime", _maxForceTime);
     v("_forceResetTime", _forceResetTime);

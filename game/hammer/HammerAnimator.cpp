@@ -9,10 +9,6 @@ using namespace engine;
 
 Handle<HammerAnimator> HammerAnimator::main;
 
-namespace {
-Registrar<HammerAnimator> registrar([](auto& t) { t.Op("Animate", &HammerAnimator::Animate); });
-}  // namespace
-
 void HammerAnimator::Describe(FieldVisitor& v) {
     v("_beatDuration", _beatDuration);
     v("_backDuration", _backDuration);

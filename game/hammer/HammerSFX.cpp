@@ -9,10 +9,6 @@ using namespace engine;
 
 namespace game {
 
-namespace {
-Registrar<HammerSFX> registrar;
-}  // namespace
-
 void HammerSFX::Start() {
     if (Hammer* hammer = Hammer::main.Get())
         hammer->OnHammerDefaultHitEvent.Add(this, &HammerSFX::PlayRandom);

@@ -8,9 +8,4 @@ void Hittable::Describe(engine::FieldVisitor& v) {
     v("_waitTime", _waitTime);
 }
 
-namespace {
-// Registered so that scene fields and action lists may name the contract itself.
-engine::Registrar<Hittable> registrar;
-}  // namespace
-
 }  // namespace game

@@ -7,8 +7,6 @@ namespace game {
 Handle<SlideHammer> SlideHammer::main;
 
 namespace {
-Registrar<SlideHammer> registrar;
-
 // Weighted so that t = 1 lands on `to` exactly: a full drag shows exactly the end colour,
 // which a + (b - a) * t does not promise in floats.
 Rgba Blend(Rgba from, Rgba to, float t) {

@@ -10,10 +10,6 @@ using namespace engine;
 
 namespace game {
 
-namespace {
-Registrar<AnalyticsApi> registrar;
-}  // namespace
-
 void AnalyticsApi::Start() {
     Sink().GameStarted();
     if (LevelManager* manager = LevelManager::main.Get())

@@ -12,11 +12,6 @@ namespace game {
 Handle<GameSettings> GameSettings::main;
 
 namespace {
-Registrar<GameSettings> registrar([](auto& t) {
-    t.BoolOp("SetVibration", &GameSettings::SetVibration);
-    t.BoolOp("SetSFX", &GameSettings::SetSFX);
-});
-
 // A key never written reads as on: a fresh install should not start mute.
 constexpr int kNeverWritten = 1;
 }  // namespace

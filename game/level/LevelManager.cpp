@@ -13,12 +13,6 @@ using namespace engine;
 Handle<LevelManager> LevelManager::main;
 
 namespace {
-Registrar<LevelManager> registrar([](auto& t) {
-    t.Op("Restart", &LevelManager::Restart);
-    t.Op("EndLevel", &LevelManager::EndLevel);
-    t.Op("LooseLevel", &LevelManager::LooseLevel);
-});
-
 // The piggy bank turns this yellow as part one ends.
 constexpr Rgba kPigbankFlash{1, 235.0f / 255.0f, 4.0f / 255.0f, 1};
 constexpr float kPigbankFlashTime = 0.25f;

@@ -14,8 +14,6 @@ namespace game {
 Handle<LevelProgress> LevelProgress::main;
 
 namespace {
-Registrar<LevelProgress> registrar([](auto& t) { t.Op("MinusCoins", &LevelProgress::MinusCoins); });
-
 constexpr float kFlightTime = 0.5f;
 constexpr float kIconRestTime = 1.0f;
 constexpr float kPopTime = 0.1f;

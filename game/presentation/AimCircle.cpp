@@ -11,7 +11,6 @@ using namespace engine;
 namespace game {
 
 namespace {
-Registrar<AimCircle> registrar;
 constexpr float kFadeDuration = 0.1f;
 // How fast the scale chases the pulse, per second.
 constexpr float kScaleChaseRate = 10;

@@ -7,10 +7,6 @@ using namespace engine;
 
 namespace game {
 
-namespace {
-Registrar<CameraFollower> registrar;
-}
-
 void CameraFollower::Describe(FieldVisitor& v) {
     v("_target", _target);
     v("_speed", _speed);

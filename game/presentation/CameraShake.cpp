@@ -7,10 +7,6 @@ using namespace engine;
 
 namespace game {
 
-namespace {
-Registrar<CameraShake> registrar;
-}
-
 void CameraShake::Describe(FieldVisitor& v) {
     v("_failedShakeMinDuration", _failedShakeMinDuration);
     v("_failedShakeMinMagnitude", _failedShakeMinMagnitude);

@@ -11,8 +11,6 @@ using namespace engine;
 namespace game {
 
 namespace {
-Registrar<ComboVisual> registrar;
-
 constexpr int kMinTiltDegrees = -20;
 constexpr int kTiltDegreesEnd = 20;  // excluded
 constexpr float kScoreGrowth = 1.2f;

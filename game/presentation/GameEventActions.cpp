@@ -8,10 +8,6 @@ using namespace engine;
 
 namespace game {
 
-namespace {
-Registrar<GameEventActions> registrar;
-}  // namespace
-
 void GameEventActions::Describe(FieldVisitor& v) {
     v("_onBounced", _onBounced);
     v("_onPigCoinCollected", _onPigCoinCollected);

@@ -8,13 +8,6 @@ using namespace engine;
 
 namespace game {
 
-namespace {
-Registrar<SceneSFX> registrar([](auto& t) {
-    t.Op("Play", &SceneSFX::Play);
-    t.BoolOp("Play", &SceneSFX::PlayForToggle);
-});
-}  // namespace
-
 void SceneSFX::Validate(Validation& check) const {
     check.Require(_volume >= 0 && _volume <= 1, "_volume", "a volume from 0 to 1");
 }

@@ -6,10 +6,6 @@ using namespace engine;
 
 namespace game {
 
-namespace {
-Registrar<BeatTargetAction> registrar;
-}  // namespace
-
 void BeatTargetAction::Start() {
     if (Hammer* hammer = Hammer::main.Get())
         hammer->OnHammerHitFullyEvent.Add(this, &BeatTargetAction::PlayChips);

@@ -4,10 +4,6 @@ using namespace engine;
 
 namespace game {
 
-namespace {
-Registrar<Block> registrar;
-}
-
 void Block::Describe(FieldVisitor& v) {
     v("_toCreate", _toCreate);
     v("ConnectionTransform", ConnectionTransform);

@@ -6,10 +6,6 @@ using namespace engine;
 
 namespace game {
 
-namespace {
-Registrar<BlockMover> registrar([](auto& t) { t.Op("Stop", &BlockMover::Stop); });
-}
-
 void BlockMover::Describe(FieldVisitor& v) {
     v("_metresPerSecond", _metresPerSecond);
     v("_toMove", _toMove);

@@ -9,10 +9,6 @@ namespace game {
 
 Handle<BlockSpawner> BlockSpawner::main;
 
-namespace {
-Registrar<BlockSpawner> registrar([](auto& t) { t.Op("Stop", &BlockSpawner::Stop); });
-}
-
 void BlockSpawner::Describe(FieldVisitor& v) {
     v("_blockPrefabs", _blockPrefabs);
     v("_baseParent", _baseParent);

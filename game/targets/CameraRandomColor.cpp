@@ -4,12 +4,6 @@ using namespace engine;
 
 namespace game {
 
-namespace {
-Registrar<CameraRandomColor> registrar([](auto& t) {
-    t.Op("SetNewColor", &CameraRandomColor::SetNewColor);
-});
-}  // namespace
-
 void CameraRandomColor::Start() {
     currentCamera = GetComponent<Camera>();
     SetNewColor();

@@ -4,10 +4,6 @@
 
 namespace game {
 
-namespace {
-engine::Registrar<Coin> registrar;
-}
-
 void Coin::ApplyHammerHit(float /*hammerForce*/) {
     _collectEvent.Invoke();
     if (LevelProgress* progress = LevelProgress::main.Get())

@@ -2,10 +2,6 @@
 
 namespace game {
 
-namespace {
-engine::Registrar<Destroyer> registrar;
-}
-
 void Destroyer::OnTriggerEnter(engine::Component& otherCollider) {
     scene().Destroy(&otherCollider.gameObject());
 }

@@ -8,8 +8,6 @@ using namespace engine;
 namespace game {
 
 namespace {
-Registrar<HammerTargetSpawner> registrar([](auto& t) { t.Op("Stop", &HammerTargetSpawner::Stop); });
-
 bool AllCarryHittable(const SpawnInstruction::TemplateList& list) {
     for (const TemplateRef& t : list)
         if (!t.Get() || !t.Get()->GetComponent<Hittable>())

@@ -7,11 +7,6 @@ using namespace engine;
 namespace game {
 
 namespace {
-Registrar<HittableBonus> registrar([](auto& t) {
-    t.Op("GoodHit", &HittableBonus::GoodHit);
-    t.Op("BadHit", &HittableBonus::BadHit);
-    t.Op("DefaultHit", &HittableBonus::DefaultHit);
-});
 // Keeps the flying icons apart without letting them leave the object's spot on screen.
 constexpr float kCoinSpread = 0.25f;
 }  // namespace

@@ -4,10 +4,6 @@
 
 namespace game {
 
-namespace {
-engine::Registrar<HittableGroup> registrar;
-}
-
 void HittableGroup::ApplyHammerHit(float /*hammerForce*/) {
     throw std::logic_error("HittableGroup.ApplyHammerHit is not implemented");
 }

@@ -6,14 +6,6 @@ using namespace engine;
 
 namespace game {
 
-namespace {
-Registrar<HittableWithForce> registrar([](auto& t) {
-    t.Op("GoodHit", &HittableWithForce::GoodHit);
-    t.Op("BadHit", &HittableWithForce::BadHit);
-    t.Op("DefaultHit", &HittableWithForce::DefaultHit);
-});
-}
-
 void HittableWithForce::Describe(FieldVisitor& v) {
     Hittable::Describe(v);
     v("_goodForce", _goodForce);

@@ -2,10 +2,6 @@
 
 namespace game {
 
-namespace {
-engine::Registrar<OnHittableEvent> registrar;
-}
-
 void OnHittableEvent::Describe(engine::FieldVisitor& v) {
     Hittable::Describe(v);
     v("_onTriggerEnter", _onTriggerEnter);

@@ -6,10 +6,6 @@ using namespace engine;
 
 namespace game {
 
-namespace {
-Registrar<RandomEnable> registrar;
-}  // namespace
-
 void RandomEnable::Describe(FieldVisitor& v) {
     v("_objects", _objects);
     v("_maxEnableCount", _maxEnableCount);

@@ -4,10 +4,6 @@ using namespace engine;
 
 namespace game {
 
-namespace {
-Registrar<RandomRotation> registrar;
-}  // namespace
-
 void RandomRotation::Start() {
     Random& random = engine().random();
     Vec3 u = random.OnUnitSphere();

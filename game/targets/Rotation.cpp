@@ -4,10 +4,6 @@ using namespace engine;
 
 namespace game {
 
-namespace {
-Registrar<Rotation> registrar;
-}  // namespace
-
 void Rotation::Describe(FieldVisitor& v) {
     v("_direction", _direction);
     v("_speed", _speed);

@@ -4,10 +4,6 @@
 
 namespace game {
 
-namespace {
-engine::Registrar<SafeObjects> registrar;
-}
-
 void SafeObjects::ApplyHammerHit(float /*hammerForce*/) {
     if (Hammer* hammer = Hammer::main.Get())
         hammer->SafeHit(&transform(), this);

@@ -5,8 +5,6 @@ using namespace engine;
 namespace game {
 
 namespace {
-Registrar<ScaleToGround> registrar;
-
 constexpr float kScalePerHeight = 10;
 }  // namespace
 

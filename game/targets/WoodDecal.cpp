@@ -6,12 +6,6 @@ using namespace engine;
 
 namespace game {
 
-namespace {
-Registrar<WoodDecal> registrar([](auto& t) {
-    t.Op("CreateWoodDecal", &WoodDecal::CreateWoodDecal);
-});
-}  // namespace
-
 void WoodDecal::Describe(FieldVisitor& v) {
     v("_decals", _decals);
     v("_spawnTarget", _spawnTarget);

@@ -32,7 +32,6 @@ private:
             journal->push_back(id + "." + what);
     }
 };
-Registrar<Probe> probeRegistrar;
 
 struct LifecycleTest : ::testing::Test {
     std::vector<std::string> log;

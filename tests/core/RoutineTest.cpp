@@ -11,7 +11,6 @@ namespace {
 class Host : public Component {
     ENGINE_COMPONENT(Host)
 };
-Registrar<Host> hostRegistrar;
 
 Routine Steps(std::vector<int64_t>* frames, Wait wait, int count) {
     for (int i = 0; i < count; ++i) {

@@ -24,7 +24,6 @@ public:
     int calls = 0;
     void OnValue(int) { ++calls; }
 };
-Registrar<ListenerComponent> listenerType;
 }  // namespace
 
 TEST(SignalTest, RaisesInOrderOfAdding) {

@@ -23,7 +23,6 @@ namespace {
 class TweenHost : public Component {
     ENGINE_COMPONENT(TweenHost)
 };
-Registrar<TweenHost> tweenHostRegistrar;
 
 std::string Text(float v) {
     std::ostringstream s;

@@ -44,7 +44,6 @@ private:
         }
     }
 };
-engine::Registrar<Looper> registrar;
 
 class Reload : public ::testing::Test {
 protected:
@@ -53,6 +52,7 @@ protected:
         Looper::carried = 0;
         Looper::steps.clear();
         Looper::subscribers.clear();
+        world.engine.Types().Register<Looper>();
         engine::data::InstallSceneLoader(world.engine, NAILRUSH_TEST_DATA);
         world.engine.SetSceneList({{"Level", "reload.json"}, {"Broken", "bad_scene.json"}});
     }

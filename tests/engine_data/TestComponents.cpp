@@ -1,17 +1,8 @@
 #include "TestComponents.h"
 
-namespace data_test {
+#include "support/World.h"
 
-namespace {
-engine::Registrar<Probe> probe([](auto& t) {
-    t.Op("Ping", &Probe::Ping);
-    t.BoolOp("SetToggle", &Probe::SetToggle);
-});
-engine::Registrar<Follower> follower;
-engine::Registrar<Marker> marker;
-engine::Registrar<RedMarker> redMarker;
-engine::Registrar<MarkerUser> markerUser;
-}  // namespace
+namespace data_test {
 
 void Probe::Describe(engine::FieldVisitor& v) {
     v("flag", flag);
@@ -45,3 +36,13 @@ void Probe::Awake() {
 }
 
 }  // namespace data_test
+
+// The loader is tested with these types alone.
+void testing_support::RegisterTestTypes(engine::ComponentRegistry& types) {
+    using namespace data_test;
+    types.Register<Probe>().Op("Ping", &Probe::Ping).BoolOp("SetToggle", &Probe::SetToggle);
+    types.Register<Follower>();
+    types.Register<Marker>();
+    types.Register<RedMarker>();
+    types.Register<MarkerUser>();
+}

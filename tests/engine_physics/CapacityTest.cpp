@@ -9,28 +9,56 @@ namespace {
 
 using namespace physics_test;
 
-TEST(Capacity, FullWorldRefusesBodiesAndSaysSoUntilOneLeaves) {
+// A sweep-and-prune world that fills up moves to the tree instead of refusing bodies; what
+// rested still rests, and a trigger that already held a body does not hear it enter again.
+TEST(Capacity, FullSweepAndPruneWorldMovesToTheTreeAndKeepsItsState) {
     PhysicsWorld world;
-    std::vector<BodyId> ids;
-    // Along a diagonal, so each one is sorted in at the end of every axis of the broadphase.
-    for (size_t i = 0; i < BulletWorld::kMaxBodies; ++i)
-        ids.push_back(world.Add(Box(Motion::Static, glm::vec3(float(i) * 0.1f), glm::vec3(0.05f))));
+    ASSERT_EQ(world.GetBroadphase(), Broadphase::SweepAndPrune);
+    const BodyId floor = world.Add(Box(Motion::Static, {0, -0.5f, 0}, {4, 1, 4}));
+    const BodyId ball = world.Add(Ball({0, 0.1f, 0}, 0.1f));
+    const BodyId zone = world.Add(Trigger(Motion::Static, {0, 0, 0}, {1, 1, 1}));
+    StepFor(world, 0.5f);
+    ASSERT_EQ(world.TriggerEnters().size(), 0u);  // told in the first step, long ago
+    // Along a diagonal far away, so each one is sorted in at the end of every axis.
+    while (world.Count() < world.Capacity())
+        world.Add(
+            Box(Motion::Static, glm::vec3(float(world.Count()) * 0.1f + 50), glm::vec3(0.05f)));
     engine::LogCapture log;
-    EXPECT_FALSE(world.Add(Ball({0, 5, 0})));
-    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
-    EXPECT_EQ(world.Count(), BulletWorld::kMaxBodies);
-    world.Step(kStep);
+    const BodyId extra = world.Add(Ball({0, 0.1f, 1.5f}, 0.1f));
+    EXPECT_TRUE(world.IsValid(extra));
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+    EXPECT_EQ(world.GetBroadphase(), Broadphase::Tree);
+    EXPECT_EQ(world.Count(), BulletWorld::kSweepCapacity + 1);
+    for (int i = 0; i < 10; ++i) {
+        world.Step(kStep);
+        EXPECT_TRUE(world.TriggerEnters().empty());
+    }
+    StepFor(world, 0.3f);
+    EXPECT_NEAR(world.GetPose(ball).position.y, 0.1f, 0.01f);
+    EXPECT_NEAR(world.GetPose(extra).position.y, 0.1f, 0.01f);
+    EXPECT_TRUE(world.IsValid(floor) && world.IsValid(zone));
+}
 
-    world.Remove(ids.back());
-    const BodyId ball = world.Add(Ball({0, 0.2f, 0}, 0.1f));
-    EXPECT_TRUE(world.IsValid(ball));
-    StepFor(world, 0.2f);
-    EXPECT_NEAR(world.GetPose(ball).position.y, 0.125f, 0.01f);  // resting on the first box
-    // Taking a body out moves its edges past every one above it on each axis; last in, first
-    // out is quick.
-    world.Remove(ball);
-    for (auto it = ids.rbegin(); it != ids.rend(); ++it)
-        world.Remove(*it);
+// Tearing down or switching a world with contacts in it leaves nothing behind (the suite runs
+// under the address sanitizer) and switching keeps the simulation going alike.
+TEST(Capacity, SwitchingBroadphaseMidRunKeepsBodiesSimulating) {
+    for (Broadphase first : {Broadphase::SweepAndPrune, Broadphase::Tree}) {
+        PhysicsWorld world;
+        world.SetBroadphase(first);
+        Floor(world, 10);
+        std::vector<BodyId> balls;
+        for (int i = 0; i < 5; ++i)
+            balls.push_back(world.Add(Ball({-2.0f * float(i) - 0.5f, 0.5f, 0})));
+        world.AddVelocityChange(balls[0], {0, 0, 1.5f});
+        StepFor(world, 0.3f);
+        world.SetBroadphase(first == Broadphase::Tree ? Broadphase::SweepAndPrune
+                                                      : Broadphase::Tree);
+        StepFor(world, 0.3f);
+        for (BodyId b : balls)
+            EXPECT_NEAR(world.GetPose(b).position.y, 0.5f, 0.02f);
+        EXPECT_GT(world.GetPose(balls[0]).position.z, 0.5f);
+    }
 }
 
 // Beyond the broadphase's bounds pairs are found coarsely, but contacts must still be right.

@@ -7,11 +7,17 @@
 #include "engine/core/Core.h"
 #include "engine/scene3d/ParticleSystem.h"
 #include "engine/scene3d/PoseTween.h"
+#include "engine/scene3d/Scene3dTypes.h"
 #include "engine/scene3d/SpawnEffect.h"
 #include "support/World.h"
 
 using namespace engine;
 using testing_support::World;
+
+// This program knows the world components only, as a scene of the 3D module alone would.
+void testing_support::RegisterTestTypes(ComponentRegistry& types) {
+    RegisterScene3dTypes(types);
+}
 
 namespace {
 

@@ -4,11 +4,6 @@ using namespace engine;
 
 namespace hammer_test {
 
-namespace {
-Registrar<TestNail> nailRegistrar;
-Registrar<TestCollider> colliderRegistrar;
-}  // namespace
-
 HammerWorld::HammerWorld(const Setup& s) {
     w.Build([&] {
         level = w.Create("Level")->AddComponent<game::LevelManager>();

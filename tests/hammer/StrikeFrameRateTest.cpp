@@ -17,6 +17,7 @@
 #include "engine/data/SceneFiles.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsModule.h"
+#include "game/GameTypes.h"
 #include "game/core/EventTrace.h"
 #include "game/hammer/Hammer.h"
 #include "game/hammer/HammerAnimator.h"
@@ -83,6 +84,7 @@ std::string Name(const testing::TestParamInfo<Case>& info) {
 class StrikeFrameRate : public testing::TestWithParam<Case> {
 protected:
     void SetUp() override {
+        game::RegisterSceneTypes(engine.Types());
         engine.AddModule(&physics);
         data::InstallSceneLoader(engine, NAILRUSH_ASSETS);
         engine.ResetScene("Hammer", 0);

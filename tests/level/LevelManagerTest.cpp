@@ -28,7 +28,6 @@ class TestSpring : public game::Hittable {
 public:
     void ApplyHammerHit(float) override {}
 };
-Registrar<TestSpring> springRegistrar;
 
 std::string Num(float v) {
     std::ostringstream s;
@@ -250,7 +249,7 @@ TEST(LevelPhaseTest, RestartIsAnOperationOfSceneDataAndReloadsTheFirstScene) {
     l.w.engine.SetSceneList({{"Level", "level.json"}});
     l.w.engine.SetSceneLoader([](Scene&, const std::string&) { return true; });
     l.w.Tick();
-    const auto* restart = ComponentRegistry::Get().FindOp(*l.level, "Restart");
+    const auto* restart = l.w.engine.Types().FindOp(*l.level, "Restart");
     ASSERT_NE(restart, nullptr);
     const int loads = l.w.engine.SceneLoadCount();
     (*restart)(*l.level);

@@ -13,6 +13,7 @@
 #include "engine/core/Core.h"
 #include "engine/data/SceneFiles.h"
 #include "engine/physics/PhysicsModule.h"
+#include "game/GameTypes.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/core/EventTrace.h"
 #include "game/hammer/Hammer.h"
@@ -79,6 +80,7 @@ protected:
         setenv("NAILRUSH_CONFIG_DIR", _dir.c_str(), 1);
         setenv("NAILRUSH_DATA_DIR", _dir.c_str(), 1);
         game::LevelProgress::SetCoins(0);
+        game::RegisterSceneTypes(engine.Types());
         engine.AddModule(&physics);
         engine.random().Seed(GetParam().seed);
         engine::data::InstallSceneLoader(engine, NAILRUSH_ASSETS);

@@ -15,9 +15,10 @@
 #include "engine/physics/PhysicsModule.h"
 #include "engine/storage/MemoryAnalyticsSink.h"
 #include "engine/ui/Button.h"
+#include "game/GameTypes.h"
+#include "game/autoplay/AutoPlayer.h"
 #include "game/core/EventTrace.h"
 #include "game/level/AnalyticsApi.h"
-#include "game/autoplay/AutoPlayer.h"
 #include "game/level/LevelManager.h"
 #include "game/level/LevelProgress.h"
 
@@ -100,6 +101,7 @@ protected:
         setenv("NAILRUSH_DATA_DIR", _dir.c_str(), 1);
         LevelProgress::SetCoins(0);
         game::AnalyticsApi::SetSink(sink);
+        game::RegisterSceneTypes(engine.Types());
         engine.AddModule(&physics);
         engine.random().Seed(kSeed);
         engine::data::InstallSceneLoader(engine, NAILRUSH_ASSETS);

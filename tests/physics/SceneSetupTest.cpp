@@ -6,6 +6,7 @@
 #include "PhysicsScene.h"
 #include "engine/data/SceneFiles.h"
 #include "engine/physics/PhysicsSettings.h"
+#include "engine/physics/PhysicsTypes.h"
 
 using namespace engine;
 using namespace physics_scene;
@@ -13,14 +14,16 @@ using namespace physics_scene;
 namespace {
 
 TEST(PhysicsTypes, SceneFilesCanNameEveryComponent) {
+    ComponentRegistry types;
+    RegisterPhysicsTypes(types);
     for (const char* name :
          {"BoxCollider", "SphereCollider", "CylinderCollider", "Rigidbody", "PhysicsSettings"}) {
-        std::unique_ptr<Component> c = ComponentRegistry::Get().Create(name);
+        std::unique_ptr<Component> c = types.Create(name);
         ASSERT_NE(c, nullptr) << name;
         EXPECT_STREQ(c->TypeName(), name);
     }
     // Fields may point at any collider.
-    const ComponentType* collider = ComponentRegistry::Get().Find("Collider");
+    const ComponentType* collider = types.Find("Collider");
     ASSERT_NE(collider, nullptr);
     SphereCollider sphere;
     EXPECT_TRUE(collider->accepts(&sphere));

@@ -95,7 +95,6 @@ class Spring : public game::Hittable {
 public:
     void ApplyHammerHit(float) override {}
 };
-Registrar<Spring> springRegistrar;
 
 TEST(CameraFollowerLevel, FourBouncesOfTheLevelStepTheDistanceThenOneUnit) {
     World w;

@@ -25,7 +25,6 @@ class Target : public game::Hittable {
 public:
     void ApplyHammerHit(float) override {}
 };
-Registrar<Target> targetRegistrar;
 
 const std::vector<std::string> kGood = {"Nice", "Great"};
 const std::vector<std::string> kBad = {"Oops"};

@@ -14,6 +14,7 @@
 #include "engine/scene3d/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
+#include "game/GameTypes.h"
 #include "game/closing/FinalHitMechanism.h"
 #include "game/closing/FinalPigCoinsAnimation.h"
 #include "game/level/GameSettings.h"
@@ -70,6 +71,7 @@ class ShippedLevelSounds : public testing::Test {
 protected:
     void SetUp() override {
         game::GameSettings::ForgetForRelaunch();
+        game::RegisterSceneTypes(engine.Types());
         data::InstallSceneLoader(engine, NAILRUSH_ASSETS);
         engine.ResetScene("Level", 0);
         std::vector<std::string> errors;

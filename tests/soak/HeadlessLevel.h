@@ -16,6 +16,7 @@
 #include "engine/physics/PhysicsModule.h"
 #include "engine/platform/AudioModule.h"
 #include "engine/platform/UiModule.h"
+#include "game/GameTypes.h"
 #include "game/level/LevelManager.h"
 
 #ifndef NAILRUSH_ASSETS
@@ -38,6 +39,7 @@ public:
     explicit HeadlessLevel(uint64_t seed, float frameDt = 1.0f / 60.0f,
                            std::string assets = NAILRUSH_ASSETS)
         : frameDt(frameDt), _audio(assets, false) {
+        game::RegisterSceneTypes(engine.Types());
         engine.random().Seed(seed);
         engine.AddModule(&_ui);
         engine.AddModule(&_physics);

@@ -3,6 +3,7 @@
 namespace testing_support {
 
 World::World(float frameDelta_) : frameDelta(frameDelta_) {
+    RegisterTestTypes(engine.Types());
     engine.time().fixedDelta = 0.02f;
     engine.ResetScene("Test", 0);
 }

@@ -17,6 +17,12 @@
 
 namespace testing_support {
 
+// The component types a World's engine knows besides the transforms: each test program defines
+// it, the game's programs with every type a game scene may name (support/game/SceneTypes.cpp),
+// a module's own program with that module's types. Types a single test file adds are
+// registered by that file on its world's engine.
+void RegisterTestTypes(engine::ComponentRegistry& types);
+
 class World {
 public:
     explicit World(float frameDelta = 1.0f / 60.0f);

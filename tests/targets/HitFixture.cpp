@@ -4,16 +4,13 @@ using namespace engine;
 
 namespace targets_test {
 
-namespace {
-Registrar<ActionProbe> probeRegistrar([](auto& t) {
-    t.Op("Default", &ActionProbe::Default);
-    t.Op("Good", &ActionProbe::Good);
-    t.Op("Bad", &ActionProbe::Bad);
-    t.Op("Fired", &ActionProbe::Fired);
-});
-}  // namespace
-
 HitWorld::HitWorld() {
+    w.engine.Types()
+        .Register<ActionProbe>()
+        .Op("Default", &ActionProbe::Default)
+        .Op("Good", &ActionProbe::Good)
+        .Op("Bad", &ActionProbe::Bad)
+        .Op("Fired", &ActionProbe::Fired);
     ActionProbe::journal = &journal;
     game::LevelProgress::SetCoins(0);
     w.Build([&] {

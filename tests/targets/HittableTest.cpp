@@ -141,7 +141,6 @@ public:
             strike();
     }
 };
-Registrar<Striker> strikerRegistrar;
 
 TEST(HittableTest, StruckNailIsJudgedAgainInTheSameFrameAndNeverAfter) {
     HitWorld h;
