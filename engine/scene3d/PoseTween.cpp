@@ -23,7 +23,7 @@ void PoseTween::Describe(FieldVisitor& v) {
 }
 
 void PoseTween::Validate(Validation& check) const {
-    check.Require(duration >= 0, "duration", "0 or more seconds");
+    check.InRange(duration, 0.0f, 10.0f, "duration", "seconds");
 }
 
 void PoseTween::Start() {

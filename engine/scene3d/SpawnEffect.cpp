@@ -7,7 +7,8 @@
 namespace engine {
 
 void SpawnEffect::Validate(Validation& check) const {
-    check.Require(lifetime > 0, "lifetime", "a time above 0 (the copy must go again)");
+    // Above 0: the copy must go again.
+    check.AboveUpTo(lifetime, 0.0f, 60.0f, "lifetime", "seconds");
 }
 
 void SpawnEffect::Spawn() {

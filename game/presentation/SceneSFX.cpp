@@ -9,7 +9,7 @@ using namespace engine;
 namespace game {
 
 void SceneSFX::Validate(Validation& check) const {
-    check.Require(_volume >= 0 && _volume <= 1, "_volume", "a volume from 0 to 1");
+    check.InRange(_volume, 0.0f, 1.0f, "_volume", "volume");
 }
 
 // At the camera, like the strike sound: every cue sounds the same wherever its object is.

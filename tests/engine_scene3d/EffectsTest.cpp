@@ -126,10 +126,13 @@ TEST(SpawnEffect, DropsTheEffectWhereItStandsAndTheCopyOutlivesIt) {
     EXPECT_TRUE(w.scene().FindAllOfType<ParticleSystem>().empty()) << "the copy goes again";
 }
 
-TEST(ParticleSystem, BurstsDrawNothingFromTheGamesNumbers) {
+TEST(ParticleSystem, EffectsBurstsDrawNothingFromTheGamesNumbers) {
     World w;
     ParticleSystem* burst = nullptr;
-    w.Build([&] { burst = w.Create("Burst")->AddComponent<ParticleSystem>(); });
+    w.Build([&] {
+        burst = w.Create("Burst")->AddComponent<ParticleSystem>();
+        burst->effectsRandom = true;
+    });
     w.Tick();
     w.engine.random().Seed(5);
     Random same(5);
