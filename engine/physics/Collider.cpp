@@ -20,12 +20,12 @@ Vec3 Scaled(Vec3 v, Vec3 scale) {
 }  // namespace
 
 void Collider::OnEnable() {
-    if (PhysicsModule* physics = PhysicsModule::Of(engine()))
+    if (PhysicsModule* physics = engine().Find<PhysicsModule>())
         physics->Refresh(gameObject());
 }
 
 void Collider::OnDisable() {
-    if (PhysicsModule* physics = PhysicsModule::Of(engine()))
+    if (PhysicsModule* physics = engine().Find<PhysicsModule>())
         physics->Refresh(gameObject());
 }
 
@@ -33,7 +33,7 @@ void Collider::OnDestroy() {
     // Still in the world here only when the scene is torn down without switching it off.
     if (!_body)
         return;
-    if (PhysicsModule* physics = PhysicsModule::Of(engine()))
+    if (PhysicsModule* physics = engine().Find<PhysicsModule>())
         physics->Leave(gameObject());
 }
 
