@@ -77,6 +77,7 @@ int App::Run() {
     while (_engine.time().realTime + kTimeSlack < limit)
         if (!Frame(realDelta))
             break;
+    StatsWritten(true);
     for (const Screenshot& shot : _pendingShots)
         engine::Log::Warning("screenshot at " + std::to_string(shot.time) + " s not taken: " +
                              (_renderer ? "the run ended first" : "this run does not draw"));
@@ -178,6 +179,10 @@ bool App::OpenObservers() {
         }
         _trace = std::make_unique<TraceWriter>(_engine, &_traceFile);
     }
+    if (!_options.stats.empty() && !_stats.Open(_options.stats, error)) {
+        engine::Log::Error("--stats: " + error);
+        return false;
+    }
     if (_options.autoplay) {
         _autoplay = std::make_unique<Autoplay>(_seed);
         _playByPlay = std::make_unique<PlayByPlay>(_engine, stdout);
@@ -248,6 +253,8 @@ bool App::LoadFirstScene() {
 }
 
 bool App::Frame(float& realDelta) {
+    if (_stats.IsOpen())
+        _stats.FrameBegins();
     double runTime = _engine.time().realTime;
     bool quit = false;
     std::string error;
@@ -268,6 +275,8 @@ bool App::Frame(float& realDelta) {
         TakeScreenshots(runTime);
         _window->Present();
     }
+    if (!StatsWritten(false))
+        return false;
     if (RunsInRealTime())
         realDelta = MeasureRealDelta();
     else if (_clock)
@@ -282,6 +291,18 @@ bool App::ObserversFailed() {
     engine::Log::Error("--trace: " + _trace->Error() + "; the run stops here");
     _failed = true;
     return true;
+}
+
+// Stats that cannot be written end the run, as a trace does.
+bool App::StatsWritten(bool last) {
+    if (!_stats.IsOpen() || _failed)
+        return true;
+    std::string error;
+    if (last ? _stats.Finish(_engine, error) : _stats.FrameEnded(_engine, error))
+        return true;
+    engine::Log::Error("--stats: " + error + "; the run stops here");
+    _failed = true;
+    return false;
 }
 
 std::vector<engine::PointerEvent> App::GatherInput(double runTime, bool& quit) {

@@ -11,6 +11,7 @@
 #include "app/FrameClock.h"
 #include "app/InputRecorder.h"
 #include "app/PlayByPlay.h"
+#include "app/RunStats.h"
 #include "app/TraceWriter.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/AudioModule.h"
@@ -41,6 +42,7 @@ private:
     bool TakeRecordedTiming(const engine::InputScript& script);
     bool RunsInRealTime() const;
     bool ObserversFailed();
+    bool StatsWritten(bool last);
     bool LoadFirstScene();
     void AddModules();
     bool Frame(float& realDelta);
@@ -55,6 +57,7 @@ private:
     engine::Engine _engine;
     engine::LineFile _traceFile;
     std::unique_ptr<TraceWriter> _trace;
+    RunStats _stats;
     std::optional<engine::InputScriptPlayer> _script;
     InputRecorder _recorder;
     std::unique_ptr<Autoplay> _autoplay;

@@ -13,7 +13,7 @@ for i in $(seq "$runs"); do
     strace -f --seccomp-bpf -ttt -e trace=execve,openat -o "$out/strace.txt" \
     "$game" --offscreen --seconds 0.01 --screenshot "0:$out/first.png" >/dev/null 2>&1
   start=$(grep -m1 'execve(' "$out/strace.txt" | awk '{print $2}')
-  shot=$(grep -m1 "first.png" "$out/strace.txt" | awk '{print $2}')
+  shot=$(grep -m1 "openat.*first.png" "$out/strace.txt" | awk '{print $2}')
   times+=("$(echo "($shot - $start) * 1000" | bc -l | xargs printf '%.1f')")
 done
 sorted=$(printf '%s\n' "${times[@]}" | sort -n)

@@ -27,4 +27,4 @@ wait "$pid"
 kb=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$out/time.txt")
 echo "peak resident memory: $((kb / 1024)) MB ($kb kB)  goal: < 200 MB"
 echo "resident MB each second: ${samples[*]}"
-echo "screenshots: $(ls "$out"/shot_*.png 2>/dev/null | wc -l) of ${#shots[@]}"
+echo "screenshots: $(ls "$out"/shot_*.png 2>/dev/null | wc -l) of $((${#shots[@]} / 2))"

@@ -14,6 +14,7 @@ void InputState::BeginFrame() {
                 break;  // one transition per frame; the rest waits
             if (!_held) {
                 _down = _held = true;
+                _claimed = false;
                 _pressPosition = e.position;
             }
         } else if (e.kind == PointerEvent::Kind::Up) {
@@ -34,17 +35,21 @@ void InputState::Reset() {
     _queue.clear();
     _frameEvents.clear();
     _down = _held = _up = false;
+    _claimed = false;
 }
 
 namespace Input {
 bool PointerDown() {
-    return Engine::Get().input().Down();
+    const InputState& in = Engine::Get().input();
+    return in.Down() && !in.PressClaimed();
 }
 bool PointerHeld() {
-    return Engine::Get().input().Held();
+    const InputState& in = Engine::Get().input();
+    return in.Held() && !in.PressClaimed();
 }
 bool PointerUp() {
-    return Engine::Get().input().Up();
+    const InputState& in = Engine::Get().input();
+    return in.Up() && !in.PressClaimed();
 }
 Vec2 PointerPosition() {
     return Engine::Get().input().Position();

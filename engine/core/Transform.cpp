@@ -30,6 +30,7 @@ void Transform::MarkStale() {
     if (_world.stale)
         return;
     _world.stale = true;
+    ++_worldVersion;
     for (Transform* c : _children)
         c->MarkStale();
 }

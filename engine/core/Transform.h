@@ -2,6 +2,7 @@
 // Placement of a scene object: local position, rotation and scale relative to its parent, and
 // the hierarchy itself. World values are derived from the parent chain once and cached: a
 // change to this transform's local values or to any parent's marks it and its subtree stale.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,10 @@ public:
     Vec3 InverseTransformPoint(Vec3 world) const;
     Vec3 TransformDirection(Vec3 local) const { return Rotation() * local; }
 
+    // Changes whenever the world values may have changed (this transform or a parent was
+    // moved, turned, scaled or re-parented), so a reader can tell it has seen them already.
+    uint32_t WorldVersion() const { return _worldVersion; }
+
     Transform* Parent() const { return _parent; }
     // Keeps the world placement when worldPositionStays, else keeps the local values.
     // A parent that would make a cycle is refused (returns false).
@@ -98,6 +103,7 @@ private:
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
     mutable WorldPose _world;
+    uint32_t _worldVersion = 0;
 };
 
 }  // namespace engine

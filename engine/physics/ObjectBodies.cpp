@@ -92,7 +92,7 @@ bool ObjectBodies::Matches(const BodyPart& part, bool isTrigger) const {
     // Runs for every object every step: compare in place rather than build a new desc.
     const physics::BodyDesc& built = part.built;
     const Rigidbody* rb = rigidbody.Get();
-    const physics::Motion motion = !rb ? physics::Motion::Static
+    const physics::Motion motion = !rb                            ? physics::Motion::Static
                                    : rb->isKinematic || isTrigger ? physics::Motion::Kinematic
                                                                   : physics::Motion::Dynamic;
     if (built.motion != motion || built.isTrigger != isTrigger ||

@@ -1,6 +1,7 @@
 #pragma once
 // What one scene object puts into the physics world: a body of its solid colliders (with its
 // Rigidbody, if it has one) and a body of its trigger colliders. Kept by PhysicsModule.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Handle.h"
@@ -37,6 +38,9 @@ struct ObjectBodies {
     // The body's pose as last read for the write-back: one that has not moved is not written.
     physics::Pose readPose;
     bool poseRead = false;
+    // The transform's world version when its pose was last pushed to the bodies.
+    uint32_t pushedVersion = 0;
+    bool pushed = false;
 
     // The object's colliders and Rigidbody that are switched on, not yet in the world.
     static ObjectBodies Collect(GameObject& object);

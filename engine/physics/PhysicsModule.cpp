@@ -112,6 +112,7 @@ void PhysicsModule::Build(ObjectBodies& entry) {
     entry.writtenPosition = t.Position();
     entry.writtenRotation = t.Rotation();
     entry.poseRead = false;
+    entry.pushed = false;
     if (Rigidbody* rb = entry.rigidbody.Get()) {
         rb->_registered = true;
         rb->_body = entry.solid.id;
@@ -203,8 +204,14 @@ void PhysicsModule::PushPoses() {
 
 void PhysicsModule::PushPose(ObjectBodies& entry) {
     const Transform& t = entry.object->transform();
+    // Bodies are where their transforms were when last pushed; only a move since counts.
+    if (entry.pushed && entry.pushedVersion == t.WorldVersion())
+        return;
     const Vec3 position = t.Position();
     const Quat rotation = t.Rotation();
+    // Read after the values, which brings the transform up to date.
+    entry.pushedVersion = t.WorldVersion();
+    entry.pushed = true;
     for (BodyPart* part : {&entry.solid, &entry.trigger}) {
         if (!part->id)
             continue;

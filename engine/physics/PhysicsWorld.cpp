@@ -202,6 +202,7 @@ int PhysicsWorld::SolverIterations() const {
 }
 
 std::vector<TriggerEnter> PhysicsWorld::CheckTriggerNow(BodyId trigger) {
+    AttachPending();
     const Body* body = Find(trigger);
     if (!body) {
         return {};

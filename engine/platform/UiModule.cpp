@@ -51,18 +51,18 @@ void UiModule::OnInput(Engine& engine) {
     const Scene& scene = engine.scene();
     for (const PointerEvent& e : engine.input().FrameEvents()) {
         try {
-            Dispatch(scene, e);
+            Dispatch(scene, engine.input(), e);
         } catch (...) {
             Engine::ReportException("user-interface event");
         }
     }
 }
 
-void UiModule::Dispatch(const Scene& scene, const PointerEvent& e) {
+void UiModule::Dispatch(const Scene& scene, InputState& input, const PointerEvent& e) {
     {
         switch (e.kind) {
             case PointerEvent::Kind::Down:
-                Press(scene, e.position);
+                Press(scene, input, e.position);
                 break;
             case PointerEvent::Kind::Move:
                 Move(e.position);
@@ -74,12 +74,14 @@ void UiModule::Dispatch(const Scene& scene, const PointerEvent& e) {
     }
 }
 
-void UiModule::Press(const Scene& scene, Vec2 at) {
+void UiModule::Press(const Scene& scene, InputState& input, Vec2 at) {
     Cancel();
     Graphic* hit = Raycast(scene, at);
     if (!hit)
         return;
     _clickTarget = FindUp(hit->gameObject(), Clickable);
+    if (_clickTarget)
+        input.ClaimPress();
     _dragTarget = FindUp(hit->gameObject(), DragReceiver);
     _drag = {at, at};
     if (DragHandler* d = Dragged())

@@ -5,7 +5,9 @@
 //   nearest Button or Toggle and the nearest DragHandler on that object or its parents;
 // - a press on a drag handler begins a drag, every move while held drags, the release ends it;
 // - a release over the same clickable element that took the press clicks it.
-// The raw pointer stays visible to game code: the UI does not swallow presses.
+// A press that begins on a clickable element belongs to it: the engine's input marks it
+// claimed, so game code reading Input:: sees neither it nor its release (a drag handler does
+// not claim: the game's own full-screen drag control sits under everything).
 #include "engine/core/EngineModule.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Input.h"
@@ -26,8 +28,8 @@ public:
     static Graphic* Raycast(const Scene& scene, Vec2 point);
 
 private:
-    void Dispatch(const Scene& scene, const PointerEvent& e);
-    void Press(const Scene& scene, Vec2 at);
+    void Dispatch(const Scene& scene, InputState& input, const PointerEvent& e);
+    void Press(const Scene& scene, InputState& input, Vec2 at);
     void Move(Vec2 at);
     void Release(const Scene& scene, Vec2 at);
     void Cancel();

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
-#include <glm/mat3x3.hpp>
 
+#include "engine/render/InstanceBatch.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/ShaderSources.h"
 #include "engine/render/VertexBatch.h"
@@ -12,13 +12,22 @@
 namespace engine::render {
 namespace {
 
-// Transforms normals like the inverse transpose does, but stays finite for a matrix that scales
-// an axis to zero (a flattened object still has a visible face).
-glm::mat3 NormalMatrix(const glm::mat4& model) {
-    const glm::mat3 m(model);
-    const glm::mat3 cofactor(glm::cross(m[1], m[2]), glm::cross(m[2], m[0]),
-                             glm::cross(m[0], m[1]));
-    return glm::dot(m[0], cofactor[0]) < 0.0f ? -cofactor : cofactor;
+// One level down: each texel the mean of the (up to) four beneath it, rounded.
+std::vector<uint8_t> HalfSize(const std::vector<uint8_t>& pixels, int width, int height, int& outW,
+                              int& outH) {
+    outW = std::max(1, width / 2);
+    outH = std::max(1, height / 2);
+    std::vector<uint8_t> out(static_cast<size_t>(outW) * outH);
+    for (int y = 0; y < outH; ++y) {
+        const int y0 = std::min(2 * y, height - 1), y1 = std::min(2 * y + 1, height - 1);
+        for (int x = 0; x < outW; ++x) {
+            const int x0 = std::min(2 * x, width - 1), x1 = std::min(2 * x + 1, width - 1);
+            const unsigned sum = pixels[size_t(y0) * width + x0] + pixels[size_t(y0) * width + x1] +
+                                 pixels[size_t(y1) * width + x0] + pixels[size_t(y1) * width + x1];
+            out[size_t(y) * outW + x] = static_cast<uint8_t>((sum + 2) / 4);
+        }
+    }
+    return out;
 }
 
 GLuint UploadAtlas(const FontAtlas& font) {
@@ -26,10 +35,21 @@ GLuint UploadAtlas(const FontAtlas& font) {
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.Width(), font.Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                 font.Pixels().data());
-    // Mipmaps keep small text smooth: the atlas is baked large and mostly drawn smaller.
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // Mipmaps keep small text smooth: the atlas is baked large and mostly drawn smaller. They
+    // are built here rather than by the driver, whose software renderer spends a tenth of a
+    // second on them before the first frame.
+    int width = font.Width(), height = font.Height();
+    std::vector<uint8_t> level = font.Pixels();
+    for (int mip = 0;; ++mip) {
+        glTexImage2D(GL_TEXTURE_2D, mip, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                     level.data());
+        if (width == 1 && height == 1)
+            break;
+        int w = 0, h = 0;
+        level = HalfSize(level, width, height, w, h);
+        width = w;
+        height = h;
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -55,13 +75,26 @@ std::unique_ptr<Renderer> Renderer::Create(std::string& error, const RendererCon
     }
     renderer->_atlasTexture = UploadAtlas(*renderer->_font);
     renderer->_batch = std::make_unique<VertexBatch>();
+    std::array<MeshData, PrimitiveCount> meshes;
     for (int p = 0; p < PrimitiveCount; ++p) {
-        renderer->_meshes[p] = BuildPrimitive(static_cast<Primitive>(p));
+        meshes[size_t(p)] = BuildPrimitive(static_cast<Primitive>(p));
     }
+    renderer->_instances = std::make_unique<InstanceBatch>(meshes);
+    renderer->FindUniforms();
     renderer->_screenProjection = glm::ortho(0.0f, LogicalWidth, 0.0f, LogicalHeight, -1.0f, 1.0f);
     return renderer;
 }
 
+void Renderer::FindUniforms() {
+    _litUniforms.viewProjection = _lit->Uniform("uViewProjection");
+    _litUniforms.lightDirection = _lit->Uniform("uLightDirection");
+    _litUniforms.lightColor = _lit->Uniform("uLightColor");
+    _litUniforms.ambient = _lit->Uniform("uAmbient");
+    _flatUniforms.viewProjection = _flat->Uniform("uViewProjection");
+    _flatUniforms.atlas = _flat->Uniform("uAtlas");
+}
+
+// Renderer.h holds the batches by unique_ptr of incomplete types: destroyed here.
 Renderer::~Renderer() {
     if (_atlasTexture) {
         glDeleteTextures(1, &_atlasTexture);
@@ -72,6 +105,7 @@ void Renderer::BeginFrame(int drawableW, int drawableH, glm::vec4 clearColor) {
     _drawableSize = {drawableW, drawableH};
     _pass = Pass::None;
     _batch->ResetDrawCalls();
+    _instances->ResetDrawCalls();
     const Letterbox box = ComputeLetterbox(_drawableSize);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);  // glClear honours the mask; a text pass may have left it off
@@ -91,7 +125,7 @@ void Renderer::BeginFrame(int drawableW, int drawableH, glm::vec4 clearColor) {
 
 void Renderer::SetCamera(const glm::mat4& view, const glm::mat4& projection) {
     if (_pass == Pass::Lit || _pass == Pass::WorldText) {
-        _batch->Flush();
+        FlushPass();
         _pass = Pass::None;  // the next draw binds the new matrix
     }
     _viewProjection = projection * view;
@@ -99,7 +133,7 @@ void Renderer::SetCamera(const glm::mat4& view, const glm::mat4& projection) {
 
 void Renderer::SetLight(const Light& light) {
     if (_pass == Pass::Lit) {
-        _batch->Flush();
+        FlushPass();
         _pass = Pass::None;
     }
     _light = light;
@@ -109,30 +143,30 @@ void Renderer::Use(Pass pass) {
     if (pass == _pass) {
         return;
     }
-    _batch->Flush();
+    FlushPass();
     _pass = pass;
     if (pass == Pass::Lit) {
         _lit->Use();
-        _lit->Set("uViewProjection", _viewProjection);
-        _lit->Set("uLightDirection", glm::normalize(_light.direction));
-        _lit->Set("uLightColor", _light.color);
-        _lit->Set("uAmbient", _light.ambient);
+        ShaderProgram::Set(_litUniforms.viewProjection, _viewProjection);
+        ShaderProgram::Set(_litUniforms.lightDirection, glm::normalize(_light.direction));
+        ShaderProgram::Set(_litUniforms.lightColor, _light.color);
+        ShaderProgram::Set(_litUniforms.ambient, _light.ambient);
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
         return;
     }
     _flat->Use();
-    _flat->Set("uAtlas", 0);
+    ShaderProgram::Set(_flatUniforms.atlas, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _atlasTexture);
     // 3D text is hidden by what stands in front of it but writes no depth, so overlapping glyphs
     // blend instead of cutting each other.
     glDepthMask(GL_FALSE);
     if (pass == Pass::WorldText) {
-        _flat->Set("uViewProjection", _viewProjection);
+        ShaderProgram::Set(_flatUniforms.viewProjection, _viewProjection);
         glEnable(GL_DEPTH_TEST);
     } else {
-        _flat->Set("uViewProjection", _screenProjection);
+        ShaderProgram::Set(_flatUniforms.viewProjection, _screenProjection);
         glDisable(GL_DEPTH_TEST);
     }
 }
@@ -140,22 +174,14 @@ void Renderer::Use(Pass pass) {
 void Renderer::DrawPrimitive(Primitive primitive, const glm::mat4& model, glm::vec4 color,
                              glm::vec4 emission) {
     Use(Pass::Lit);
-    const MeshData& mesh = _meshes[static_cast<int>(primitive)];
-    const glm::mat3 normalMatrix = NormalMatrix(model);
-    const uint16_t first = _batch->Reserve(mesh.positions.size());
-    for (size_t i = 0; i < mesh.positions.size(); ++i) {
-        // Unit length here: the fragment shader's mediump floats overflow when they normalise
-        // the normal of a large object (a 100 x 100 ground reads as unlit).
-        glm::vec3 normal = normalMatrix * mesh.normals[i];
-        const float length = glm::length(normal);
-        if (length > 0.0f)
-            normal /= length;
-        _batch->Add({glm::vec3(model * glm::vec4(mesh.positions[i], 1.0f)), normal, color, emission,
-                     glm::vec2(0.0f)});
-    }
-    for (uint16_t index : mesh.indices) {
-        _batch->AddIndex(static_cast<uint16_t>(first + index));
-    }
+    _instances->Add(primitive, model, color, emission);
+}
+
+void Renderer::FlushPass() {
+    if (_pass == Pass::Lit)
+        _instances->Flush();
+    else
+        _batch->Flush();
 }
 
 void Renderer::AddGlyphs(const glm::mat4& model, glm::vec4 color) {
@@ -221,8 +247,8 @@ void Renderer::DrawRect(glm::vec2 center, glm::vec2 size, float rotationDeg, glm
 }
 
 void Renderer::EndFrame() {
-    _batch->Flush();
-    _drawCallsLastFrame = _batch->DrawCalls();
+    FlushPass();
+    _drawCallsLastFrame = _batch->DrawCalls() + _instances->DrawCalls();
     _pass = Pass::None;
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);

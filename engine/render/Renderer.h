@@ -17,6 +17,7 @@
 
 namespace engine::render {
 
+class InstanceBatch;
 class ShaderProgram;
 class VertexBatch;
 
@@ -40,8 +41,9 @@ struct RendererConfig {
         "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
 };
 
-// Immediate-mode drawing on the current GL ES 3 context: every call appends triangles to one
-// batch, which is drawn when the pass changes (lit 3D, 3D text, screen space) or the camera moves.
+// Immediate-mode drawing on the current GL ES 3 context: every call appends to the pass's batch,
+// which is drawn when the pass changes (lit 3D, 3D text, screen space) or the camera moves. Lit
+// objects are drawn instanced, one call per primitive (InstanceBatch.h), the rest as triangles.
 // A frame:
 //   BeginFrame -> SetCamera -> DrawPrimitive / DrawText3D ... -> DrawRect / DrawText2D ...
 //   -> EndFrame -> (ReadPixels / SavePng) -> Window::Present
@@ -88,13 +90,25 @@ private:
     Renderer() = default;
     void Use(Pass pass);
     void AddGlyphs(const glm::mat4& model, glm::vec4 color);
+    void FlushPass();
+    void FindUniforms();
+
+    // Uniform locations, looked up once when the programs are built.
+    struct LitUniforms {
+        int viewProjection = -1, lightDirection = -1, lightColor = -1, ambient = -1;
+    };
+    struct FlatUniforms {
+        int viewProjection = -1, atlas = -1;
+    };
 
     std::unique_ptr<ShaderProgram> _lit;
     std::unique_ptr<ShaderProgram> _flat;
     std::unique_ptr<VertexBatch> _batch;
+    std::unique_ptr<InstanceBatch> _instances;
+    LitUniforms _litUniforms;
+    FlatUniforms _flatUniforms;
     std::unique_ptr<FontAtlas> _font;
     unsigned int _atlasTexture = 0;  // GL texture name
-    std::array<MeshData, PrimitiveCount> _meshes;
     std::vector<GlyphQuad> _glyphScratch;
 
     Pass _pass = Pass::None;

@@ -66,16 +66,20 @@ void ShaderProgram::Use() const {
     glUseProgram(_program);
 }
 
-void ShaderProgram::Set(const char* name, const glm::mat4& value) const {
-    glUniformMatrix4fv(glGetUniformLocation(_program, name), 1, GL_FALSE, glm::value_ptr(value));
+GLint ShaderProgram::Uniform(const char* name) const {
+    return glGetUniformLocation(_program, name);
 }
 
-void ShaderProgram::Set(const char* name, const glm::vec3& value) const {
-    glUniform3fv(glGetUniformLocation(_program, name), 1, glm::value_ptr(value));
+void ShaderProgram::Set(GLint location, const glm::mat4& value) {
+    glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(value));
 }
 
-void ShaderProgram::Set(const char* name, int value) const {
-    glUniform1i(glGetUniformLocation(_program, name), value);
+void ShaderProgram::Set(GLint location, const glm::vec3& value) {
+    glUniform3fv(location, 1, glm::value_ptr(value));
+}
+
+void ShaderProgram::Set(GLint location, int value) {
+    glUniform1i(location, value);
 }
 
 }  // namespace engine::render

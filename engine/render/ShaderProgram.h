@@ -19,10 +19,12 @@ public:
     ShaderProgram& operator=(const ShaderProgram&) = delete;
 
     void Use() const;
-    // Uniforms absent from the program (optimised out) are ignored, as GL does.
-    void Set(const char* name, const glm::mat4& value) const;
-    void Set(const char* name, const glm::vec3& value) const;
-    void Set(const char* name, int value) const;
+    // Look a uniform up once and set it by its location from then on. Uniforms absent from the
+    // program (optimised out) have location -1, which GL ignores.
+    GLint Uniform(const char* name) const;
+    static void Set(GLint location, const glm::mat4& value);
+    static void Set(GLint location, const glm::vec3& value);
+    static void Set(GLint location, int value);
 
 private:
     explicit ShaderProgram(GLuint program) : _program(program) {}

@@ -3,20 +3,32 @@
 // GLSL ES 3.00 sources of the two programs. Attribute locations match Vertex.h.
 namespace engine::render::shaders {
 
+// Lit geometry is drawn instanced: the mesh's own position and normal per vertex, the model
+// matrix, colour and emission per object (InstanceBatch.h).
 inline constexpr const char* LitVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aExtra;
+layout(location = 5) in mat4 aModel;
 uniform mat4 uViewProjection;
 out vec3 vNormal;
 out vec4 vColor;
 out vec3 vEmission;
 void main() {
-    vNormal = aNormal;
+    // Normals go through the cofactor matrix: the inverse transpose up to scale, but finite
+    // for a model that flattens an axis to zero (a flattened object still shows a face).
+    mat3 m = mat3(aModel);
+    mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+    if (dot(m[0], cofactor[0]) < 0.0) cofactor = -cofactor;
+    // Unit length here: the fragment shader's mediump floats overflow when they normalise the
+    // normal of a large object (a 100 x 100 ground reads as unlit).
+    vec3 normal = cofactor * aNormal;
+    float length2 = dot(normal, normal);
+    vNormal = length2 > 0.0 ? normal * inversesqrt(length2) : normal;
     vColor = aColor;
     vEmission = aExtra.rgb;
-    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+    gl_Position = uViewProjection * (aModel * vec4(aPosition, 1.0));
 }
 )";
 

@@ -6,9 +6,10 @@
 
 namespace engine::render {
 
-// The one vertex layout of the batch. Lit geometry is stored already in world space (the batch
-// transforms on the CPU so objects with different matrices share a draw call).
-// `extra` is the emission colour for lit geometry; for flat geometry it carries the shape
+// The vertex layout of the flat batch (glyphs and screen shapes, stored already transformed).
+// Lit geometry uses the same locations for its mesh (position, normal) and per-object values
+// (colour, `extra` as the emission colour, and the model matrix at AttribModel onwards).
+// For flat geometry `extra` carries the shape
 // parameters (kind, fill method, fill amount, ring inner radius) that ShaderSources.h reads.
 // `uv` is the atlas coordinate for glyphs and the -1..1 position inside a screen rectangle.
 struct Vertex {
@@ -20,6 +21,13 @@ struct Vertex {
 };
 
 // Attribute locations, fixed in every shader with layout(location = N).
-enum VertexAttribute { AttribPosition = 0, AttribNormal, AttribColor, AttribExtra, AttribUv };
+enum VertexAttribute {
+    AttribPosition = 0,
+    AttribNormal,
+    AttribColor,
+    AttribExtra,
+    AttribUv,
+    AttribModel,  // four columns: AttribModel .. AttribModel + 3
+};
 
 }  // namespace engine::render

@@ -1,5 +1,7 @@
 #include "engine/render/Window.h"
 
+#include <GLES3/gl3.h>
+
 #include "engine/render/GlDriverPin.h"
 
 namespace engine::render {
@@ -86,6 +88,11 @@ WindowEvents Window::PollEvents() {
 
 void Window::Present() {
     SDL_GL_SwapWindow(_window);
+    // The offscreen driver's swap does nothing: without a wait the software renderer queues
+    // frame after frame of work (and its memory) faster than it draws them.
+    if (_mode == Mode::Offscreen) {
+        glFinish();
+    }
 }
 
 glm::ivec2 Window::DrawableSize() const {

@@ -15,10 +15,10 @@ Camera* Camera::Main() {
     if (!e)
         return nullptr;
     Camera* first = nullptr;
-    // Walks the scene's list in place: the renderer asks every frame, so no list is built.
-    for (Component* component : e->scene().AllComponents()) {
-        auto* c = dynamic_cast<Camera*>(component);
-        if (!c || !c->IsActiveAndEnabled())
+    // Walks the scene's list of cameras in place: the renderer asks every frame.
+    for (Component* component : e->scene().OfType<Camera>()) {
+        auto* c = static_cast<Camera*>(component);
+        if (!c->IsActiveAndEnabled())
             continue;
         if (c->gameObject().tag == "MainCamera")
             return c;

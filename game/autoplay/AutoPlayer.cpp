@@ -116,10 +116,14 @@ std::vector<PointerEvent> AutoPlayer::Step(Engine& engine) {
         _partOneLeft = duration - level->LevelTime();
     // A plan for a moving target is kept once made: judged again at its own press time it
     // would look too late. One for a target standing still is made anew until the press.
-    if (_plan && !_holding && (!_plan->target || !_plan->moving || !StillComing(*_plan)))
+    if (_plan && !_holding &&
+        (!_plan->target || !_plan->moving || !StillComing(*_plan) ||
+         !ChargesEnough(*_plan, *zone, now)))
         _plan.reset();
     if (!_plan)
         _plan = Choose(*zone, now);
+    else if (!_holding)
+        PreferEarlier(*zone, now);
     Carry(now, out);
     return out;
 }
@@ -227,6 +231,28 @@ std::optional<AutoPlayer::Plan> AutoPlayer::Choose(const StrikeZone& zone, doubl
     return best;
 }
 
+// A target that turned up after the plan was made (targets appear close to the hammer) and
+// has to be struck first takes the finger, as long as it is not down yet.
+void AutoPlayer::PreferEarlier(const StrikeZone& zone, double now) {
+    std::optional<Plan> best = Choose(zone, now);
+    if (best && best->target.Get() != _plan->target.Get() && best->release < _plan->press)
+        _plan = best;
+}
+
+// Targets appear close to the hammer, so one may turn up beside the planned one after the plan
+// was made (or show its speed only then): the press moves earlier to charge for it too, and a
+// plan that can no longer charge enough is given up.
+bool AutoPlayer::ChargesEnough(Plan& plan, const StrikeZone& zone, double now) {
+    const float need = ChargeAround(zone, plan.arrival, false);
+    if (plan.release - plan.press >= need)
+        return true;
+    const double earliest = std::max(now, _lastRelease + zone.resetTime + kResetSlack);
+    const float margin = (_style.maxChargeMargin - _style.minChargeMargin) / 2;
+    const double press = plan.release - std::min(need + margin, zone.maxForceTime);
+    plan.press = std::max(press, earliest);
+    return plan.release - plan.press >= need;
+}
+
 std::optional<AutoPlayer::Plan> AutoPlayer::PlanFor(const Sighting& s, const StrikeZone& zone,
                                                     double now) {
     const Vec3 p = s.position;
@@ -246,6 +272,7 @@ std::optional<AutoPlayer::Plan> AutoPlayer::PlanFor(const Sighting& s, const Str
         plan.moving = true;
         // Coming towards the hammer: let go so the head is down as it passes.
         double arrival = _sampleTime + (p.z - c.z) / -s.velocity.z;
+        plan.arrival = arrival;
         std::uniform_real_distribution<double> jitter(-_style.timingJitter, _style.timingJitter);
         plan.release = arrival - zone.beat + jitter(_rng);
         plan.press = plan.release - std::max(charge, ChargeAround(zone, arrival));
@@ -291,7 +318,7 @@ bool AutoPlayer::SafeAt(const StrikeZone& zone, double hitTime) const {
 
 // Whatever else passes under the head with the target is judged by the same blow, so the
 // blow is charged for the hardest of them.
-float AutoPlayer::ChargeAround(const StrikeZone& zone, double hitTime) {
+float AutoPlayer::ChargeAround(const StrikeZone& zone, double hitTime, bool draw) {
     float charge = 0;
     for (const Sighting& s : _seen) {
         GameObject* object = s.object.Get();
@@ -301,19 +328,20 @@ float AutoPlayer::ChargeAround(const StrikeZone& zone, double hitTime) {
             continue;
         double arrival = _sampleTime + (s.position.z - zone.center.z) / -s.velocity.z;
         if (arrival > hitTime - kSafeWindow && arrival < hitTime + kSafeWindow)
-            charge = std::max(charge, ChargeFor(*object, zone));
+            charge = std::max(charge, ChargeFor(*object, zone, draw));
     }
     return charge;
 }
 
-float AutoPlayer::ChargeFor(const GameObject& target, const StrikeZone& zone) {
+float AutoPlayer::ChargeFor(const GameObject& target, const StrikeZone& zone, bool draw) {
     if (_style.fixedCharge >= 0)
         return _style.fixedCharge;
     float goodForce = 0;
     if (Hittable* h = target.GetComponent<Hittable>())
         ReadField(*h, "_goodForce", goodForce);
     std::uniform_real_distribution<float> margin(_style.minChargeMargin, _style.maxChargeMargin);
-    return std::min(goodForce * zone.maxForceTime + margin(_rng), zone.maxForceTime);
+    const float m = draw ? margin(_rng) : _style.minChargeMargin;
+    return std::min(goodForce * zone.maxForceTime + m, zone.maxForceTime);
 }
 
 void AutoPlayer::Carry(double now, std::vector<PointerEvent>& out) {

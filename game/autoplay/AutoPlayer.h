@@ -47,6 +47,7 @@ private:
         double release = 0;
         engine::Handle<engine::GameObject> target;
         bool moving = false;
+        double arrival = 0;  // when a moving target passes under the head
     };
     // What the player knows of a hittable it has seen: where it was, since when it is still.
     struct Sighting {
@@ -70,13 +71,17 @@ private:
     bool Finished(engine::Engine& engine) const;
     std::optional<StrikeZone> Zone(engine::Engine& engine) const;
     void Watch(engine::Engine& engine, double now);
+    void PreferEarlier(const StrikeZone& zone, double now);
+    // Whether the kept plan still charges enough for whatever now passes with its target.
+    bool ChargesEnough(Plan& plan, const StrikeZone& zone, double now);
     std::optional<Plan> Choose(const StrikeZone& zone, double now);
     std::optional<Plan> PlanFor(const Sighting& s, const StrikeZone& zone, double now);
     // Whether the plan's target is still coming towards the hammer.
     bool StillComing(const Plan& plan) const;
     bool SafeAt(const StrikeZone& zone, double hitTime) const;
-    float ChargeFor(const engine::GameObject& target, const StrikeZone& zone);
-    float ChargeAround(const StrikeZone& zone, double hitTime);
+    // With draw false, the smallest charge margin, and no random number is drawn.
+    float ChargeFor(const engine::GameObject& target, const StrikeZone& zone, bool draw = true);
+    float ChargeAround(const StrikeZone& zone, double hitTime, bool draw = true);
     void Carry(double now, std::vector<engine::PointerEvent>& out);
 
     Style _style;

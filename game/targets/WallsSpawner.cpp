@@ -31,14 +31,15 @@ Routine WallsSpawner::IESpawnWalls() {
 
 bool WallsSpawner::PlaceWall() {
     Transform* at = _lastWall.Get();
-    if (!at) {
+    if (!at && !_placedOne) {
         Log::Error("WallsSpawner has no wall to attach the next one to");
         return false;
     }
+    const Vec3 where = at ? at->Position() : WhereTheNewestStood();
     GameObject* wall = SpawnRandom<GameObject>(_wallsPrefab);
     if (!wall)
         return false;
-    wall->transform().SetPosition(at->Position());
+    wall->transform().SetPosition(where);
     wall->transform().SetParent(_baseParent.Get(), true);
     Transform* connection = wall->transform().Find("Connection");
     if (!connection) {
@@ -46,7 +47,15 @@ bool WallsSpawner::PlaceWall() {
         return false;
     }
     _lastWall = connection;
+    Transform* base = _baseParent.Get();
+    _newestLocal = base ? base->InverseTransformPoint(where) : where;
+    _placedOne = true;
     return true;
+}
+
+Vec3 WallsSpawner::WhereTheNewestStood() const {
+    Transform* base = _baseParent.Get();
+    return base ? base->TransformPoint(_newestLocal) : _newestLocal;
 }
 
 }  // namespace game

@@ -101,6 +101,7 @@ TEST_F(RunTest, WhatCannotBeDoneAsAskedFailsNamingTheOptionAndTheReason) {
         {{"--assets", At("bad_seed.txt")}, "bad_seed.txt': not a folder"},
         {{"--assets", At("no_level")}, "scenes/level.json"},
         {{"--seconds", "1", "--trace", "/dev/full"}, "--trace: cannot write '/dev/full': No space"},
+        {{"--seconds", "1", "--stats", "/dev/full"}, "--stats: cannot write '/dev/full': No space"},
         {{"--seconds", "5", "--autoplay", "--record", "/dev/full"},
          "--record: cannot write '/dev/full': No space"},
         {{"--seconds", "1", "--trace", At("no/such/folder.jsonl")},
@@ -163,6 +164,39 @@ size_t ActionLines(const std::string& text) {
     for (size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
         lines += text[at] != '#';
     return lines;
+}
+
+// A long run's stats: a line after the first frame, one a minute and one at the end, each with
+// every column; a level left waiting holds as many objects at the end as after two minutes.
+TEST_F(RunTest, StatsAreALineAMinuteOfRunTime) {
+    const std::string file = At("stats.csv");
+    const Exit run =
+        RunGame({"--headless", "--seconds", "600", "--frame-dt", "0.05", "--stats", file});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::string text = ReadText(file);
+    std::vector<std::vector<double>> rows;
+    size_t at = text.find('\n') + 1;
+    EXPECT_EQ(text.substr(0, at), "run_s,objects,bodies,routines,rss_kb,frame_ms,frame_ms_max\n");
+    for (size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) {
+        std::vector<double> row;
+        std::string line = text.substr(at, end - at);
+        for (size_t from = 0, comma; from <= line.size(); from = comma + 1) {
+            comma = line.find(',', from);
+            comma = comma == std::string::npos ? line.size() : comma;
+            row.push_back(std::stod(line.substr(from, comma - from)));
+        }
+        ASSERT_EQ(row.size(), 7u) << line;
+        rows.push_back(row);
+    }
+    ASSERT_EQ(rows.size(), 11u) << text;  // 0.05, 60, 120, ... 600
+    EXPECT_NEAR(rows[0][0], 0.05, 1e-6);
+    for (size_t i = 1; i < rows.size(); ++i)
+        EXPECT_NEAR(rows[i][0], 60.0 * static_cast<double>(i), 0.06) << i;
+    EXPECT_GT(rows[2][1], 0);
+    EXPECT_EQ(rows.back()[1], rows[2][1]) << "objects";
+    EXPECT_EQ(rows.back()[2], rows[2][2]) << "bodies";
+    EXPECT_GT(rows.back()[4], 0) << "resident memory";
+    EXPECT_GE(rows.back()[6], rows.back()[5]) << "the longest frame is no shorter than the mean";
 }
 
 // The recording is how a crash is reproduced: what was played before a kill -9 is on disk.

@@ -133,10 +133,11 @@ TEST_F(DemoFrame, HalfFilledBarCoversItsLeftHalf) {
                      {0.1f, 0.1f, 0.1f, 1.0f}));
 }
 
-// Lit shapes, 3D text and the screen pass: one draw call each, however many objects.
-TEST_F(DemoFrame, NeedsOneDrawCallPerPass) {
+// Lit shapes: one draw call per kind of shape (box, sphere, cylinder here); 3D text and the
+// screen pass: one each, however many objects.
+TEST_F(DemoFrame, NeedsOneDrawCallPerShapeKindAndPass) {
     Render();
-    EXPECT_EQ(Draw().DrawCallsLastFrame(), 3);
+    EXPECT_EQ(Draw().DrawCallsLastFrame(), 3 + 2);
 }
 
 TEST_F(DemoFrame, SavesAViewablePng) {
@@ -173,6 +174,32 @@ TEST_F(Batching, HundredsOfObjectsStayAFewDrawCalls) {
     const glm::vec3 last = WorldToScreen({299 % 20 - 10.0f, 299 / 20 - 7.0f, 0.0f}, {0, 0, -30},
                                          glm::quat(1, 0, 0, 0), 60.0f, 0.1f, 100.0f);
     EXPECT_FALSE(Near(SampleLogical(image, glm::vec2(last)), Sky));
+}
+
+// A see-through object blends over what is behind it, whatever the order of the calls: one
+// drawn before the opaque box behind it must not hide the box (it used to show the sky).
+TEST_F(Batching, SeeThroughObjectsBlendOverOpaqueOnesDrawnAfterThem) {
+    const glm::vec4 seeThrough{1.0f, 1.0f, 1.0f, 0.5f};
+    for (bool seeThroughFirst : {true, false}) {
+        Begin(Sky);
+        Draw().SetCamera(ViewMatrix({0, 0, -10}, glm::quat(1, 0, 0, 0)),
+                         Projection(60.0f, LogicalWidth / LogicalHeight, 0.1f, 100.0f));
+        if (seeThroughFirst)
+            Draw().DrawPrimitive(Primitive::Quad, At({0, 0, -2}, 4.0f), seeThrough,
+                                 glm::vec4(1.0f));
+        Draw().DrawPrimitive(Primitive::Box, At({0, 0, 2}, 4.0f), glm::vec4(0, 0, 0, 1),
+                             glm::vec4(1.0f, 0.0f, 0.0f, 0.0f));
+        if (!seeThroughFirst)
+            Draw().DrawPrimitive(Primitive::Quad, At({0, 0, -2}, 4.0f), seeThrough,
+                                 glm::vec4(1.0f));
+        Draw().EndFrame();
+        const glm::vec3 centre =
+            WorldToScreen({0, 0, -2}, {0, 0, -10}, glm::quat(1, 0, 0, 0), 60.0f, 0.1f, 100.0f);
+        // Half white over the red box: pink, not the sky's blue mixed with white.
+        EXPECT_TRUE(Near(SampleLogical(Draw().ReadPixels(), glm::vec2(centre)),
+                         {1.0f, 0.5f, 0.5f, 1.0f}, 0.08f))
+            << (seeThroughFirst ? "see-through drawn first" : "see-through drawn last");
+    }
 }
 
 class ScreenShapes : public testing::GlTest {};

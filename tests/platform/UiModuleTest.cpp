@@ -158,10 +158,40 @@ TEST_F(UiEvents, ADragHandlerDestroyedMidDragGetsNothingMore) {
     EXPECT_NO_FATAL_FAILURE(w.Tick(2));
 }
 
-TEST_F(UiEvents, TheGamesPointerStillSeesPressesOnTheUi) {
-    w.Press({700, 300});
-    w.Tick();
-    EXPECT_TRUE(w.engine.input().Down());
+// A press that begins on a button or toggle is the element's: game code sees neither the press
+// nor its release, wherever the release happens, while the raw pointer still reports it.
+// Presses that begin elsewhere (the drag pad included) reach the game as before.
+TEST_F(UiEvents, APressThatBeginsOnAClickableIsHiddenFromTheGame) {
+    struct Case {
+        const char* what;
+        Vec2 down, up;
+        bool claimed;
+    };
+    const Case cases[] = {
+        {"toggle", {300, 300}, {300, 300}, true},
+        {"button's label", {700, 300}, {700, 300}, true},
+        {"toggle, released elsewhere", {300, 300}, {900, 1700}, true},
+        {"drag pad", {540, 1200}, {560, 1250}, false},
+        {"empty screen", {900, 1700}, {900, 1700}, false},
+        {"empty screen, released on the toggle", {900, 1700}, {300, 300}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        w.Press(c.down);
+        w.Tick();
+        EXPECT_TRUE(w.engine.input().Down());
+        EXPECT_EQ(engine::Input::PointerDown(), !c.claimed);
+        w.Tick();
+        EXPECT_EQ(engine::Input::PointerHeld(), !c.claimed);
+        w.Release(c.up);
+        w.Tick();
+        EXPECT_TRUE(w.engine.input().Up());
+        EXPECT_EQ(engine::Input::PointerUp(), !c.claimed);
+        w.Tick();
+    }
+    // Clicks still happen for the presses that began and ended on their element.
+    EXPECT_EQ(toggleValues.size(), 1u);
+    EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace

@@ -130,6 +130,31 @@ TEST_F(WallsTest, WallsChainFromTheSceneStartWithoutAnyGame) {
             << "wall " << i;
 }
 
+// A destroying volume at the end of the chain takes the newest wall with its "Connection": the
+// next goes where that one stood, relative to the walls' parent, and so does every later one
+// the volume takes, without a word in the log. Once the parent carries the chain's end out of
+// the volume, the chain grows from there again.
+TEST_F(WallsTest, ANewestWallDestroyedIsReplacedWhereItStood) {
+    LogCapture log;
+    Build({Wall("Wall")});
+    w.Tick(11);  // walls at z -2, 2, 6
+    ASSERT_EQ(base->transform().ChildCount(), 3);
+    for (int round = 0; round < 3; ++round) {
+        w.scene().Destroy(&base->transform().GetChild(2)->gameObject());
+        w.Tick(5);
+        ASSERT_EQ(base->transform().ChildCount(), 3) << "round " << round;
+        EXPECT_TRUE(Approximately(base->transform().GetChild(2)->Position(), {0, 1, 6}));
+    }
+    // The parent moves 10 m back: the place is taken along, and the chain goes on from it.
+    w.scene().Destroy(&base->transform().GetChild(2)->gameObject());
+    base->transform().SetPosition({0, 0, -10});
+    w.Tick(10);
+    ASSERT_EQ(base->transform().ChildCount(), 4);
+    EXPECT_TRUE(Approximately(base->transform().GetChild(2)->Position(), {0, 1, -4}));
+    EXPECT_TRUE(Approximately(base->transform().GetChild(3)->Position(), {0, 1, 0}));
+    EXPECT_EQ(log.Lines().size(), 0u);
+}
+
 TEST_F(WallsTest, WallWithoutConnectionEndsTheChain) {
     LogCapture log;
     Build({Wall("Broken", false)});
