@@ -11,10 +11,10 @@ namespace engine {
 class ParticleSystem : public Component {
     ENGINE_COMPONENT(ParticleSystem)
 public:
-    int count = 12;
+    int count = 12;  // particles per Play, 0 to 1000: every Play adds that many
     float speed = 3;
-    float lifetime = 0.6f;
-    float size = 0.1f;
+    float lifetime = 0.6f;  // seconds, 0 to 10: longer-lived particles pile up over plays
+    float size = 0.1f;      // metres across, 0 to 10
     float gravity = 9.81f;
     Rgba color = Rgba::White();
 
@@ -38,6 +38,7 @@ public:
         v("gravity", gravity);
         v("color", color);
     }
+    void Validate(Validation& check) const override;
 
 private:
     std::vector<Particle> _particles;

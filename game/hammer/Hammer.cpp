@@ -19,7 +19,8 @@ void Hammer::Describe(FieldVisitor& v) {
 }
 
 void Hammer::Validate(Validation& check) const {
-    check.Require(_maxForceTime > 0, "_maxForceTime", "a time above 0");
+    check.AboveUpTo(_maxForceTime, 0.0f, 60.0f, "_maxForceTime", "seconds");
+    check.InRange(_forceResetTime, 0.0f, 60.0f, "_forceResetTime", "seconds");
 }
 
 void Hammer::Start() {
