@@ -26,6 +26,8 @@ constexpr int kWindowHeight = 960;
 // A run that draws nothing to a screen has to end by itself.
 constexpr double kDefaultUnattendedSeconds = 30;
 constexpr double kTimeSlack = 1e-9;
+// An input script; a recording of an hour of play at 60 frames a second is a few megabytes.
+constexpr size_t kMaxInputBytes = 256u << 20;
 
 engine::PointerEvent FromWindow(const engine::render::PointerEvent& e) {
     using Phase = engine::render::PointerPhase;
@@ -145,7 +147,7 @@ bool App::OpenObservers() {
     if (!_options.input.empty()) {
         std::string text;
         engine::InputScript script;
-        if (!engine::ReadWholeFile(_options.input, text, error) ||
+        if (!engine::ReadWholeFile(_options.input, text, error, kMaxInputBytes) ||
             !engine::ParseInputScript(text, script, error)) {
             engine::Log::Error(_options.input + ": " + error);
             return false;
@@ -284,11 +286,15 @@ bool App::Frame(float& realDelta) {
     return true;
 }
 
-// A trace that cannot be written ends the run: what was asked for cannot be had.
+// A trace or an account of the play that cannot be written ends the run: what was asked for
+// cannot be had.
 bool App::ObserversFailed() {
-    if (!_trace || !_trace->Failed())
+    if (_trace && _trace->Failed())
+        engine::Log::Error("--trace: " + _trace->Error() + "; the run stops here");
+    else if (_playByPlay && _playByPlay->Failed())
+        engine::Log::Error("--autoplay: " + _playByPlay->Error() + "; the run stops here");
+    else
         return false;
-    engine::Log::Error("--trace: " + _trace->Error() + "; the run stops here");
     _failed = true;
     return true;
 }

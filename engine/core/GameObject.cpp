@@ -11,9 +11,9 @@ namespace engine {
 GameObject::GameObject(Scene& scene, std::string name_) : name(std::move(name_)), _scene(&scene) {}
 
 GameObject::~GameObject() {
-    CutLifeline();
+    ReleaseHandles();
     for (auto& c : _components)
-        c->CutLifeline();
+        c->ReleaseHandles();
     // Components go first, transform last, so a component's destructor still has its object.
     while (_components.size() > 1)
         _components.pop_back();

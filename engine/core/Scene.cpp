@@ -368,7 +368,7 @@ void Scene::Clear() {
         list->members.clear();
     _delayed.clear();
     for (auto& o : _objects)
-        o->CutLifeline();
+        o->ReleaseHandles();
     // Children before parents: delete in reverse creation order, detaching as we go.
     while (!_objects.empty()) {
         auto& o = _objects.back();

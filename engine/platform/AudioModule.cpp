@@ -2,7 +2,11 @@
 
 #include "engine/audio/SoundPlays.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
+#include "engine/data/LoadLimits.h"
+#include "engine/data/SceneText.h"
+#include "engine/data/TemplateLibrary.h"
 #include "engine/scene3d/Camera.h"
 
 namespace engine {
@@ -39,9 +43,33 @@ ClipId AudioModule::ClipFor(const SoundClip& clip) {
     if (found != _clips.end())
         return found->second;
     // A clip that fails to load is remembered as empty too: the device warned once already.
-    ClipId id = _device.LoadClip(_assetsRoot + "/" + clip.path);
+    const std::string name = _assetsRoot + "/" + clip.path;
+    ClipId id;
+    std::string bytes, why;
+    if (ReadClip(clip.path, bytes, why)) {
+        id = _device.LoadClip(name, bytes);
+    } else {
+        Log::Warning("audio: cannot load clip '" + name + "' (" + why + ")");
+        _device.RefuseClip(name);
+    }
     _clips.emplace(clip.path, id);
     return id;
+}
+
+// The scene loader checked the path when the scene was read; the file is read at the first
+// play, maybe much later, so it is checked again as it is read: inside the assets folder, a
+// regular file (a FIFO put there meanwhile would stall the frame), of a bounded size.
+bool AudioModule::ReadClip(const std::string& path, std::string& bytes, std::string& why) const {
+    data::TemplateLibrary paths;
+    paths.assetsRoot = _assetsRoot;
+    std::string full;
+    if (!paths.ResolveInside(path, full, why))
+        return false;
+    if (!data::ReadRegularFile(full, data::kMaxSoundFileBytes, bytes, why)) {
+        why = "it " + why;
+        return false;
+    }
+    return true;
 }
 
 float AudioModule::PanFor(Vec3 position) {

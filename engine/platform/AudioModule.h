@@ -32,6 +32,7 @@ public:
 
 private:
     ClipId ClipFor(const SoundClip& clip);
+    bool ReadClip(const std::string& path, std::string& bytes, std::string& why) const;
 
     std::string _assetsRoot;
     AudioDevice _device;

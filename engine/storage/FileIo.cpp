@@ -68,12 +68,13 @@ bool WriteAll(int fd, std::string_view contents) {
     return true;
 }
 
-bool ReadWholeFile(const std::filesystem::path& file, std::string& contents, std::string& error) {
-    return TryReadWholeFile(file, contents, error) == ReadResult::Read;
+bool ReadWholeFile(const std::filesystem::path& file, std::string& contents, std::string& error,
+                   size_t maxBytes) {
+    return TryReadWholeFile(file, contents, error, maxBytes) == ReadResult::Read;
 }
 
 ReadResult TryReadWholeFile(const std::filesystem::path& file, std::string& contents,
-                            std::string& error) {
+                            std::string& error, size_t maxBytes) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         // A missing folder on the way is as missing as the file itself.
@@ -97,6 +98,12 @@ ReadResult TryReadWholeFile(const std::filesystem::path& file, std::string& cont
             return ReadResult::Failed;
         }
         contents.append(buffer, static_cast<size_t>(got));
+        if (contents.size() > maxBytes) {
+            error = "cannot read '" + file.string() + "': it is larger than the limit of " +
+                    std::to_string(maxBytes) + " bytes";
+            ::close(fd);
+            return ReadResult::Failed;
+        }
     }
     ::close(fd);
     return ReadResult::Read;

@@ -31,17 +31,18 @@ struct Exit {
     std::string err;
 };
 
-// Starts the game with stdout discarded and stderr into a pipe. In the child, the file size
-// limit applies to every file it writes and SIGXFSZ is ignored, as a full disk would act.
+// Starts the game with stdout discarded (or written to `stdoutPath`) and stderr into a pipe. In the
+// child, the file size limit applies to every file it writes and SIGXFSZ is ignored, as a full disk
+// would act.
 pid_t Start(const std::vector<std::string>& args, int& errPipe,
-            std::optional<rlim_t> fileLimit = {}) {
+            std::optional<rlim_t> fileLimit = {}, const char* stdoutPath = "/dev/null") {
     int fds[2];
     EXPECT_EQ(pipe(fds), 0);
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(fds[1], STDERR_FILENO);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
+        const int out = open(stdoutPath, O_WRONLY);
+        dup2(out, STDOUT_FILENO);
         close(fds[0]);
         if (fileLimit) {
             signal(SIGXFSZ, SIG_IGN);
@@ -75,9 +76,10 @@ Exit Finish(pid_t pid, int errPipe) {
     return out;
 }
 
-Exit RunGame(const std::vector<std::string>& args, std::optional<rlim_t> fileLimit = {}) {
+Exit RunGame(const std::vector<std::string>& args, std::optional<rlim_t> fileLimit = {},
+             const char* stdoutPath = "/dev/null") {
     int errPipe = -1;
-    const pid_t pid = Start(args, errPipe, fileLimit);
+    const pid_t pid = Start(args, errPipe, fileLimit, stdoutPath);
     return Finish(pid, errPipe);
 }
 
@@ -95,6 +97,7 @@ TEST_F(RunTest, WhatCannotBeDoneAsAskedFailsNamingTheOptionAndTheReason) {
     struct Case {
         std::vector<std::string> args;
         const char* fragment;
+        const char* stdoutPath = "/dev/null";
     };
     const Case cases[] = {
         {{"--assets", At("missing")}, "missing': No such file or directory"},
@@ -108,6 +111,10 @@ TEST_F(RunTest, WhatCannotBeDoneAsAskedFailsNamingTheOptionAndTheReason) {
          "folder.jsonl': No such file or directory"},
         {{"--seconds", "1", "--record", At("no/such/input.txt")}, "No such file or directory"},
         {{"--input", At("bad_seed.txt")}, "line 1: '# seed' wants a whole number"},
+        {{"--input", "/dev/zero"}, "'/dev/zero': it is larger than the limit of 268435456 bytes"},
+        {{"--seconds", "40", "--autoplay", "--seed", "3"},
+         "--autoplay: cannot write to standard output: No space left on device",
+         "/dev/full"},
         {{"--input", At("tiny_dt.txt")}, "'# frame-dt' wants seconds from 0.0001 to 1"},
         {{"--input", At("recorded.txt"), "--frame-dt", "0.02"},
          "--frame-dt 0.0199999996 conflicts"},
@@ -119,7 +126,7 @@ TEST_F(RunTest, WhatCannotBeDoneAsAskedFailsNamingTheOptionAndTheReason) {
         std::vector<std::string> args = c.args;
         args.insert(args.begin(), "--headless");
         SCOPED_TRACE(testing::PrintToString(args));
-        const Exit run = RunGame(args);
+        const Exit run = RunGame(args, {}, c.stdoutPath);
         EXPECT_NE(run.code, 0);
         EXPECT_NE(run.err.find(c.fragment), std::string::npos) << run.err;
     }
