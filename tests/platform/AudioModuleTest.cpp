@@ -112,7 +112,8 @@ TEST_F(Audio, AClipIsReadOnlyFromARegularFileInsideTheAssets) {
     { std::ofstream(root / "sounds" / "huge.wav"); }
     fs::resize_file(root / "sounds" / "huge.wav", 64u << 20);  // sparse: no disk used
 
-    engine::AudioModule audio(root.string());
+    engine::Engine e;
+    auto& audio = e.Add<engine::AudioModule>(root.string());
     if (!audio.Device().IsOpen())
         GTEST_SKIP() << "no audio device, not even the dummy driver";
     struct Case {
