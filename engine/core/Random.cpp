@@ -95,9 +95,4 @@ float Random::Canonical() {
     return u < 1.0f ? u : std::nextafter(1.0f, 0.0f);
 }
 
-Random& Random::Shared() {
-    static Random shared;
-    return shared;
-}
-
 }  // namespace engine

@@ -24,9 +24,6 @@ public:
     Vec3 InsideUnitSphere();
     Vec3 OnUnitSphere();
 
-    // The engine's shared generator; the app seeds it at start-up.
-    static Random& Shared();
-
 private:
     // Uniform in [0, span - 1]: one draw scaled by multiplication, redrawn in the rare case
     // that would favour some values.
