@@ -26,6 +26,8 @@ constexpr int kWindowHeight = 960;
 // A run that draws nothing to a screen has to end by itself.
 constexpr double kDefaultUnattendedSeconds = 30;
 constexpr double kTimeSlack = 1e-9;
+// An input script; a recording of an hour of play at 60 frames a second is a few megabytes.
+constexpr size_t kMaxInputBytes = 256u << 20;
 
 engine::PointerEvent FromWindow(const engine::render::PointerEvent& e) {
     using Phase = engine::render::PointerPhase;
@@ -61,8 +63,6 @@ App::App(AppOptions options) : _options(std::move(options)) {
 App::~App() {
     // The scene goes first, while the modules its objects use are still there.
     _engine.ResetScene("Empty", -1);
-    for (engine::EngineModule* m : std::vector(_engine.Modules()))
-        _engine.RemoveModule(m);
     _playByPlay.reset();
     _trace.reset();
 }
@@ -79,6 +79,7 @@ int App::Run() {
     while (_engine.time().realTime + kTimeSlack < limit)
         if (!Frame(realDelta))
             break;
+    StatsWritten(true);
     for (const Screenshot& shot : _pendingShots)
         engine::Log::Warning("screenshot at " + std::to_string(shot.time) + " s not taken: " +
                              (_renderer ? "the run ended first" : "this run does not draw"));
@@ -137,7 +138,6 @@ bool App::OpenDisplay() {
         engine::Log::Error("cannot create the renderer: " + error);
         return false;
     }
-    _render = std::make_unique<engine::RenderModule>(*_window, *_renderer);
     _engine.SetDrawing(true);
     return true;
 }
@@ -147,7 +147,7 @@ bool App::OpenObservers() {
     if (!_options.input.empty()) {
         std::string text;
         engine::InputScript script;
-        if (!engine::ReadWholeFile(_options.input, text, error) ||
+        if (!engine::ReadWholeFile(_options.input, text, error, kMaxInputBytes) ||
             !engine::ParseInputScript(text, script, error)) {
             engine::Log::Error(_options.input + ": " + error);
             return false;
@@ -180,6 +180,10 @@ bool App::OpenObservers() {
             return false;
         }
         _trace = std::make_unique<TraceWriter>(_engine, &_traceFile);
+    }
+    if (!_options.stats.empty() && !_stats.Open(_options.stats, error)) {
+        engine::Log::Error("--stats: " + error);
+        return false;
     }
     if (_options.autoplay) {
         _autoplay = std::make_unique<Autoplay>(_seed);
@@ -238,14 +242,11 @@ bool App::RunsInRealTime() const {
 void App::AddModules() {
     // Only a window has someone listening; unattended runs stay silent (plays are still counted).
     bool listener = _window && _window->GetMode() == engine::render::Window::Mode::Windowed;
-    _audio = std::make_unique<engine::AudioModule>(_options.assets, listener);
-    _physics = std::make_unique<engine::PhysicsModule>();
-    _engine.AddModule(&_ui);
-    if (_physics)
-        _engine.AddModule(_physics.get());
-    _engine.AddModule(_audio.get());
-    if (_render)
-        _engine.AddModule(_render.get());
+    _engine.Add<engine::UiModule>();
+    _engine.Add<engine::PhysicsModule>();
+    _engine.Add<engine::AudioModule>(_options.assets, listener);
+    if (_renderer)
+        _engine.Add<engine::RenderModule>(*_window, *_renderer);
 }
 
 bool App::LoadFirstScene() {
@@ -254,6 +255,8 @@ bool App::LoadFirstScene() {
 }
 
 bool App::Frame(float& realDelta) {
+    if (_stats.IsOpen())
+        _stats.FrameBegins();
     double runTime = _engine.time().realTime;
     bool quit = false;
     std::string error;
@@ -274,6 +277,8 @@ bool App::Frame(float& realDelta) {
         TakeScreenshots(runTime);
         _window->Present();
     }
+    if (!StatsWritten(false))
+        return false;
     if (RunsInRealTime())
         realDelta = MeasureRealDelta();
     else if (_clock)
@@ -281,13 +286,29 @@ bool App::Frame(float& realDelta) {
     return true;
 }
 
-// A trace that cannot be written ends the run: what was asked for cannot be had.
+// A trace or an account of the play that cannot be written ends the run: what was asked for
+// cannot be had.
 bool App::ObserversFailed() {
-    if (!_trace || !_trace->Failed())
+    if (_trace && _trace->Failed())
+        engine::Log::Error("--trace: " + _trace->Error() + "; the run stops here");
+    else if (_playByPlay && _playByPlay->Failed())
+        engine::Log::Error("--autoplay: " + _playByPlay->Error() + "; the run stops here");
+    else
         return false;
-    engine::Log::Error("--trace: " + _trace->Error() + "; the run stops here");
     _failed = true;
     return true;
+}
+
+// Stats that cannot be written end the run, as a trace does.
+bool App::StatsWritten(bool last) {
+    if (!_stats.IsOpen() || _failed)
+        return true;
+    std::string error;
+    if (last ? _stats.Finish(_engine, error) : _stats.FrameEnded(_engine, error))
+        return true;
+    engine::Log::Error("--stats: " + error + "; the run stops here");
+    _failed = true;
+    return false;
 }
 
 std::vector<engine::PointerEvent> App::GatherInput(double runTime, bool& quit) {
@@ -315,7 +336,7 @@ void App::TakeScreenshots(double runTime) {
         if (!parent.empty())
             std::filesystem::create_directories(parent, ignored);
         std::string error;
-        if (!_render->SaveScreenshot(shot.path, error)) {
+        if (!_engine.Get<engine::RenderModule>().SaveScreenshot(shot.path, error)) {
             engine::Log::Error("screenshot " + shot.path + ": " + error);
             _failed = true;
         }

@@ -11,6 +11,7 @@
 #include "app/FrameClock.h"
 #include "app/InputRecorder.h"
 #include "app/PlayByPlay.h"
+#include "app/RunStats.h"
 #include "app/TraceWriter.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/AudioModule.h"
@@ -41,6 +42,7 @@ private:
     bool TakeRecordedTiming(const engine::InputScript& script);
     bool RunsInRealTime() const;
     bool ObserversFailed();
+    bool StatsWritten(bool last);
     bool LoadFirstScene();
     void AddModules();
     bool Frame(float& realDelta);
@@ -49,15 +51,13 @@ private:
     float MeasureRealDelta();
 
     AppOptions _options;
-    engine::Engine _engine;
     std::unique_ptr<engine::render::Window> _window;
     std::unique_ptr<engine::render::Renderer> _renderer;  // after the window: freed first
-    std::unique_ptr<engine::RenderModule> _render;
-    std::unique_ptr<engine::AudioModule> _audio;
-    engine::UiModule _ui;
-    std::unique_ptr<engine::EngineModule> _physics;
+    // After the window and renderer: the engine's modules (drawing among them) go first.
+    engine::Engine _engine;
     engine::LineFile _traceFile;
     std::unique_ptr<TraceWriter> _trace;
+    RunStats _stats;
     std::optional<engine::InputScriptPlayer> _script;
     InputRecorder _recorder;
     std::unique_ptr<Autoplay> _autoplay;

@@ -35,7 +35,7 @@ bool ParseScreenshot(std::string_view s, Screenshot& out) {
 
 bool TakesValue(std::string_view name) {
     for (const char* known : {"--seconds", "--frame-dt", "--frame-jitter", "--seed", "--screenshot",
-                              "--assets", "--scene", "--input", "--record", "--trace"})
+                              "--assets", "--scene", "--input", "--record", "--trace", "--stats"})
         if (name == known)
             return true;
     return false;
@@ -83,6 +83,8 @@ bool TakeValue(AppOptions& o, std::string_view name, std::string_view value, std
         o.record = value;
     } else if (name == "--trace") {
         o.trace = value;
+    } else if (name == "--stats") {
+        o.stats = value;
     } else {
         return error = "unknown option '" + option + "'", false;
     }
@@ -171,6 +173,7 @@ const char* AppUsage() {
            "  --input FILE            scripted pointer input ('T down|move|up X Y' lines)\n"
            "  --record FILE           write this run's pointer input in the --input format\n"
            "  --trace FILE            JSON line per game event and log line\n"
+           "  --stats FILE            CSV line a minute: objects, memory, frame time\n"
            "  --autoplay              let the built-in player play\n";
 }
 

@@ -34,6 +34,7 @@ struct AppOptions {
     std::string input;   // scripted pointer input
     std::string record;  // where to write this run's pointer input
     std::string trace;
+    std::string stats;  // a CSV line a minute: objects, memory, frame time
     bool autoplay = false;
     bool help = false;
 };

@@ -1,6 +1,8 @@
 #include "app/PlayByPlay.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 #include "engine/core/Engine.h"
@@ -61,11 +63,12 @@ std::string PlayByPlay::Percent(const std::vector<std::string>& args) {
 }
 
 void PlayByPlay::Say(const std::string& what) {
-    if (!_out)
+    if (!_out || Failed())
         return;
-    std::fprintf(_out, "[%6.2f s] %s (%s)\n", _engine.time().realTime, what.c_str(),
-                 Numbers().c_str());
-    std::fflush(_out);
+    const bool written = std::fprintf(_out, "[%6.2f s] %s (%s)\n", _engine.time().realTime,
+                                      what.c_str(), Numbers().c_str()) >= 0;
+    if (std::fflush(_out) != 0 || !written || std::ferror(_out))
+        _error = std::string("cannot write to standard output: ") + std::strerror(errno);
 }
 
 std::string PlayByPlay::Numbers() const {

@@ -24,6 +24,11 @@ public:
     void OnEvent(const char* owner, const char* name,
                  const std::vector<std::string>& args) override;
 
+    // A line that could not be written (standard output on a full disk, a closed pipe): the
+    // account is no longer whole, and Error() says why.
+    bool Failed() const { return !_error.empty(); }
+    const std::string& Error() const { return _error; }
+
 private:
     void Say(const std::string& what);
     static std::string Percent(const std::vector<std::string>& args);
@@ -36,6 +41,7 @@ private:
     int _failed = 0;
     int _missed = 0;
     int _pigCoins = 0;
+    std::string _error;
 };
 
 }  // namespace app

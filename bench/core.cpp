@@ -3,7 +3,8 @@
 //  - FindAllOfType with 10 matches among 20,000 objects: goal < 1 us;
 //  - a raise with 1 live and 20,000 dead handlers beside one with 1 live handler: within 2x;
 //  - creating and destroying 10,000 objects: goal < 2 ms, and the allocations per object;
-//  - a world position read deep in a hierarchy (what the physics sync and searches read).
+//  - a world position read deep in a hierarchy (what the physics sync and searches read);
+//  - copying handles, as signal lists and lambda captures do.
 #include <benchmark/benchmark.h>
 
 #include "CountingAllocator.h"
@@ -127,6 +128,22 @@ void BM_DeepWorldPosition(benchmark::State& state) {
         benchmark::DoNotOptimize(t->Position());
 }
 BENCHMARK(BM_DeepWorldPosition)->Arg(1)->Arg(4)->Unit(benchmark::kNanosecond);
+
+// Copying handles as signal lists and lambda captures do: 1,000 copies into a list, then read.
+void BM_CopyHandles(benchmark::State& state) {
+    engine::Engine e;
+    engine::Scene& scene = e.ResetScene();
+    engine::Handle<Idle> source = scene.CreateObject("Target")->AddComponent<Idle>();
+    std::vector<engine::Handle<Idle>> copies(1000);
+    for (auto _ : state) {
+        for (auto& c : copies)
+            c = source;
+        benchmark::DoNotOptimize(copies.data());
+        benchmark::DoNotOptimize(copies.back().Get());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(copies.size()));
+}
+BENCHMARK(BM_CopyHandles)->Unit(benchmark::kNanosecond);
 
 }  // namespace
 

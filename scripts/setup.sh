@@ -9,6 +9,7 @@ PACKAGES=(
   libbullet-dev libglm-dev nlohmann-json3-dev libstb-dev zlib1g-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev libsigc++-3.0-dev libboost-dev
   clang libclang-rt-14-dev
+  python3-matplotlib
 )
 
 missing=()

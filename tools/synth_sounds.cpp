@@ -4,9 +4,11 @@
 //
 //   synth_sounds <output-folder>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -178,6 +180,41 @@ Samples UiClick() {
     return s;
 }
 
+// A nail driven home: a clean, bright ring of steel (inharmonic partials, as a struck bar has)
+// over a short knock of wood, so a good blow is heard as a bell-like "tink".
+Samples NailDriven() {
+    Noise noise(0xd71eu);
+    LowPass tone(6000.0);
+    Oscillator p1, p2, p3;
+    Samples s = Render(0.45, [&](double t) {
+        const double ring = p1.Next(1760.0) * std::exp(-t / 0.12) +
+                            0.45 * p2.Next(1760.0 * 2.76) * std::exp(-t / 0.06) +
+                            0.25 * p3.Next(1760.0 * 5.4) * std::exp(-t / 0.03);
+        const double knock = 0.8 * tone.Next(noise.Next()) * std::exp(-t / 0.008);
+        return ring + knock;
+    });
+    Finish(s, 0.8, 0.0005, 0.05);
+    return s;
+}
+
+// A nail that buckles: a dull, muffled clank whose pitch sags and wavers as the shank bends,
+// low and short of ring, so a failed blow never sounds like a good one.
+Samples NailBent() {
+    Noise noise(0xbe17u);
+    LowPass muffle(900.0);
+    Oscillator body, creak;
+    Samples s = Render(0.4, [&](double t) {
+        const double sag = 380.0 - 200.0 * (1.0 - std::exp(-t / 0.12));
+        const double waver = 1.0 + 0.06 * std::sin(kTau * 23.0 * t);
+        const double clank = body.Next(sag * waver) * std::exp(-t / 0.09);
+        const double grind = 0.35 * creak.Next(sag * 1.5 * waver) * std::exp(-t / 0.05);
+        const double thud = 0.9 * muffle.Next(noise.Next()) * std::exp(-t / 0.02);
+        return clank + grind + thud;
+    });
+    Finish(s, 0.8, 0.0005, 0.05);
+    return s;
+}
+
 void PutU16(std::ofstream& out, std::uint16_t v) {
     const char bytes[2] = {static_cast<char>(v & 0xff), static_cast<char>(v >> 8)};
     out.write(bytes, 2);
@@ -208,7 +245,9 @@ bool WriteWav(const std::filesystem::path& file, const Samples& samples) {
         const long q = std::lround(std::clamp(v, -1.0, 1.0) * 32767.0);
         PutU16(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(q)));
     }
-    return static_cast<bool>(out);
+    // Closed before the check: the last bytes reach the disk (or fail to) only then.
+    out.close();
+    return !out.fail();
 }
 
 struct Clip {
@@ -224,7 +263,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path folder = argv[1];
-    std::filesystem::create_directories(folder);
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        std::fprintf(stderr, "[error] cannot create folder %s: %s\n", folder.c_str(),
+                     ec.message().c_str());
+        return 1;
+    }
     const Clip clips[] = {
         {"hit_1.wav", [] { return Thud(70.0, 0.09, 2500.0, 0x1001u); }},
         {"hit_2.wav", [] { return Thud(95.0, 0.07, 3500.0, 0x2002u); }},
@@ -234,11 +279,14 @@ int main(int argc, char** argv) {
         {"spring.wav", SpringBoing},
         {"whoosh.wav", LaunchWhoosh},
         {"click.wav", UiClick},
+        {"drive.wav", NailDriven},
+        {"bend.wav", NailBent},
     };
     for (const Clip& clip : clips) {
         const std::filesystem::path file = folder / clip.name;
         if (!WriteWav(file, clip.make())) {
-            std::fprintf(stderr, "[error] cannot write %s\n", file.c_str());
+            std::fprintf(stderr, "[error] cannot write %s: %s\n", file.c_str(),
+                         std::strerror(errno));
             return 1;
         }
         std::printf("%s %ju bytes\n", file.c_str(),

@@ -65,6 +65,21 @@ void AudioDevice::Close() {
 }
 
 ClipId AudioDevice::LoadClip(const std::string& path) {
+    return Load(path, [&] { return Mix_LoadWAV(path.c_str()); });
+}
+
+ClipId AudioDevice::LoadClip(const std::string& path, const std::string& bytes) {
+    return Load(path, [&] {
+        SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        return memory ? Mix_LoadWAV_RW(memory, 1) : nullptr;
+    });
+}
+
+void AudioDevice::RefuseClip(const std::string& path) {
+    _byPath.emplace(path, ClipId{});
+}
+
+ClipId AudioDevice::Load(const std::string& path, const std::function<Mix_Chunk*()>& decode) {
     if (!_open) {
         return {};
     }
@@ -72,7 +87,7 @@ ClipId AudioDevice::LoadClip(const std::string& path) {
         return found->second;  // a failed path is cached too, so it warns only once
     }
     ClipId id;
-    if (Mix_Chunk* chunk = Mix_LoadWAV(path.c_str())) {
+    if (Mix_Chunk* chunk = decode()) {
         _clips.push_back({path, chunk});
         id.value = static_cast<std::uint32_t>(_clips.size());
     } else {

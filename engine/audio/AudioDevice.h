@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -33,6 +34,11 @@ public:
     // WAV files, cached by path. A missing or broken file warns once and gives an empty id.
     // Ids stay valid until Close, which frees every clip; load again after reopening.
     ClipId LoadClip(const std::string& path);
+    // The same from the file's bytes, read by the caller (who checked where they came from);
+    // `path` names the clip in the cache and in messages.
+    ClipId LoadClip(const std::string& path, const std::string& bytes);
+    // Remembers `path` as a clip that cannot be had, after the caller said why.
+    void RefuseClip(const std::string& path);
     // volume 0..1, pan -1 (left) .. 1 (right); both are clamped.
     void PlayOneShot(ClipId clip, float volume = 1.0f, float pan = 0.0f);
 
@@ -42,6 +48,7 @@ public:
     const AudioStats& Stats() const { return _stats; }
 
 private:
+    ClipId Load(const std::string& path, const std::function<Mix_Chunk*()>& decode);
     struct Clip {
         std::string path;
         Mix_Chunk* chunk = nullptr;  // owned; freed in Close

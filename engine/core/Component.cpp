@@ -24,11 +24,11 @@ void Component::SetEnabled(bool enabled) {
 }
 
 bool Component::IsActiveAndEnabled() const {
-    return _enabled && !_destroyed && _gameObject->ActiveInHierarchy();
+    return _enabled && !IsDestroyed() && _gameObject->ActiveInHierarchy();
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
-    if (_destroyed || !_gameObject->ActiveInHierarchy() || scene().IsTemplateStore()) {
+    if (IsDestroyed() || !_gameObject->ActiveInHierarchy() || scene().IsTemplateStore()) {
         Log::Error(std::string("cannot start a routine on ") + TypeName() + " of '" +
                    _gameObject->name + "': the object is inactive or destroyed");
         return {};

@@ -153,6 +153,16 @@ public:
         if (!ok)
             problems.push_back({field, expectation});
     }
+    // Counts, sizes and times each have a range, so that no file can ask for two billion
+    // particles or a pause of no time at all. The expectation names what the number counts
+    // ("particles", "seconds") and the value found: "particles from 0 to 1000, got 5000".
+    void InRange(int value, int min, int max, const std::string& field, const std::string& unit);
+    void InRange(float value, float min, float max, const std::string& field,
+                 const std::string& unit);
+    // Above `min` (which is not allowed) and at most `max`: a time that must pass, a size that
+    // must show.
+    void AboveUpTo(float value, float min, float max, const std::string& field,
+                   const std::string& unit);
     struct Problem {
         std::string field;
         std::string expectation;

@@ -11,16 +11,16 @@ namespace engine {
 GameObject::GameObject(Scene& scene, std::string name_) : name(std::move(name_)), _scene(&scene) {}
 
 GameObject::~GameObject() {
-    CutLifeline();
+    ReleaseHandles();
     for (auto& c : _components)
-        c->CutLifeline();
+        c->ReleaseHandles();
     // Components go first, transform last, so a component's destructor still has its object.
     while (_components.size() > 1)
         _components.pop_back();
 }
 
 bool GameObject::IsRemoved(const Component& c) {
-    return c._destroyed;
+    return c.IsDestroyed();
 }
 
 Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
@@ -45,7 +45,7 @@ void GameObject::RemoveComponent(Component& component) {
 Component* GameObject::FindComponentByTypeName(const std::string& typeName) const {
     const ComponentType* type = _scene->GetEngine()->Types().Find(typeName);
     for (auto& c : _components) {
-        if (c->_destroyed)
+        if (c->IsDestroyed())
             continue;
         if (type ? type->accepts(c.get()) : typeName == c->TypeName())
             return c.get();
@@ -89,7 +89,8 @@ void GameObject::DeleteRemovedComponents() {
     if (!_hasRemovedComponents)
         return;
     _hasRemovedComponents = false;
-    std::erase_if(_components, [](const std::unique_ptr<Component>& c) { return c->_destroyed; });
+    std::erase_if(_components,
+                  [](const std::unique_ptr<Component>& c) { return c->IsDestroyed(); });
 }
 
 }  // namespace engine

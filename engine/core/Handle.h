@@ -1,57 +1,50 @@
 #pragma once
 // Weak handles. Everything a field may refer to (scene objects, components, transforms) is a
 // Trackable; a Handle to it reads as empty once the target is destroyed, so code that may
-// outlive its target only has to check the handle.
-#include <memory>
+// outlive its target only has to check the handle. A handle is a slot index and a generation
+// in the HandleTable: two words, copied freely (signal handlers, lambda captures) at no cost.
+// Dereferencing an empty handle with -> or * stops a debug build with an error.
+#include <type_traits>
+
+#include "engine/core/HandleTable.h"
 
 namespace engine {
 
-class Trackable;
-
-// Shared between a target and every handle to it; the target clears it when it dies.
-struct Lifeline {
-    Trackable* target;
-};
-
 class Trackable {
 public:
-    Trackable() : _life(std::make_shared<Lifeline>(Lifeline{this})) {}
-    virtual ~Trackable() { _life->target = nullptr; }
+    Trackable() : _slot(HandleTable::Acquire(this)) {}
+    virtual ~Trackable() { HandleTable::Release(_slot); }
     Trackable(const Trackable&) = delete;
     Trackable& operator=(const Trackable&) = delete;
 
-    const std::shared_ptr<Lifeline>& LifelineRef() const { return _life; }
+    SlotId Slot() const { return _slot; }
 
 protected:
     // Called before destruction starts, so handles read empty while members are torn down.
-    void CutLifeline() { _life->target = nullptr; }
+    void ReleaseHandles() { HandleTable::Release(_slot); }
 
 private:
-    std::shared_ptr<Lifeline> _life;
+    SlotId _slot;
 };
 
 // Untyped part of a handle: what loaders and cloners write through.
 class HandleBase {
 public:
     HandleBase() = default;
-    explicit HandleBase(const Trackable* t) {
-        if (t)
-            _life = t->LifelineRef();
-    }
-    Trackable* GetTrackable() const { return _life ? _life->target : nullptr; }
-    void ResetTrackable(const Trackable* t) {
-        if (t)
-            _life = t->LifelineRef();
-        else
-            _life.reset();
-    }
+    explicit HandleBase(const Trackable* t) : _slot(t ? t->Slot() : SlotId{}) {}
+    Trackable* GetTrackable() const { return HandleTable::Find(_slot); }
+    void ResetTrackable(const Trackable* t) { _slot = t ? t->Slot() : SlotId{}; }
     bool Empty() const { return GetTrackable() == nullptr; }
     explicit operator bool() const { return !Empty(); }
+    // Made from a target that has since been destroyed (an empty handle never had one).
+    bool Expired() const { return _slot.index != 0 && Empty(); }
     // Same target (two empty handles are equal, whatever they once pointed at).
     bool SameTarget(const HandleBase& o) const { return GetTrackable() == o.GetTrackable(); }
 
 protected:
-    std::shared_ptr<Lifeline> _life;
+    [[noreturn]] static void DereferencedEmpty();
+
+    SlotId _slot;
 };
 
 template <class T>
@@ -63,18 +56,27 @@ public:
     template <class U>
     requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& o) : HandleBase(o.Get()) {}
 
-    T* Get() const {
-        Trackable* t = GetTrackable();
-        return t ? static_cast<T*>(t) : nullptr;
-    }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    T* Get() const { return static_cast<T*>(GetTrackable()); }
+    T* operator->() const { return Checked(); }
+    T& operator*() const { return *Checked(); }
     bool operator==(const Handle& o) const { return SameTarget(o); }
     bool operator==(const T* p) const { return Get() == p; }
     Handle& operator=(T* t) {
         ResetTrackable(t);
         return *this;
     }
+
+private:
+    T* Checked() const {
+        T* t = Get();
+#ifndef NDEBUG
+        if (!t)
+            DereferencedEmpty();
+#endif
+        return t;
+    }
 };
+
+static_assert(std::is_trivially_copyable_v<Handle<Trackable>> && sizeof(Handle<Trackable>) == 8);
 
 }  // namespace engine

@@ -46,37 +46,75 @@ GameObject* Scene::CreateObject(const std::string& name, Transform* parent, bool
 }
 
 void Scene::OnComponentAdded(Component& c) {
+    c._sequence = _nextSequence++;
     _components.push_back(&c);
-    if (!dynamic_cast<Transform*>(&c))
-        _behaviours.push_back(&c);
+    JoinTypeLists(c);
     if (_templateStore)
         return;
+    const unsigned callbacks = c.Callbacks();
+    if (callbacks & kFixedUpdate)
+        _fixedUpdates.push_back(&c);
+    if (callbacks & kUpdate)
+        _updates.push_back(&c);
+    if (callbacks & kLateUpdate)
+        _lateUpdates.push_back(&c);
+    if (callbacks)
+        _pendingStart.push_back(&c);
     _pendingAwake.push_back(&c);
     if (_awakeSuspended == 0)
         FlushAwake();
 }
+
+// --- lifecycle moves --------------------------------------------------------------------------
+
+void Scene::Wake(Component& c) {
+    if (c._stage != Stage::Created)
+        return;
+    c._stage = Stage::Awoken;
+    Guarded(c, "Awake", [&] { c.Awake(); });
+    if (c._enabled && !c.IsDestroyed() && c.gameObject().ActiveInHierarchy() && !c._enabledCalled)
+        CallOnEnable(c);
+}
+
+void Scene::StartOne(Component& c) {
+    c._stage = Stage::Started;
+    Guarded(c, "Start", [&] { c.Start(); });
+}
+
+void Scene::CallOnEnable(Component& c) {
+    c._enabledCalled = true;
+    Guarded(c, "OnEnable", [&] { c.OnEnable(); });
+}
+
+void Scene::CallOnDisable(Component& c) {
+    c._enabledCalled = false;
+    Guarded(c, "OnDisable", [&] { c.OnDisable(); });
+}
+
+void Scene::MarkDestroyed(Component& c) {
+    c._stage = c.Awoken() ? Stage::Destroyed : Stage::Finished;
+    _pendingDestroy.push_back(&c);
+}
+
+void Scene::CallOnDestroy(Component& c) {
+    if (c._stage == Stage::Created || c._stage == Stage::Finished)
+        return;
+    c._stage = Stage::Finished;
+    Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
+}
+
+// ----------------------------------------------------------------------------------------------
 
 void Scene::FlushAwake() {
     // Awake may add components; they join the end of the list and wake in this same pass.
     ++_awakeSuspended;
     for (size_t i = 0; i < _pendingAwake.size(); ++i) {
         Component* c = _pendingAwake[i];
-        if (!c->_destroyed && c->gameObject().ActiveInHierarchy())
+        if (!c->IsDestroyed() && c->gameObject().ActiveInHierarchy())
             Wake(*c);
     }
     _pendingAwake.clear();
     --_awakeSuspended;
-}
-
-void Scene::Wake(Component& c) {
-    if (c._awoken)
-        return;
-    c._awoken = true;
-    Guarded(c, "Awake", [&] { c.Awake(); });
-    if (c._enabled && !c._destroyed && c.gameObject().ActiveInHierarchy() && !c._enabledCalled) {
-        c._enabledCalled = true;
-        Guarded(c, "OnEnable", [&] { c.OnEnable(); });
-    }
 }
 
 void Scene::OnActiveChanged(GameObject& object, bool nowActive) {
@@ -85,15 +123,14 @@ void Scene::OnActiveChanged(GameObject& object, bool nowActive) {
     if (nowActive) {
         for (size_t i = 0; i < object._components.size(); ++i) {
             Component& c = *object._components[i];
-            if (c._destroyed)
+            if (c.IsDestroyed())
                 continue;
-            if (!c._awoken) {
+            if (c._stage == Stage::Created) {
                 // Objects that were inactive since creation wake on their first activation.
                 if (_awakeSuspended == 0)
                     Wake(c);
             } else if (c._enabled && !c._enabledCalled) {
-                c._enabledCalled = true;
-                Guarded(c, "OnEnable", [&] { c.OnEnable(); });
+                CallOnEnable(c);
             }
         }
         return;
@@ -102,23 +139,18 @@ void Scene::OnActiveChanged(GameObject& object, bool nowActive) {
         _engine->routines().StopAllOn(object);
     for (size_t i = 0; i < object._components.size(); ++i) {
         Component& c = *object._components[i];
-        if (c._enabledCalled) {
-            c._enabledCalled = false;
-            Guarded(c, "OnDisable", [&] { c.OnDisable(); });
-        }
+        if (c._enabledCalled)
+            CallOnDisable(c);
     }
 }
 
 void Scene::OnComponentEnabledChanged(Component& c) {
-    if (_templateStore || !c._awoken || c._destroyed || !c.gameObject().ActiveInHierarchy())
+    if (_templateStore || !c.Awoken() || !c.gameObject().ActiveInHierarchy())
         return;
-    if (c._enabled && !c._enabledCalled) {
-        c._enabledCalled = true;
-        Guarded(c, "OnEnable", [&] { c.OnEnable(); });
-    } else if (!c._enabled && c._enabledCalled) {
-        c._enabledCalled = false;
-        Guarded(c, "OnDisable", [&] { c.OnDisable(); });
-    }
+    if (c._enabled && !c._enabledCalled)
+        CallOnEnable(c);
+    else if (!c._enabled && c._enabledCalled)
+        CallOnDisable(c);
 }
 
 void Scene::Destroy(GameObject* object, float delay) {
@@ -135,15 +167,14 @@ void Scene::MarkDestroyed(GameObject& object) {
     if (object._destroyed)
         return;
     object._destroyed = true;
-    _hasDestroyed = true;
+    _pendingDestroyObjects.push_back(&object);
     if (_engine)
         _engine->routines().StopAllOn(object);
     for (auto& c : object._components) {
-        c->_destroyed = true;
-        if (c->_enabledCalled) {
-            c->_enabledCalled = false;
-            Guarded(*c, "OnDisable", [&] { c->OnDisable(); });
-        }
+        if (!c->IsDestroyed())
+            MarkDestroyed(*c);
+        if (c->_enabledCalled)
+            CallOnDisable(*c);
     }
     std::vector<Transform*> children = object._transform->Children();
     for (Transform* child : children)
@@ -151,21 +182,18 @@ void Scene::MarkDestroyed(GameObject& object) {
 }
 
 void Scene::Destroy(Component* component) {
-    if (!component || component->_destroyed)
+    if (!component || component->IsDestroyed())
         return;
     if (component == &component->gameObject().transform()) {
         Destroy(&component->gameObject());
         return;
     }
-    component->_destroyed = true;
+    MarkDestroyed(*component);
     component->gameObject()._hasRemovedComponents = true;
-    _hasDestroyed = true;
     if (_engine)
         _engine->routines().StopAll(*component);
-    if (component->_enabledCalled) {
-        component->_enabledCalled = false;
-        Guarded(*component, "OnDisable", [&] { component->OnDisable(); });
-    }
+    if (component->_enabledCalled)
+        CallOnDisable(*component);
 }
 
 GameObject* Scene::Find(const std::string& name) const {
@@ -198,53 +226,46 @@ std::vector<GameObject*> Scene::Roots() const {
     return out;
 }
 
-template <class F>
-void Scene::ForEachLive(F&& f) {
-    // Components added during the pass wait for the next frame.
-    size_t n = _behaviours.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = _behaviours[i];
-        if (!c || !c->_awoken || c->_destroyed || !c->_enabled)
-            continue;
-        if (!c->gameObject()._activeInHierarchy)
-            continue;
-        f(*c);
-    }
-}
-
 void Scene::RunStarts() {
     if (_templateStore)
         return;
-    for (size_t i = 0; i < _behaviours.size(); ++i) {
-        Component* c = _behaviours[i];
-        if (!c || c->_started || !c->_awoken || c->_destroyed || !c->_enabled)
+    // Components woken by a Start start in this same pass.
+    bool started = false;
+    for (size_t i = 0; i < _pendingStart.size(); ++i) {
+        Component* c = _pendingStart[i];
+        if (c->_stage != Stage::Awoken || !c->_enabled || !c->gameObject()._activeInHierarchy)
             continue;
-        if (!c->gameObject()._activeInHierarchy)
+        StartOne(*c);
+        started = true;
+    }
+    if (started)
+        std::erase_if(_pendingStart, [](const Component* c) {
+            return c->_stage != Stage::Created && c->_stage != Stage::Awoken;
+        });
+}
+
+void Scene::RunPhase(std::vector<Component*>& list, void (Component::*callback)(),
+                     const char* name) {
+    // Components added during the pass wait for the next frame.
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (c->_stage != Stage::Started || !c->_enabled || !c->gameObject()._activeInHierarchy)
             continue;
-        c->_started = true;
-        Guarded(*c, "Start", [&] { c->Start(); });
+        Guarded(*c, name, [&] { (c->*callback)(); });
     }
 }
 
 void Scene::RunFixedUpdate() {
-    ForEachLive([](Component& c) {
-        if (c._started)
-            Guarded(c, "FixedUpdate", [&] { c.FixedUpdate(); });
-    });
+    RunPhase(_fixedUpdates, &Component::FixedUpdate, "FixedUpdate");
 }
 
 void Scene::RunUpdate() {
-    ForEachLive([](Component& c) {
-        if (c._started)
-            Guarded(c, "Update", [&] { c.Update(); });
-    });
+    RunPhase(_updates, &Component::Update, "Update");
 }
 
 void Scene::RunLateUpdate() {
-    ForEachLive([](Component& c) {
-        if (c._started)
-            Guarded(c, "LateUpdate", [&] { c.LateUpdate(); });
-    });
+    RunPhase(_lateUpdates, &Component::LateUpdate, "LateUpdate");
 }
 
 void Scene::ProcessDelayedDestroys() {
@@ -266,52 +287,88 @@ void Scene::ProcessDelayedDestroys() {
 
 void Scene::EndOfFrame() {
     ProcessDelayedDestroys();
-    if (_hasDestroyed)
+    if (!_pendingDestroy.empty())
         DeleteDestroyed();
 }
 
 void Scene::DeleteDestroyed() {
-    _hasDestroyed = false;
-    // OnDestroy first, everywhere, while every object still exists.
-    for (Component* c : _components) {
-        if (c && c->_destroyed && c->_awoken) {
-            c->_awoken = false;
-            Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
-        }
+    // OnDestroy first, in creation order, while every object still exists. What those destroy
+    // joins the end of the list and goes in this same pass.
+    auto bySequence = [](const Component* a, const Component* b) {
+        return a->_sequence < b->_sequence;
+    };
+    if (!std::is_sorted(_pendingDestroy.begin(), _pendingDestroy.end(), bySequence))
+        std::sort(_pendingDestroy.begin(), _pendingDestroy.end(), bySequence);
+    for (size_t i = 0; i < _pendingDestroy.size(); ++i)
+        CallOnDestroy(*_pendingDestroy[i]);
+    std::vector<Component*> dying = std::move(_pendingDestroy);
+    std::vector<GameObject*> dyingObjects = std::move(_pendingDestroyObjects);
+    _pendingDestroy.clear();
+    _pendingDestroyObjects.clear();
+
+    unsigned callbacks = 0;
+    std::vector<bool> touched(_typeLists.size());
+    for (Component* c : dying) {
+        callbacks |= c->Callbacks();
+        const auto& member = c->_typeEntry->member;
+        for (size_t i = 0; i < member.size() && i < touched.size(); ++i)
+            if (member[i] == 1)
+                touched[i] = true;
     }
-    auto dead = [](const Component* c) { return c->_destroyed; };
+    auto dead = [](const Component* c) { return c->IsDestroyed(); };
     std::erase_if(_components, dead);
-    std::erase_if(_behaviours, dead);
+    if (callbacks & kFixedUpdate)
+        std::erase_if(_fixedUpdates, dead);
+    if (callbacks & kUpdate)
+        std::erase_if(_updates, dead);
+    if (callbacks & kLateUpdate)
+        std::erase_if(_lateUpdates, dead);
+    if (callbacks)
+        std::erase_if(_pendingStart, dead);
     std::erase_if(_pendingAwake, dead);
-    for (auto& o : _objects) {
-        if (o->_destroyed) {
-            Transform* parent = o->_transform->Parent();
-            if (parent && !parent->gameObject()._destroyed)
-                o->_transform->DetachFromParent();
-            // A live child put under a dying object after it was destroyed becomes a root.
-            for (Transform* child : o->_transform->_children)
-                if (!child->gameObject()._destroyed)
-                    child->SetParentLink(nullptr);
-        } else {
-            o->DeleteRemovedComponents();
-        }
+    for (size_t i = 0; i < touched.size(); ++i)
+        if (touched[i])
+            std::erase_if(_typeLists[i]->members, dead);
+
+    for (GameObject* o : dyingObjects) {
+        Transform* parent = o->_transform->Parent();
+        if (parent && !parent->gameObject()._destroyed)
+            o->_transform->DetachFromParent();
+        // A live child put under a dying object after it was destroyed becomes a root.
+        for (Transform* child : o->_transform->_children)
+            if (!child->gameObject()._destroyed)
+                child->SetParentLink(nullptr);
     }
-    std::erase_if(_objects, [](const std::unique_ptr<GameObject>& o) { return o->_destroyed; });
+    std::vector<GameObject*> trimmed;
+    for (Component* c : dying)
+        if (GameObject& o = c->gameObject(); !o._destroyed && o._hasRemovedComponents) {
+            o._hasRemovedComponents = false;
+            trimmed.push_back(&o);
+        }
+    for (GameObject* o : trimmed) {
+        o->_hasRemovedComponents = true;
+        o->DeleteRemovedComponents();
+    }
+    if (!dyingObjects.empty())
+        std::erase_if(_objects, [](const std::unique_ptr<GameObject>& o) { return o->_destroyed; });
 }
 
 void Scene::Clear() {
-    for (Component* c : _components) {
-        if (c && c->_awoken) {
-            c->_awoken = false;
-            Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
-        }
-    }
+    for (Component* c : _components)
+        CallOnDestroy(*c);
     _components.clear();
-    _behaviours.clear();
+    _fixedUpdates.clear();
+    _updates.clear();
+    _lateUpdates.clear();
+    _pendingStart.clear();
     _pendingAwake.clear();
+    _pendingDestroy.clear();
+    _pendingDestroyObjects.clear();
+    for (auto& list : _typeLists)
+        list->members.clear();
     _delayed.clear();
     for (auto& o : _objects)
-        o->CutLifeline();
+        o->ReleaseHandles();
     // Children before parents: delete in reverse creation order, detaching as we go.
     while (!_objects.empty()) {
         auto& o = _objects.back();
@@ -321,6 +378,54 @@ void Scene::Clear() {
         o->_transform->DetachFromParent();
         _objects.pop_back();
     }
+}
+
+// --- lists by type ----------------------------------------------------------------------------
+
+TypeEntry& Scene::EntryFor(const Component& c) const {
+    // Objects are mostly made of runs of the same types (a transform first): remember the last.
+    const std::type_info& type = typeid(c);
+    if (_lastType && *_lastType == type)
+        return *_lastEntry;
+    auto& entry = _typeEntries[std::type_index(type)];
+    if (!entry)
+        entry = std::make_unique<TypeEntry>();
+    _lastType = &type;
+    _lastEntry = entry.get();
+    return *entry;
+}
+
+void Scene::JoinTypeLists(Component& c) const {
+    if (!c._typeEntry)
+        c._typeEntry = &EntryFor(c);
+    auto& member = c._typeEntry->member;
+    member.resize(_typeLists.size(), -1);
+    for (size_t i = 0; i < _typeLists.size(); ++i) {
+        if (member[i] < 0)
+            member[i] = _typeLists[i]->accepts(&c) ? 1 : 0;
+        if (member[i] == 1)
+            _typeLists[i]->members.push_back(&c);
+    }
+}
+
+const std::vector<Component*>& Scene::TypeList(std::type_index type, Accepts accepts) const {
+    if (auto it = _typeListByType.find(type); it != _typeListByType.end())
+        return it->second->members;
+    // First time this type is asked for: one walk over the scene, then kept up to date.
+    const size_t index = _typeLists.size();
+    auto list = std::make_unique<TypeBucket>(TypeBucket{type, accepts, {}});
+    for (Component* c : _components) {
+        auto& member = c->_typeEntry->member;
+        member.resize(index + 1, -1);
+        if (member[index] < 0)
+            member[index] = accepts(c) ? 1 : 0;
+        if (member[index] == 1)
+            list->members.push_back(c);
+    }
+    TypeBucket* raw = list.get();
+    _typeLists.push_back(std::move(list));
+    _typeListByType.emplace(type, raw);
+    return raw->members;
 }
 
 }  // namespace engine

@@ -1,8 +1,13 @@
 #pragma once
-// The scene owns its objects. It keeps every component in creation order for the frame's
-// callbacks, defers destruction to the end of the frame, and clones templates.
+// The scene owns its objects. Besides every component in creation order it keeps, each in
+// creation order too: one list per frame callback (only components whose type overrides it),
+// the components still waiting for Start, and one list per type asked for by FindAllOfType
+// (derived types included), so a frame or a lookup costs what it has to do, not what exists.
+// Destruction goes through a pending list that the end of the frame works off.
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -13,6 +18,12 @@ namespace engine {
 
 class Engine;
 struct TemplateRef;
+
+// What the scene knows of one dynamic component type: which type lists it belongs to, each
+// decided on the first component of the type seen after the list was made.
+struct TypeEntry {
+    std::vector<signed char> member;  // by type list: 1 member, 0 not, -1 undecided
+};
 
 class Scene {
 public:
@@ -53,20 +64,25 @@ public:
     std::vector<GameObject*> FindAllWithTag(const std::string& tag) const;
     template <class T>
     T* FindFirstOfType(bool includeInactive = false) const {
-        for (Component* c : _components)
-            if (auto* t = dynamic_cast<T*>(c))
-                if (!c->IsDestroyed() && (includeInactive || c->gameObject().ActiveInHierarchy()))
-                    return t;
+        for (Component* c : OfType<T>())
+            if (!c->IsDestroyed() && (includeInactive || c->gameObject().ActiveInHierarchy()))
+                return static_cast<T*>(c);
         return nullptr;
     }
     template <class T>
     std::vector<T*> FindAllOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (Component* c : _components)
-            if (auto* t = dynamic_cast<T*>(c))
-                if (!c->IsDestroyed() && (includeInactive || c->gameObject().ActiveInHierarchy()))
-                    out.push_back(t);
+        for (Component* c : OfType<T>())
+            if (!c->IsDestroyed() && (includeInactive || c->gameObject().ActiveInHierarchy()))
+                out.push_back(static_cast<T*>(c));
         return out;
+    }
+    // Every component that is a T (destroyed ones until the end of the frame, inactive ones
+    // too), in creation order. Each element may be cast to T* with static_cast.
+    template <class T>
+    const std::vector<Component*>& OfType() const {
+        return TypeList(typeid(T),
+                        [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
     }
 
     // Objects in creation order (destroyed ones stay listed until the end of the frame).
@@ -110,22 +126,47 @@ public:
     void OnComponentEnabledChanged(Component& c);
 
 private:
-    void FlushAwake();
+    using Accepts = bool (*)(const Component*);
+    // The components of one asked-for type.
+    struct TypeBucket {
+        std::type_index type;
+        Accepts accepts;
+        std::vector<Component*> members;
+    };
+    const std::vector<Component*>& TypeList(std::type_index type, Accepts accepts) const;
+    TypeEntry& EntryFor(const Component& c) const;
+    void JoinTypeLists(Component& c) const;
+
+    // Lifecycle moves; the only code that changes a component's stage or OnEnable state.
     void Wake(Component& c);
+    void StartOne(Component& c);
+    void CallOnEnable(Component& c);
+    void CallOnDisable(Component& c);
+    void MarkDestroyed(Component& c);
+    void CallOnDestroy(Component& c);
+
+    void FlushAwake();
     void MarkDestroyed(GameObject& object);
     void ProcessDelayedDestroys();
     void DeleteDestroyed();
-    template <class F>
-    void ForEachLive(F&& f);
+    void RunPhase(std::vector<Component*>& list, void (Component::*callback)(), const char* name);
 
     Engine* _engine;
     std::string _name;
     int _buildIndex;
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<Component*> _components;  // creation order
-    // The same without transforms, which have no callbacks: what the frame's passes walk.
-    std::vector<Component*> _behaviours;
+    std::vector<Component*> _fixedUpdates, _updates, _lateUpdates;
+    std::vector<Component*> _pendingStart;
     std::vector<Component*> _pendingAwake;
+    std::vector<Component*> _pendingDestroy;
+    std::vector<GameObject*> _pendingDestroyObjects;
+    mutable std::vector<std::unique_ptr<TypeBucket>> _typeLists;
+    mutable std::unordered_map<std::type_index, TypeBucket*> _typeListByType;
+    mutable std::unordered_map<std::type_index, std::unique_ptr<TypeEntry>> _typeEntries;
+    mutable const std::type_info* _lastType = nullptr;
+    mutable TypeEntry* _lastEntry = nullptr;
+    uint64_t _nextSequence = 0;
     struct DelayedDestroy {
         Handle<GameObject> object;
         double at;
@@ -133,7 +174,6 @@ private:
     std::vector<DelayedDestroy> _delayed;
     int _awakeSuspended = 0;
     bool _templateStore = false;
-    bool _hasDestroyed = false;
 };
 
 }  // namespace engine

@@ -17,15 +17,18 @@ Vec3 Scaled(Vec3 v, Vec3 scale) {
     return {v.x * scale.x, v.y * scale.y, v.z * scale.z};
 }
 
+// Larger shapes overflow the broad phase's quantised bounds.
+constexpr float kMaxSize = 10000;
+
 }  // namespace
 
 void Collider::OnEnable() {
-    if (PhysicsModule* physics = PhysicsModule::Of(engine()))
+    if (PhysicsModule* physics = engine().Find<PhysicsModule>())
         physics->Refresh(gameObject());
 }
 
 void Collider::OnDisable() {
-    if (PhysicsModule* physics = PhysicsModule::Of(engine()))
+    if (PhysicsModule* physics = engine().Find<PhysicsModule>())
         physics->Refresh(gameObject());
 }
 
@@ -33,12 +36,14 @@ void Collider::OnDestroy() {
     // Still in the world here only when the scene is torn down without switching it off.
     if (!_body)
         return;
-    if (PhysicsModule* physics = PhysicsModule::Of(engine()))
+    if (PhysicsModule* physics = engine().Find<PhysicsModule>())
         physics->Leave(gameObject());
 }
 
 void BoxCollider::Validate(Validation& check) const {
-    check.Require(size.x > 0 && size.y > 0 && size.z > 0, "size", "every side above 0");
+    check.Require(size.x > 0 && size.y > 0 && size.z > 0 && size.x <= kMaxSize &&
+                      size.y <= kMaxSize && size.z <= kMaxSize,
+                  "size", "every side in metres above 0 and at most 10000");
 }
 
 physics::ShapeDesc BoxCollider::Shape(Vec3 lossyScale) const {
@@ -47,7 +52,7 @@ physics::ShapeDesc BoxCollider::Shape(Vec3 lossyScale) const {
 }
 
 void SphereCollider::Validate(Validation& check) const {
-    check.Require(radius > 0, "radius", "above 0");
+    check.AboveUpTo(radius, 0.0f, kMaxSize, "radius", "metres");
 }
 
 physics::ShapeDesc SphereCollider::Shape(Vec3 lossyScale) const {
@@ -57,8 +62,8 @@ physics::ShapeDesc SphereCollider::Shape(Vec3 lossyScale) const {
 }
 
 void CylinderCollider::Validate(Validation& check) const {
-    check.Require(radius > 0, "radius", "above 0");
-    check.Require(height > 0, "height", "above 0");
+    check.AboveUpTo(radius, 0.0f, kMaxSize, "radius", "metres");
+    check.AboveUpTo(height, 0.0f, kMaxSize, "height", "metres");
 }
 
 physics::ShapeDesc CylinderCollider::Shape(Vec3 lossyScale) const {

@@ -50,7 +50,7 @@ private:
 class BoxCollider : public Collider {
     ENGINE_COMPONENT(BoxCollider)
 public:
-    Vec3 size = Vec3::One();
+    Vec3 size = Vec3::One();  // metres, each side above 0 and at most 10000
     void Describe(FieldVisitor& v) override {
         Collider::Describe(v);
         v("size", size);
@@ -63,7 +63,7 @@ public:
 class SphereCollider : public Collider {
     ENGINE_COMPONENT(SphereCollider)
 public:
-    float radius = 0.5f;
+    float radius = 0.5f;  // metres, above 0 and at most 10000
     void Describe(FieldVisitor& v) override {
         Collider::Describe(v);
         v("radius", radius);
@@ -77,8 +77,8 @@ public:
 class CylinderCollider : public Collider {
     ENGINE_COMPONENT(CylinderCollider)
 public:
-    float radius = 0.5f;
-    float height = 1;
+    float radius = 0.5f;  // metres, above 0 and at most 10000
+    float height = 1;     // metres, above 0 and at most 10000
     void Describe(FieldVisitor& v) override {
         Collider::Describe(v);
         v("radius", radius);

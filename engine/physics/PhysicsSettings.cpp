@@ -45,7 +45,7 @@ void PhysicsSettings::Validate(Validation& check) const {
     for (const Vec3& pair : ignoreLayerPairs)
         check.Require(IsLayer(pair.x) && IsLayer(pair.y), "ignoreLayerPairs",
                       "whole layer numbers 0..31 in x and y");
-    check.Require(solverIterations >= 1, "solverIterations", "at least 1");
+    check.InRange(solverIterations, 1, 100, "solverIterations", "solver passes");
     const auto kind = BroadphaseNamed(broadphase);
     check.Require(kind.has_value(), "broadphase", "\"sweepAndPrune\" or \"tree\"");
     if (kind == physics::Broadphase::SweepAndPrune && HasGameObject()) {
@@ -58,7 +58,7 @@ void PhysicsSettings::Validate(Validation& check) const {
 }
 
 void PhysicsSettings::OnEnable() {
-    PhysicsModule* physics = PhysicsModule::Of(engine());
+    PhysicsModule* physics = engine().Find<PhysicsModule>();
     if (!physics) {
         Log::Warning("PhysicsSettings on '" + gameObject().name +
                      "': the engine has no physics module");

@@ -1,9 +1,13 @@
 #include "engine/render/FontAtlas.h"
 
 #include <stb_truetype.h>
+#include <sys/stat.h>
+
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <cerrno>
+#include <cstring>
+
+#include "engine/storage/FileIo.h"
 
 namespace engine::render {
 namespace {
@@ -14,13 +18,30 @@ constexpr int AtlasWidth = 1024;
 // Wide enough padding that the smaller mip levels of one glyph do not bleed into the next.
 constexpr int GlyphPadding = 4;
 
-bool ReadFile(const std::string& path, std::vector<unsigned char>& bytes) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+// The faces the game ships with are under a megabyte each.
+constexpr size_t kMaxFontBytes = 64u << 20;
+
+// Only a regular file is read, so a path that names a FIFO or a device cannot stall the start.
+bool ReadFile(const std::string& path, std::vector<unsigned char>& bytes, std::string& error) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        error = "cannot read font file '" + path + "': " + std::strerror(errno);
         return false;
     }
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return !bytes.empty();
+    if (!S_ISREG(info.st_mode)) {
+        error = "cannot read font file '" + path + "': it is not a regular file";
+        return false;
+    }
+    std::string text;
+    if (!engine::ReadWholeFile(path, text, error, kMaxFontBytes)) {
+        return false;
+    }
+    if (text.empty()) {
+        error = "cannot read font file '" + path + "': it is empty";
+        return false;
+    }
+    bytes.assign(text.begin(), text.end());
+    return true;
 }
 
 // Bytes in the UTF-8 sequence a lead byte starts, 0 for a byte that cannot start one.
@@ -79,8 +100,7 @@ std::unique_ptr<FontAtlas> FontAtlas::Bake(const std::array<std::string, FontFac
                                            std::string& error) {
     std::array<std::vector<unsigned char>, FontFaceCount> files;
     for (int f = 0; f < FontFaceCount; ++f) {
-        if (!ReadFile(facePaths[f], files[f])) {
-            error = "cannot read font file " + facePaths[f];
+        if (!ReadFile(facePaths[f], files[f], error)) {
             return nullptr;
         }
     }

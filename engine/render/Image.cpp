@@ -1,12 +1,13 @@
 #include "engine/render/Image.h"
 
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include <array>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <memory>
+#include <string_view>
+
+#include "engine/storage/FileIo.h"
 
 namespace engine::render {
 namespace {
@@ -76,23 +77,21 @@ bool WritePng(const Image& image, const std::string& path, std::string& error) {
         error = "no pixels to write to " + path;
         return false;
     }
+    // Whatever else sits at the path (a device, a FIFO, a folder) is left alone: the picture
+    // would replace it.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        error = "cannot write '" + path + "': it is not a regular file";
+        return false;
+    }
     std::vector<uint8_t> png;
     if (!EncodePng(image, png)) {
-        error = "cannot compress the picture for " + path;
+        error = "cannot encode a PNG for '" + path + "'";
         return false;
     }
-    const auto close = [](std::FILE* f) { std::fclose(f); };
-    std::unique_ptr<std::FILE, decltype(close)> file(std::fopen(path.c_str(), "wb"), close);
-    if (!file) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    if (std::fwrite(png.data(), 1, png.size(), file.get()) != png.size() ||
-        std::fflush(file.get()) != 0) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    return true;
+    // Written beside it and renamed into place: a full disk leaves no half picture behind.
+    return engine::WriteFileAtomically(
+        path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()), error);
 }
 
 }  // namespace engine::render

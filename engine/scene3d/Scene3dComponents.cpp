@@ -15,10 +15,10 @@ Camera* Camera::Main() {
     if (!e)
         return nullptr;
     Camera* first = nullptr;
-    // Walks the scene's list in place: the renderer asks every frame, so no list is built.
-    for (Component* component : e->scene().AllComponents()) {
-        auto* c = dynamic_cast<Camera*>(component);
-        if (!c || !c->IsActiveAndEnabled())
+    // Walks the scene's list of cameras in place: the renderer asks every frame.
+    for (Component* component : e->scene().OfType<Camera>()) {
+        auto* c = static_cast<Camera*>(component);
+        if (!c->IsActiveAndEnabled())
             continue;
         if (c->gameObject().tag == "MainCamera")
             return c;
@@ -43,6 +43,7 @@ Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
 void Camera::Validate(Validation& check) const {
     check.Require(fieldOfView > 0 && fieldOfView < 180, "fieldOfView", "degrees between 0 and 180");
     check.Require(nearClip > 0 && farClip > nearClip, "nearClip", "0 < nearClip < farClip");
+    check.InRange(farClip, 0.0f, 1e6f, "farClip", "metres");
 }
 
 void MeshRenderer::Describe(FieldVisitor& v) {
@@ -62,9 +63,15 @@ void MeshRenderer::Awake() {
     material.SetColor("_EmissionColor", _emission);
 }
 
+void ParticleSystem::Validate(Validation& check) const {
+    check.InRange(count, 0, 1000, "count", "particles");
+    check.InRange(lifetime, 0.0f, 10.0f, "lifetime", "seconds");
+    check.InRange(size, 0.0f, 10.0f, "size", "metres");
+}
+
 void ParticleSystem::Play() {
     ++_plays;
-    Random& r = engine().random();
+    Random& r = effectsRandom ? engine().effectsRandom() : engine().random();
     Vec3 origin = transform().Position();
     for (int i = 0; i < count; ++i) {
         Vec3 dir = r.OnUnitSphere();

@@ -12,7 +12,7 @@ class TextMesh : public Component {
 public:
     std::string text;
     Rgba color = Rgba::White();
-    float characterSize = 1;  // world units per line height
+    float characterSize = 1;  // world units per line height, above 0 and at most 100
     std::string alignment = "center";
 
     void Describe(FieldVisitor& v) override {
@@ -20,6 +20,9 @@ public:
         v("color", color);
         v("characterSize", characterSize);
         v("alignment", alignment);
+    }
+    void Validate(Validation& check) const override {
+        check.AboveUpTo(characterSize, 0.0f, 100.0f, "characterSize", "world units");
     }
 };
 

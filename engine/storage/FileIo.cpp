@@ -68,18 +68,27 @@ bool WriteAll(int fd, std::string_view contents) {
     return true;
 }
 
-bool ReadWholeFile(const std::filesystem::path& file, std::string& contents, std::string& error) {
-    return TryReadWholeFile(file, contents, error) == ReadResult::Read;
+bool ReadWholeFile(const std::filesystem::path& file, std::string& contents, std::string& error,
+                   size_t maxBytes) {
+    return TryReadWholeFile(file, contents, error, maxBytes) == ReadResult::Read;
 }
 
 ReadResult TryReadWholeFile(const std::filesystem::path& file, std::string& contents,
-                            std::string& error) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+                            std::string& error, size_t maxBytes, bool regularOnly) {
+    // Non-blocking, so that opening a FIFO with no writer returns at once; a regular file reads
+    // the same either way.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0));
     if (fd < 0) {
         // A missing folder on the way is as missing as the file itself.
         const bool missing = errno == ENOENT || errno == ENOTDIR;
         error = Describe("cannot open", file);
         return missing ? ReadResult::Missing : ReadResult::Failed;
+    }
+    struct stat info {};
+    if (regularOnly && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+        error = "cannot read '" + file.string() + "': it is not a regular file";
+        ::close(fd);
+        return ReadResult::Failed;
     }
     contents.clear();
     char buffer[4096];
@@ -97,6 +106,12 @@ ReadResult TryReadWholeFile(const std::filesystem::path& file, std::string& cont
             return ReadResult::Failed;
         }
         contents.append(buffer, static_cast<size_t>(got));
+        if (contents.size() > maxBytes) {
+            error = "cannot read '" + file.string() + "': it is larger than the limit of " +
+                    std::to_string(maxBytes) + " bytes";
+            ::close(fd);
+            return ReadResult::Failed;
+        }
     }
     ::close(fd);
     return ReadResult::Read;

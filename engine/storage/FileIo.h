@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -7,14 +8,19 @@
 namespace engine {
 
 // Reads a whole regular file into `contents`. On failure returns false and describes the cause
-// (missing, not a regular file, no permission, read error) in `error`.
-bool ReadWholeFile(const std::filesystem::path& file, std::string& contents, std::string& error);
+// (missing, not a regular file, no permission, read error) in `error`. Reading stops with an
+// error past `maxBytes`, so a device that never ends (/dev/zero) cannot fill the memory.
+bool ReadWholeFile(const std::filesystem::path& file, std::string& contents, std::string& error,
+                   size_t maxBytes = SIZE_MAX);
 
 // As ReadWholeFile, but tells a file that is not there from one that is there and cannot be
 // read: the first is free to be written, the second may still hold something worth keeping.
+// With `regularOnly`, anything but a regular file (a FIFO, a device) fails at once, without
+// waiting on it or reading from it.
 enum class ReadResult { Read, Missing, Failed };
 ReadResult TryReadWholeFile(const std::filesystem::path& file, std::string& contents,
-                            std::string& error);
+                            std::string& error, size_t maxBytes = SIZE_MAX,
+                            bool regularOnly = false);
 
 // Replaces `file` with `contents` so that a crash or a full disk leaves either the old file or
 // the new one, never a torn mix: write a temporary file beside it, flush it to disk, rename it

@@ -8,8 +8,11 @@ namespace engine {
 class Canvas : public Component {
     ENGINE_COMPONENT(Canvas)
 public:
-    int sortOrder = 0;
+    int sortOrder = 0;  // -32768 to 32767: canvases drawn in this order
     void Describe(FieldVisitor& v) override { v("sortOrder", sortOrder); }
+    void Validate(Validation& check) const override {
+        check.InRange(sortOrder, -32768, 32767, "sortOrder", "a drawing order");
+    }
 };
 
 }  // namespace engine

@@ -10,7 +10,7 @@ class Text : public Graphic {
     ENGINE_COMPONENT(Text)
 public:
     std::string text;
-    float fontSize = 48;               // pixels
+    float fontSize = 48;               // pixels, above 0 and at most 2000 (the screen's height)
     std::string alignment = "center";  // left, center, right
     bool bold = false;
 

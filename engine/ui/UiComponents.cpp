@@ -24,7 +24,7 @@ void Image::Validate(Validation& check) const {
 void Text::Validate(Validation& check) const {
     check.Require(OneOf(alignment, {"left", "center", "right"}), "alignment",
                   "one of left, center, right");
-    check.Require(fontSize > 0, "fontSize", "a size above 0");
+    check.AboveUpTo(fontSize, 0.0f, 2000.0f, "fontSize", "pixels");
 }
 
 void Slider::SetValue(float v) {

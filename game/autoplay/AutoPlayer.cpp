@@ -36,6 +36,10 @@ constexpr double kSpeedWindow = 0.2;
 // Part one's timer must leave this long after a strike's bottom, or the target is cleared
 // away (and the track races off) before the head comes down.
 constexpr double kPartOneMargin = 0.2;
+// A target at rest that the player left alone is looked at again after this long.
+constexpr double kAttentionAgain = 1.0;
+// No finger lifts faster than this.
+constexpr float kShortestHold = 0.03f;
 // A target still judged this long after it was struck is tried again (a blow that missed it,
 // or one that struck its neighbour).
 constexpr double kStrikeAgainAfter = 1.0;
@@ -186,7 +190,12 @@ void AutoPlayer::Watch(Engine& engine, double now) {
         s.stillSince = now;
         s.since = p;
         s.sinceTime = _sampleTime;
+        s.sampledAt = _sampleTime;
+        s.firstSeen = now;
         if (old != _seen.end()) {
+            s.firstSeen = old->firstSeen;
+            s.ignored = old->ignored;
+            s.attentionAt = old->attentionAt;
             // Measured over a while, so that one step more or less makes little difference.
             s.struck = old->struck && now - old->struckAt < kStrikeAgainAfter;
             s.struckAt = old->struckAt;
@@ -197,6 +206,16 @@ void AutoPlayer::Watch(Engine& engine, double now) {
                 s.velocity = (p - s.since) / static_cast<float>(_sampleTime - s.sinceTime);
                 s.since = p;
                 s.sinceTime = _sampleTime;
+            } else if (_sampleTime > old->sampledAt) {
+                // Whatever suddenly rushes off (the track at the end of part one) is seen to
+                // at its first step, not a window later.
+                Vec3 stepVelocity =
+                    (p - old->position) / static_cast<float>(_sampleTime - old->sampledAt);
+                if (stepVelocity.Length() > kMaxTargetSpeed) {
+                    s.velocity = stepVelocity;
+                    s.since = p;
+                    s.sinceTime = _sampleTime;
+                }
             }
             bool moved = (p - old->position).Length() > kStillSpeed * dt;
             s.stillSince = moved ? now : old->stillSince;
@@ -208,6 +227,7 @@ void AutoPlayer::Watch(Engine& engine, double now) {
                 s.sinceTime = _sampleTime;
             }
         }
+        Attend(s, now);
         seen.push_back(s);
     }
     _seen = std::move(seen);
@@ -218,11 +238,25 @@ void AutoPlayer::Watch(Engine& engine, double now) {
     }
 }
 
+void AutoPlayer::Attend(Sighting& s, double now) {
+    if (_style.attention >= 1)
+        return;
+    // A moving target is judged once, as it comes; one at rest keeps asking for attention.
+    const bool moving = s.velocity.Length() > kStillSpeed;
+    if (s.attentionAt > -1e8 && (moving || now - s.attentionAt < kAttentionAgain))
+        return;
+    std::uniform_real_distribution<float> chance(0, 1);
+    s.ignored = chance(_rng) >= _style.attention;
+    s.attentionAt = now;
+}
+
 std::optional<AutoPlayer::Plan> AutoPlayer::Choose(const StrikeZone& zone, double now) {
     std::optional<Plan> best;
     for (const Sighting& s : _seen) {
         GameObject* object = s.object.Get();
-        if (!object || s.struck || object->GetComponent<SafeObjects>())
+        if (!object || s.struck || s.ignored || object->GetComponent<SafeObjects>())
+            continue;
+        if (now - s.firstSeen < _style.reactionDelay)
             continue;
         std::optional<Plan> plan = PlanFor(s, zone, now);
         if (plan && (!best || plan->release < best->release))
@@ -274,7 +308,7 @@ std::optional<AutoPlayer::Plan> AutoPlayer::PlanFor(const Sighting& s, const Str
         double arrival = _sampleTime + (p.z - c.z) / -s.velocity.z;
         plan.arrival = arrival;
         std::uniform_real_distribution<double> jitter(-_style.timingJitter, _style.timingJitter);
-        plan.release = arrival - zone.beat + jitter(_rng);
+        plan.release = arrival - zone.beat + jitter(_rng) + Normal(_style.timingError);
         plan.press = plan.release - std::max(charge, ChargeAround(zone, arrival));
         if (arrival - now > _partOneLeft - kPartOneMargin)
             return std::nullopt;
@@ -282,7 +316,8 @@ std::optional<AutoPlayer::Plan> AutoPlayer::PlanFor(const Sighting& s, const Str
             return std::nullopt;
         return plan;
     }
-    bool settled = now - s.stillSince >= kSettleTime && now - _zoneStillSince >= kSettleTime;
+    const double settle = kSettleTime + _style.reactionDelay;
+    bool settled = now - s.stillSince >= settle && now - _zoneStillSince >= settle;
     if (!settled || std::fabs(p.z - c.z) > zone.half.z + kLaneSlack)
         return std::nullopt;
     plan.press = earliest;
@@ -293,7 +328,7 @@ std::optional<AutoPlayer::Plan> AutoPlayer::PlanFor(const Sighting& s, const Str
 bool AutoPlayer::StillComing(const Plan& plan) const {
     for (const Sighting& s : _seen)
         if (s.object.Get() == plan.target.Get())
-            return s.velocity.z < -kStillSpeed;
+            return s.velocity.z < -kStillSpeed && s.velocity.Length() <= kMaxTargetSpeed;
     return false;
 }
 
@@ -340,8 +375,15 @@ float AutoPlayer::ChargeFor(const GameObject& target, const StrikeZone& zone, bo
     if (Hittable* h = target.GetComponent<Hittable>())
         ReadField(*h, "_goodForce", goodForce);
     std::uniform_real_distribution<float> margin(_style.minChargeMargin, _style.maxChargeMargin);
-    const float m = draw ? margin(_rng) : _style.minChargeMargin;
-    return std::min(goodForce * zone.maxForceTime + m, zone.maxForceTime);
+    const float m = draw ? margin(_rng) + Normal(_style.chargeError) : _style.minChargeMargin;
+    return std::clamp(goodForce * zone.maxForceTime + m, kShortestHold, zone.maxForceTime);
+}
+
+float AutoPlayer::Normal(float spread) {
+    if (spread <= 0)
+        return 0;
+    std::normal_distribution<float> error(0, spread);
+    return error(_rng);
 }
 
 void AutoPlayer::Carry(double now, std::vector<PointerEvent>& out) {

@@ -27,6 +27,16 @@ public:
         float fixedCharge = -1;
         // Random error of each release, in seconds either way.
         float timingJitter = 0.015f;
+        // A player's own errors, each drawn from a normal distribution of this spread
+        // (seconds): on when a moving target's release comes, and on how long each blow is
+        // held (too short a hold fails the target).
+        float timingError = 0;
+        float chargeError = 0;
+        // Seconds between a target coming to rest (or into sight) and the player acting on it.
+        float reactionDelay = 0;
+        // Chance that the player goes for a given target at all; one standing still is
+        // looked at again every little while.
+        float attention = 1;
         // Seconds the level is left waiting (hint pulsing) before the first tap.
         float firstTapDelay = 1.5f;
         engine::Vec2 touchPoint{540, 700};
@@ -56,9 +66,13 @@ private:
         engine::Vec3 velocity;
         engine::Vec3 since;  // where it was at sinceTime, to measure its speed from
         double sinceTime = 0;
+        double sampledAt = 0;  // the physics step `position` comes from
         double stillSince = 0;
         bool struck = false;
         double struckAt = 0;
+        double firstSeen = 0;
+        bool ignored = false;  // the player does not go for it (drawn from attention)
+        double attentionAt = -1e9;
     };
     struct StrikeZone {
         engine::Vec3 center;  // the head's trigger at the bottom of the swing
@@ -83,6 +97,9 @@ private:
     float ChargeFor(const engine::GameObject& target, const StrikeZone& zone, bool draw = true);
     float ChargeAround(const StrikeZone& zone, double hitTime, bool draw = true);
     void Carry(double now, std::vector<engine::PointerEvent>& out);
+    void Attend(Sighting& s, double now);
+    // A draw from a normal distribution of this spread around 0 (0 without a draw).
+    float Normal(float spread);
 
     Style _style;
     std::mt19937_64 _rng;

@@ -12,7 +12,7 @@ void BonusPlatform::Describe(FieldVisitor& v) {
 }
 
 void BonusPlatform::Validate(Validation& check) const {
-    check.Require(multiplier >= 0, "multiplier", "a multiplier of 0 or more");
+    check.InRange(multiplier, 0, 1000, "multiplier", "a multiplier");
 }
 
 void BonusPlatform::Start() {

@@ -9,7 +9,7 @@ namespace game {
 class BonusPlatform : public engine::Component {
     ENGINE_COMPONENT(BonusPlatform)
 public:
-    int multiplier = 1;
+    int multiplier = 1;  // 0 to 1000
     engine::Handle<engine::TextMesh> text;
 
     void Describe(engine::FieldVisitor& v) override;

@@ -19,7 +19,7 @@ void BounceHittable::Describe(FieldVisitor& v) {
 
 void BounceHittable::Validate(Validation& check) const {
     Hittable::Validate(check);
-    check.Require(_duration >= 0, "_duration", "a duration of 0 or more");
+    check.InRange(_duration, 0.0f, 60.0f, "_duration", "seconds");
 }
 
 void BounceHittable::SetScore(int scoreAmount) {

@@ -19,7 +19,7 @@ public:
 
 private:
     engine::Handle<engine::Transform> _toScrew;
-    float _duration = 0.2f;
+    float _duration = 0.2f;  // seconds, 0 to 60
     engine::Curve _springCurve;
     engine::Handle<engine::TextMesh> _amountScore;
 };

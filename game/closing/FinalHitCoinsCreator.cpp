@@ -16,10 +16,6 @@ namespace game {
 Handle<FinalHitCoinsCreator> FinalHitCoinsCreator::main;
 
 namespace {
-// Launch: every coin leaves at least this many units per second per unit of force, plus a
-// random spread so the coins do not roll as one.
-constexpr float kSpeedPerForce = 20;
-constexpr float kSpeedSpread = 10;
 // Slow motion, in real seconds from the launch.
 constexpr float kSlowMotionDelay = 0.01f;
 constexpr float kSlowMotionScale = 0.1f;
@@ -43,6 +39,8 @@ void FinalHitCoinsCreator::Describe(FieldVisitor& v) {
     v("_scoreMesh", _scoreMesh);
     v("_bonusScene", _bonusScene);
     v("_speed", _speed);
+    v("_speedPerForce", _speedPerForce);
+    v("_speedSpread", _speedSpread);
     v.ReadOnly("_cameraTransform", _cameraTransform);
     v.ReadOnly("_folowing", _folowing);
     v.ReadOnly("_target", _target);
@@ -50,6 +48,8 @@ void FinalHitCoinsCreator::Describe(FieldVisitor& v) {
 
 void FinalHitCoinsCreator::Validate(Validation& check) const {
     check.Require(_speed >= 0, "_speed", "a chase rate of 0 or more");
+    check.Require(_speedPerForce >= 0, "_speedPerForce", "a launch speed of 0 or more");
+    check.Require(_speedSpread >= 0, "_speedSpread", "a spread of launch speeds of 0 or more");
 }
 
 void FinalHitCoinsCreator::Start() {
@@ -92,8 +92,8 @@ void FinalHitCoinsCreator::CreateCoins(float force) {
 }
 
 void FinalHitCoinsCreator::Launch(Rigidbody& body, float force) {
-    float spread = engine().random().Range(0.0f, kSpeedSpread);
-    body.AddVelocityChange(Vec3::Left() * (kSpeedPerForce * force + spread));
+    float spread = engine().random().Range(0.0f, _speedSpread);
+    body.AddVelocityChange(Vec3::Left() * (_speedPerForce * force + spread));
 }
 
 void FinalHitCoinsCreator::OnDestroy() {

@@ -52,6 +52,11 @@ private:
     bool _folowing = false;
     bool _slowMotion = false;  // this component changed the time scale
     float _speed = 5;
+    // Launch: every coin leaves at least _speedPerForce units per second per unit of force,
+    // plus a random part up to _speedSpread, so the coins do not roll as one and the leading
+    // coin's place varies from level to level.
+    float _speedPerForce = 20;
+    float _speedSpread = 10;
     engine::Handle<engine::Rigidbody> _target;
 
     void Launch(engine::Rigidbody& body, float force);

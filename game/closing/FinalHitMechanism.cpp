@@ -28,6 +28,12 @@ void FinalHitMechanism::Describe(FieldVisitor& v) {
     v.ReadOnly("_startSpringScale", _startSpringScale);
 }
 
+void FinalHitMechanism::Validate(Validation& check) const {
+    check.InRange(Coins, 0, 1000, "Coins", "coins");
+    check.InRange(_count, 0, 100000, "_count", "coins");
+    check.InRange(_percent, 0.0f, 1.0f, "_percent", "a fraction");
+}
+
 void FinalHitMechanism::Start() {
     if (FinalPigCoinsAnimation* pig = FinalPigCoinsAnimation::main.Get()) {
         pig->OnCoinCollectedEvent.Add(this, &FinalHitMechanism::Add);

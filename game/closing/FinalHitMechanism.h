@@ -15,10 +15,11 @@ public:
     using FinalHitEvent = Signal<float>;
     FinalHitEvent OnFinalHitEvent{"FinalHitMechanism", "OnFinalHitEvent"};
 
-    int Coins = 0;
+    int Coins = 0;  // coins launched by the blow, 0 to 1000: each is a body of its own
     bool hit = false;
 
     void Describe(engine::FieldVisitor& v) override;
+    void Validate(engine::Validation& check) const override;
     void Awake() override { main = this; }
     void Start() override;
     void Update() override;
@@ -34,8 +35,8 @@ public:
 
 private:
     int _maxCount = 0;
-    int _count = 0;
-    float _percent = 0;
+    int _count = 0;      // coins landed so far, 0 to 100000
+    float _percent = 0;  // how full, 0 to 1
     engine::Handle<engine::Transform> _toRotate;
     engine::Vec3 _maxRot;
     engine::Vec3 _hitRot;

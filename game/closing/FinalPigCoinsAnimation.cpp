@@ -29,10 +29,9 @@ void FinalPigCoinsAnimation::Describe(FieldVisitor& v) {
 }
 
 void FinalPigCoinsAnimation::Validate(Validation& check) const {
-    check.Require(_coinsMinusDelay >= 0, "_coinsMinusDelay", "a delay of 0 or more");
-    check.Require(_coinsUIMoveDuration >= 0, "_coinsUIMoveDuration", "a duration of 0 or more");
-    check.Require(_coinsObjectMoveDuration >= 0, "_coinsObjectMoveDuration",
-                  "a duration of 0 or more");
+    check.InRange(_coinsMinusDelay, 0.0f, 60.0f, "_coinsMinusDelay", "seconds");
+    check.InRange(_coinsUIMoveDuration, 0.0f, 60.0f, "_coinsUIMoveDuration", "seconds");
+    check.InRange(_coinsObjectMoveDuration, 0.0f, 60.0f, "_coinsObjectMoveDuration", "seconds");
 }
 
 void FinalPigCoinsAnimation::Start() {

@@ -26,6 +26,7 @@ public:
     void MoveObjectCoins(bool last);
 
 private:
+    // Seconds, each 0 to 60.
     float _coinsMinusDelay = 0.1f;
     engine::TemplateRef _coinsUIPrefab;
     engine::Handle<engine::Transform> _coinsUITransform;

@@ -21,7 +21,7 @@ void HammerOffset::Describe(FieldVisitor& v) {
 }
 
 void HammerOffset::Validate(Validation& check) const {
-    check.Require(_totalDuration >= 0, "_totalDuration", "a duration of 0 or more");
+    check.InRange(_totalDuration, 0.0f, 60.0f, "_totalDuration", "seconds");
 }
 
 void HammerOffset::Animate(BounceHittable& bounceHittable) {

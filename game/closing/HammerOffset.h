@@ -21,7 +21,7 @@ public:
 
 private:
     engine::Curve _jumpAnim;
-    float _totalDuration = 0.5f;
+    float _totalDuration = 0.5f;  // seconds, 0 to 60
     engine::Handle<engine::Transform> _targetTransform;
     float _zPos = 1;
     float _yPos = 1;

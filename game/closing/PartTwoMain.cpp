@@ -23,7 +23,7 @@ void PartTwoMain::Describe(FieldVisitor& v) {
 }
 
 void PartTwoMain::Validate(Validation& check) const {
-    check.Require(_duration >= 0, "_duration", "a duration of 0 or more");
+    check.InRange(_duration, 0.0f, 60.0f, "_duration", "seconds");
 }
 
 void PartTwoMain::Start() {

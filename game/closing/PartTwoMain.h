@@ -22,7 +22,7 @@ private:
     engine::Handle<engine::Transform> _parent;
     engine::TemplateRef _finalHitPoint;
     engine::Vec3 _targetPos;
-    float _duration = 1;
+    float _duration = 1;  // seconds, 0 to 60
 
     void Place(const engine::TemplateRef& source, int index, int price, bool spring);
 };

@@ -37,7 +37,7 @@ public:
     void Add(R* receiver, void (R::*method)(Args...)) {
         Slot s;
         s.receiver = receiver;
-        SetLifeline(s, receiver);
+        SetReceiverHandle(s, receiver);
         static_assert(sizeof(method) <= sizeof(s.method));
         std::memcpy(s.method, &method, sizeof(method));
         s.call = &CallMember<R>;
@@ -58,7 +58,7 @@ public:
     void Add(R* receiver, F&& f) {
         Slot s;
         s.receiver = receiver;
-        SetLifeline(s, receiver);
+        SetReceiverHandle(s, receiver);
         s.fn = std::forward<F>(f);
         s.call = &CallFunction;
         ForAdding().push_back(std::move(s));
@@ -112,11 +112,11 @@ public:
 private:
     struct Slot {
         const void* receiver = nullptr;
-        std::shared_ptr<engine::Lifeline> life;  // set when the receiver is trackable
+        engine::HandleBase life;  // set when the receiver is trackable
         alignas(void*) unsigned char method[2 * sizeof(void*)] = {};
         std::function<void(Args...)> fn;
         void (*call)(const Slot&, Args...) = nullptr;
-        bool Dead() const { return life && !life->target; }
+        bool Dead() const { return life.Expired(); }
     };
     struct List {
         int refs = 1;  // the signal's own reference plus one per raise in progress
@@ -132,11 +132,9 @@ private:
     }
 
     template <class R>
-    static void SetLifeline(Slot& s, R* receiver) {
-        if constexpr (std::is_base_of_v<engine::Trackable, R>) {
-            if (receiver)
-                s.life = receiver->LifelineRef();
-        }
+    static void SetReceiverHandle(Slot& s, R* receiver) {
+        if constexpr (std::is_base_of_v<engine::Trackable, R>)
+            s.life.ResetTrackable(receiver);
     }
     template <class R>
     static void CallMember(const Slot& s, Args... args) {

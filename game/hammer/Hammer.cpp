@@ -19,7 +19,8 @@ void Hammer::Describe(FieldVisitor& v) {
 }
 
 void Hammer::Validate(Validation& check) const {
-    check.Require(_maxForceTime > 0, "_maxForceTime", "a time above 0");
+    check.AboveUpTo(_maxForceTime, 0.0f, 60.0f, "_maxForceTime", "seconds");
+    check.InRange(_forceResetTime, 0.0f, 60.0f, "_forceResetTime", "seconds");
 }
 
 void Hammer::Start() {
@@ -51,7 +52,7 @@ void Hammer::DefaultHit() {
     // The swing may have reached the bottom since the last physics step: what the trigger
     // meets where the hammer is now is struck before a miss is judged, so a frame that ends
     // between steps never reports a miss ahead of the hit.
-    if (PhysicsModule* physics = PhysicsModule::Of(Engine::Get()))
+    if (PhysicsModule* physics = Engine::Get().Find<PhysicsModule>())
         physics->CheckTriggersNow(gameObject());
     if (!_isHitted)
         OnHammerMissedHitEvent.Raise();

@@ -64,8 +64,8 @@ private:
     void ControlMouseUp();
     engine::Routine IEResetCalculated();
 
-    float _maxForceTime = 1;
-    float _forceResetTime = 0.5f;
+    float _maxForceTime = 1;       // seconds to full charge, above 0 and at most 60
+    float _forceResetTime = 0.5f;  // seconds from release to the next charge, 0 to 60
     bool _debugHammerForce = false;
 
     bool _canControl = false;

@@ -20,8 +20,8 @@ void HammerAnimator::Describe(FieldVisitor& v) {
 }
 
 void HammerAnimator::Validate(Validation& check) const {
-    check.Require(_beatDuration >= 0, "_beatDuration", "a time of 0 or more");
-    check.Require(_backDuration >= 0, "_backDuration", "a time of 0 or more");
+    check.InRange(_beatDuration, 0.0f, 60.0f, "_beatDuration", "seconds");
+    check.InRange(_backDuration, 0.0f, 60.0f, "_backDuration", "seconds");
 }
 
 void HammerAnimator::Start() {

@@ -39,8 +39,8 @@ private:
     void ReturnStep(float t);
     void EndReturn();
 
-    float _beatDuration = 0.1f;
-    float _backDuration = 0.2f;
+    float _beatDuration = 0.1f;  // seconds, 0 to 60
+    float _backDuration = 0.2f;  // seconds, 0 to 60
     engine::Curve _beatCurve;
     engine::Vec3 _targetRot;
     engine::Vec3 _targetPos;

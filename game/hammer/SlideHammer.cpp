@@ -26,7 +26,7 @@ void SlideHammer::Describe(FieldVisitor& v) {
 }
 
 void SlideHammer::Validate(Validation& check) const {
-    check.Require(_maxDistance > 0, "_maxDistance", "a distance above 0");
+    check.AboveUpTo(_maxDistance, 0.0f, 10000.0f, "_maxDistance", "pixels");
 }
 
 void SlideHammer::Update() {

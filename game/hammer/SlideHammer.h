@@ -33,7 +33,7 @@ private:
     engine::Vec3 _startPos;
     engine::Vec3 _currentPos;
     engine::Handle<engine::Image> _forceScale;
-    float _maxDistance = 300;
+    float _maxDistance = 300;  // screen pixels, above 0 and at most 10000
     float _currentDistance = 0;
     float _forcePercent = 0;
     engine::Rgba _startColor = engine::Rgba::White();

@@ -37,8 +37,8 @@ void LevelManager::Describe(FieldVisitor& v) {
 }
 
 void LevelManager::Validate(Validation& check) const {
-    check.Require(_levelDuration > 0, "_levelDuration", "a time above 0");
-    check.Require(_bounceCountLeft >= 1, "_bounceCountLeft", "at least 1 bounce");
+    check.AboveUpTo(_levelDuration, 0.0f, 3600.0f, "_levelDuration", "seconds");
+    check.InRange(_bounceCountLeft, 1, 100, "_bounceCountLeft", "bounces");
 }
 
 void LevelManager::Start() {

@@ -53,14 +53,14 @@ private:
     void StartFinalScene();
 
     engine::Handle<engine::Slider> _levelProgressSlider;
-    float _levelDuration = 30;
+    float _levelDuration = 30;  // seconds of part one, above 0 and at most 3600
     engine::Handle<engine::Image> _pigbank;
     engine::Handle<engine::GameObject> _hintBaseView;
     engine::Handle<engine::Transform> _toPongAnimate;
     engine::Handle<engine::GameObject> _levelEndPanel;
     engine::Handle<engine::GameObject> _levelLoosePanel;
     float _scaleMax = 1;
-    int _bounceCountLeft = 1;
+    int _bounceCountLeft = 1;  // springs of part two, 1 to 100
 
     bool _isLevelStarted = false;
     bool _isLevelPlaying = false;

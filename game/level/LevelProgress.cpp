@@ -1,5 +1,8 @@
 #include "game/level/LevelProgress.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/scene3d/Camera.h"
 #include "game/core/Utils.h"
 #include "game/hammer/Hammer.h"
@@ -19,6 +22,14 @@ constexpr float kIconRestTime = 1.0f;
 constexpr float kPopTime = 0.1f;
 constexpr float kPopScale = 1.5f;
 
+// Sums stop at the ends of int instead of wrapping round: the coin total outlives every restart
+// of the level, and a run left for days must not turn it negative.
+int Saturated(int value, int delta) {
+    const long long sum = static_cast<long long>(value) + delta;
+    return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max()));
+}
+
 void Show(const Handle<Text>& counter, int value) {
     if (Text* text = counter.Get())
         text->text = std::to_string(value);
@@ -33,6 +44,10 @@ void LevelProgress::Describe(FieldVisitor& v) {
     v("_coinsParent", _coinsParent);
     v("_coinsAnimationTarget", _coinsAnimationTarget);
     v("_weightTransform", _weightTransform);
+}
+
+void LevelProgress::Validate(Validation& check) const {
+    check.InRange(_score, 0, 100000, "_score", "points");
 }
 
 void LevelProgress::Start() {
@@ -94,14 +109,14 @@ void LevelProgress::ApplyCoins(Hittable* hittable) {
 }
 
 void LevelProgress::ChangeScore(int delta) {
-    _score += delta;
+    _score = Saturated(_score, delta);
     Show(_currentScoreUGUI, _score);
     if (Text* text = _currentScoreUGUI.Get())
         AnimateView(&text->transform());
 }
 
 void LevelProgress::ChangeCoins(int delta) {
-    _coins += delta;
+    _coins = Saturated(_coins, delta);
     Show(_currentCoinsUGUI, _coins);
     if (Text* text = _currentCoinsUGUI.Get())
         AnimateView(&text->transform());

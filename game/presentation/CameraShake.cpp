@@ -17,8 +17,8 @@ void CameraShake::Describe(FieldVisitor& v) {
 
 void CameraShake::Validate(Validation& check) const {
     // A duration of 0 or less would never let the progress reach 1: the shake would not end.
-    check.Require(_failedShakeMinDuration > 0, "_failedShakeMinDuration", "a time above 0");
-    check.Require(_failedShakeMaxDuration > 0, "_failedShakeMaxDuration", "a time above 0");
+    check.AboveUpTo(_failedShakeMinDuration, 0.0f, 60.0f, "_failedShakeMinDuration", "seconds");
+    check.AboveUpTo(_failedShakeMaxDuration, 0.0f, 60.0f, "_failedShakeMaxDuration", "seconds");
     // A negative size would push the camera the positive way.
     check.Require(_failedShakeMinMagnitude >= 0, "_failedShakeMinMagnitude", "0 or more");
     check.Require(_failedShakeMaxMagnitude >= 0, "_failedShakeMaxMagnitude", "0 or more");

@@ -34,7 +34,7 @@ void ComboVisual::Describe(FieldVisitor& v) {
 }
 
 void ComboVisual::Validate(Validation& check) const {
-    check.Require(_duration >= 0, "_duration", "0 or more seconds");
+    check.InRange(_duration, 0.0f, 60.0f, "_duration", "seconds");
 }
 
 void ComboVisual::Start() {

@@ -44,7 +44,7 @@ private:
     std::vector<engine::Rgba> _goodColor;
     std::vector<engine::Rgba> _badColor;
     engine::Vec3 _targetScale = engine::Vec3::One();
-    float _duration = 1;
+    float _duration = 1;  // seconds, 0 to 60
     engine::Curve _comboAnimationCurve;
     engine::Handle<engine::Transform> _defaultTransform;
     bool _comboTextEnabled = true;

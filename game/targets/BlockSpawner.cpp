@@ -21,7 +21,7 @@ void BlockSpawner::Validate(Validation& check) const {
     for (const TemplateRef& t : _blockPrefabs)
         blocks = blocks && t.Get() && t.Get()->GetComponent<Block>();
     check.Require(blocks, "_blockPrefabs", "templates that carry a Block");
-    check.Require(_spawnTime >= 0, "_spawnTime", "a pause of 0 seconds or more");
+    check.InRange(_spawnTime, kMinSpawnTime, kMaxSpawnTime, "_spawnTime", "seconds");
     check.Require(!_lastBlock.Empty(), "_lastBlock", "the block the first new one attaches to");
 }
 

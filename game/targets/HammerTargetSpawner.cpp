@@ -30,7 +30,8 @@ void HammerTargetSpawner::Validate(Validation& check) const {
     check.Require(AllCarryHittable(_nailPrefabs), "_nailPrefabs", "templates with a Hittable");
     check.Require(AllCarryHittable(_bonusObjects), "_bonusObjects", "templates with a Hittable");
     check.Require(AllCarryHittable(_safePrefabs), "_safePrefabs", "templates with a Hittable");
-    check.Require(_randomRange >= 0, "_randomRange", "0 or more seconds");
+    check.InRange(_spawnTime, kMinSpawnTime, kMaxSpawnTime, "_spawnTime", "seconds");
+    check.InRange(_randomRange, 0.0f, kMaxSpawnTime, "_randomRange", "seconds");
     check.Require(!_spawnPoint.Empty(), "_spawnPoint", "a transform");
 }
 

@@ -16,6 +16,11 @@ void HittableBonus::Describe(FieldVisitor& v) {
     v("CoinsCount", CoinsCount);
 }
 
+void HittableBonus::Validate(Validation& check) const {
+    HittableWithForce::Validate(check);
+    check.InRange(CoinsCount, 0, 100, "CoinsCount", "coins");
+}
+
 void HittableBonus::GoodHit() {
     // The announcement grants Score and Coins; these coins come on top, one per icon.
     HittableWithForce::GoodHit();

@@ -8,9 +8,10 @@ namespace game {
 class HittableBonus : public HittableWithForce {
     ENGINE_COMPONENT(HittableBonus)
 public:
-    int CoinsCount = 0;
+    int CoinsCount = 0;  // 0 to 100: each one flies as an icon of its own
 
     void Describe(engine::FieldVisitor& v) override;
+    void Validate(engine::Validation& check) const override;
     void GoodHit() override;
 };
 

@@ -12,6 +12,11 @@ void RandomEnable::Describe(FieldVisitor& v) {
     v("_minEnableCount", _minEnableCount);
 }
 
+void RandomEnable::Validate(Validation& check) const {
+    check.InRange(_maxEnableCount, 0, 1000, "_maxEnableCount", "objects");
+    check.InRange(_minEnableCount, 0, 1000, "_minEnableCount", "objects");
+}
+
 void RandomEnable::Reset() {
     for (Transform* child : transform().Children())
         _objects.push_back(&child->gameObject());

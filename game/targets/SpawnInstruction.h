@@ -9,6 +9,11 @@
 
 namespace game {
 
+// The pause a spawner keeps between two spawns: never none, so that nothing is made every frame,
+// and never so long that a level seems to have stopped.
+inline constexpr float kMinSpawnTime = 0.1f;
+inline constexpr float kMaxSpawnTime = 60;
+
 class SpawnInstruction : public engine::Component {
     ENGINE_ABSTRACT_COMPONENT(SpawnInstruction)
 public:

@@ -12,7 +12,7 @@ void WallsSpawner::Describe(FieldVisitor& v) {
 }
 
 void WallsSpawner::Validate(Validation& check) const {
-    check.Require(_spawnTime >= 0, "_spawnTime", "a pause of 0 seconds or more");
+    check.InRange(_spawnTime, kMinSpawnTime, kMaxSpawnTime, "_spawnTime", "seconds");
     check.Require(!_lastWall.Empty(), "_lastWall", "the point where the first wall goes");
 }
 

@@ -19,6 +19,7 @@ public:
 private:
     TemplateList _wallsPrefab;  // each with a direct child named "Connection"
     engine::Handle<engine::Transform> _baseParent;
+    // Seconds between two pieces, 0.1 to 60: with no pause the chain grows by one a frame.
     float _spawnTime = 1;
     engine::RoutineHandle _spawnCor;
     engine::Handle<engine::Transform> _lastWall;

@@ -31,17 +31,18 @@ struct Exit {
     std::string err;
 };
 
-// Starts the game with stdout discarded and stderr into a pipe. In the child, the file size
-// limit applies to every file it writes and SIGXFSZ is ignored, as a full disk would act.
+// Starts the game with stdout discarded (or written to `stdoutPath`) and stderr into a pipe. In the
+// child, the file size limit applies to every file it writes and SIGXFSZ is ignored, as a full disk
+// would act.
 pid_t Start(const std::vector<std::string>& args, int& errPipe,
-            std::optional<rlim_t> fileLimit = {}) {
+            std::optional<rlim_t> fileLimit = {}, const char* stdoutPath = "/dev/null") {
     int fds[2];
     EXPECT_EQ(pipe(fds), 0);
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(fds[1], STDERR_FILENO);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
+        const int out = open(stdoutPath, O_WRONLY);
+        dup2(out, STDOUT_FILENO);
         close(fds[0]);
         if (fileLimit) {
             signal(SIGXFSZ, SIG_IGN);
@@ -75,9 +76,10 @@ Exit Finish(pid_t pid, int errPipe) {
     return out;
 }
 
-Exit RunGame(const std::vector<std::string>& args, std::optional<rlim_t> fileLimit = {}) {
+Exit RunGame(const std::vector<std::string>& args, std::optional<rlim_t> fileLimit = {},
+             const char* stdoutPath = "/dev/null") {
     int errPipe = -1;
-    const pid_t pid = Start(args, errPipe, fileLimit);
+    const pid_t pid = Start(args, errPipe, fileLimit, stdoutPath);
     return Finish(pid, errPipe);
 }
 
@@ -95,18 +97,24 @@ TEST_F(RunTest, WhatCannotBeDoneAsAskedFailsNamingTheOptionAndTheReason) {
     struct Case {
         std::vector<std::string> args;
         const char* fragment;
+        const char* stdoutPath = "/dev/null";
     };
     const Case cases[] = {
         {{"--assets", At("missing")}, "missing': No such file or directory"},
         {{"--assets", At("bad_seed.txt")}, "bad_seed.txt': not a folder"},
         {{"--assets", At("no_level")}, "scenes/level.json"},
         {{"--seconds", "1", "--trace", "/dev/full"}, "--trace: cannot write '/dev/full': No space"},
+        {{"--seconds", "1", "--stats", "/dev/full"}, "--stats: cannot write '/dev/full': No space"},
         {{"--seconds", "5", "--autoplay", "--record", "/dev/full"},
          "--record: cannot write '/dev/full': No space"},
         {{"--seconds", "1", "--trace", At("no/such/folder.jsonl")},
          "folder.jsonl': No such file or directory"},
         {{"--seconds", "1", "--record", At("no/such/input.txt")}, "No such file or directory"},
         {{"--input", At("bad_seed.txt")}, "line 1: '# seed' wants a whole number"},
+        {{"--input", "/dev/zero"}, "'/dev/zero': it is larger than the limit of 268435456 bytes"},
+        {{"--seconds", "40", "--autoplay", "--seed", "3"},
+         "--autoplay: cannot write to standard output: No space left on device",
+         "/dev/full"},
         {{"--input", At("tiny_dt.txt")}, "'# frame-dt' wants seconds from 0.0001 to 1"},
         {{"--input", At("recorded.txt"), "--frame-dt", "0.02"},
          "--frame-dt 0.0199999996 conflicts"},
@@ -118,7 +126,7 @@ TEST_F(RunTest, WhatCannotBeDoneAsAskedFailsNamingTheOptionAndTheReason) {
         std::vector<std::string> args = c.args;
         args.insert(args.begin(), "--headless");
         SCOPED_TRACE(testing::PrintToString(args));
-        const Exit run = RunGame(args);
+        const Exit run = RunGame(args, {}, c.stdoutPath);
         EXPECT_NE(run.code, 0);
         EXPECT_NE(run.err.find(c.fragment), std::string::npos) << run.err;
     }
@@ -163,6 +171,39 @@ size_t ActionLines(const std::string& text) {
     for (size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
         lines += text[at] != '#';
     return lines;
+}
+
+// A long run's stats: a line after the first frame, one a minute and one at the end, each with
+// every column; a level left waiting holds as many objects at the end as after two minutes.
+TEST_F(RunTest, StatsAreALineAMinuteOfRunTime) {
+    const std::string file = At("stats.csv");
+    const Exit run =
+        RunGame({"--headless", "--seconds", "600", "--frame-dt", "0.05", "--stats", file});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::string text = ReadText(file);
+    std::vector<std::vector<double>> rows;
+    size_t at = text.find('\n') + 1;
+    EXPECT_EQ(text.substr(0, at), "run_s,objects,bodies,routines,rss_kb,frame_ms,frame_ms_max\n");
+    for (size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) {
+        std::vector<double> row;
+        std::string line = text.substr(at, end - at);
+        for (size_t from = 0, comma; from <= line.size(); from = comma + 1) {
+            comma = line.find(',', from);
+            comma = comma == std::string::npos ? line.size() : comma;
+            row.push_back(std::stod(line.substr(from, comma - from)));
+        }
+        ASSERT_EQ(row.size(), 7u) << line;
+        rows.push_back(row);
+    }
+    ASSERT_EQ(rows.size(), 11u) << text;  // 0.05, 60, 120, ... 600
+    EXPECT_NEAR(rows[0][0], 0.05, 1e-6);
+    for (size_t i = 1; i < rows.size(); ++i)
+        EXPECT_NEAR(rows[i][0], 60.0 * static_cast<double>(i), 0.06) << i;
+    EXPECT_GT(rows[2][1], 0);
+    EXPECT_EQ(rows.back()[1], rows[2][1]) << "objects";
+    EXPECT_EQ(rows.back()[2], rows[2][2]) << "bodies";
+    EXPECT_GT(rows.back()[4], 0) << "resident memory";
+    EXPECT_GE(rows.back()[6], rows.back()[5]) << "the longest frame is no shorter than the mean";
 }
 
 // The recording is how a crash is reproduced: what was played before a kill -9 is on disk.

@@ -1,6 +1,10 @@
 #include "engine/render/FontAtlas.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
 
 #include "engine/render/Renderer.h"
 
@@ -46,10 +50,34 @@ protected:
 
 FontAtlas* FontAtlasTest::_atlas = nullptr;
 
-TEST(FontAtlasBake, MissingFontFileIsAnErrorNamingIt) {
-    std::string error;
-    EXPECT_EQ(FontAtlas::Bake({"/nonexistent/a.ttf", "/nonexistent/b.ttf"}, error), nullptr);
-    EXPECT_NE(error.find("/nonexistent/a.ttf"), std::string::npos) << error;
+// A font path that cannot be read is named with the reason; a FIFO or a device there is refused
+// without reading from it, so a start never hangs on one.
+TEST(FontAtlasBake, UnreadableFontFileIsAnErrorNamingItAndWhy) {
+    char folder[] = "/tmp/font-test-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string fifo = std::string(folder) + "/face.ttf";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    const std::string empty = std::string(folder) + "/empty.ttf";
+    std::fclose(std::fopen(empty.c_str(), "w"));
+    const std::string good = RendererConfig{}.fontPaths[0];
+    struct Case {
+        std::string path;
+        std::string fragment;
+    };
+    const Case cases[] = {
+        {"/nonexistent/a.ttf", "'/nonexistent/a.ttf': No such file or directory"},
+        {fifo, fifo + "': it is not a regular file"},
+        {"/dev/zero", "'/dev/zero': it is not a regular file"},
+        {folder, "it is not a regular file"},
+        {empty, "empty.ttf': it is empty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string error;
+        EXPECT_EQ(FontAtlas::Bake({good, c.path}, error), nullptr);
+        EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(FontAtlasTest, AlignmentPutsTheAnchorAtTheLeftCentreOrRightOfTheLine) {

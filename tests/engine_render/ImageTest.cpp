@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <fstream>
 #include <memory>
 
 namespace engine::render {
@@ -38,9 +39,12 @@ TEST(WritePng, RefusesNoPixelsAndUnwritablePaths) {
     EXPECT_FALSE(WritePng(Image{}, ::testing::TempDir() + "empty.png", error));
     EXPECT_NE(error.find("no pixels"), std::string::npos);
     EXPECT_FALSE(WritePng(Image{2, 2, {1, 2, 3}}, ::testing::TempDir() + "short.png", error));
+    // A folder that cannot exist: its parent is a regular file.
+    const std::string file = ::testing::TempDir() + "image_test_plain_file";
+    std::ofstream(file) << "x";
     error.clear();
-    EXPECT_FALSE(WritePng(Pattern(2, 2), "/nonexistent-folder/x.png", error));
-    EXPECT_NE(error.find("/nonexistent-folder/x.png"), std::string::npos) << error;
+    EXPECT_FALSE(WritePng(Pattern(2, 2), file + "/x.png", error));
+    EXPECT_NE(error.find(file), std::string::npos) << error;
 }
 
 }  // namespace

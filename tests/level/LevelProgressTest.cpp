@@ -2,6 +2,8 @@
 // the jump check of part two, and what survives a reload of the level.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/scene3d/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -153,6 +155,20 @@ TEST_F(LevelProgressTest, ZeroAmountsLeaveTheCountersUntouched) {
     EXPECT_EQ(p.PeakScale(p.scoreText->transform(), 10), 1.0f);
     EXPECT_EQ(p.coinsText->transform().LocalScale(), Vec3::One());
     EXPECT_EQ(p.progress->Score(), 20);
+}
+
+// The coin total outlives every restart, so a run left for days can reach the end of int: the
+// sums stop there instead of wrapping round to a negative total.
+TEST_F(LevelProgressTest, TotalsStopAtTheEndsOfInt) {
+    ProgressWorld p(std::numeric_limits<int>::min() + 5);
+    LevelProgress::SetCoins(std::numeric_limits<int>::max() - 1);
+    auto* rich = p.Target<game::HittableWithForce>(1000, 1000);
+    p.hammer->GoodHit(&rich->transform(), rich);
+    EXPECT_EQ(LevelProgress::Coins(), std::numeric_limits<int>::max());
+    EXPECT_EQ(p.progress->Score(), std::numeric_limits<int>::min() + 1005);
+    p.progress->MinusScore(1000);
+    p.progress->MinusScore(1000);
+    EXPECT_EQ(p.progress->Score(), std::numeric_limits<int>::min());
 }
 
 TEST_F(LevelProgressTest, MinusScoreAndMinusCoinsAreExact) {

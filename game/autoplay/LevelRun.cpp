@@ -1,0 +1,230 @@
+#include "game/autoplay/LevelRun.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <random>
+#include <vector>
+
+#include "engine/core/Core.h"
+#include "engine/data/SceneFiles.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/UiModule.h"
+#include "engine/storage/MemoryAnalyticsSink.h"
+#include "game/GameTypes.h"
+#include "game/closing/BonusPlatform.h"
+#include "game/closing/BonusScene.h"
+#include "game/closing/FinalHitCoinsCreator.h"
+#include "game/core/EventTrace.h"
+#include "game/hammer/Hammer.h"
+#include "game/level/AnalyticsApi.h"
+#include "game/level/LevelManager.h"
+#include "game/level/LevelProgress.h"
+
+namespace game {
+
+using namespace engine;
+
+namespace {
+
+// Counts what the game announces, and when (in real seconds of the run).
+class Tally : public EventTrace {
+public:
+    Tally(LevelStats& stats, const double& now) : _stats(stats), _now(now) { SetActive(this); }
+    ~Tally() override { SetActive(nullptr); }
+    Tally(const Tally&) = delete;
+    Tally& operator=(const Tally&) = delete;
+
+    void OnEvent(const char*, const char* name, const std::vector<std::string>& args) override {
+        const std::string n = name;
+        if (n == "OnHammerDefaultHitEvent") {
+            ++_stats.strikes;
+            _swingMissed = false;
+        } else if (n == "OnHammerMissedHitEvent") {
+            _swingMissed = true;
+            _stats.missed += _stats.strikes > 1;
+        } else if (n == "OnHammerGoodHitHittableEvent") {
+            ++_stats.good;
+        } else if (n == "OnHammerBadHitHittableEvent") {
+            _stats.failed += !_partOneEnded;  // the springs' price is charged as a failed hit
+        } else if (n == "OnHammerSafeHitHittableEvent") {
+            ++_stats.safe;
+        } else if (n == "OnGameStartedEvent") {
+            _started = _now;
+        } else if (n == "OnFirstPartEndedEvent") {
+            _partOneEnded = true;
+            _stats.partOne = _now - _started.value_or(0);
+            _partTwoStart = _now;
+            if (LevelProgress* progress = LevelProgress::main.Get())
+                _stats.score = progress->Score();
+        } else if (n == "OnBouncedEvent") {
+            ++_stats.bounces;
+        } else if (n == "OnSecondPartEndedEvent") {
+            _stats.partTwo = _now - _partTwoStart.value_or(_now);
+            if (LevelProgress* progress = LevelProgress::main.Get())
+                _stats.cashed = progress->Score();
+        } else if (n == "OnFinalHitEvent") {
+            if (!args.empty())
+                _stats.launchForce = std::stof(args[0]);
+        } else if (n == "OnLevelEnd") {
+            Finish(LevelStats::Outcome::Ended);
+        } else if (n == "OnLevelLoose") {
+            if (!_partTwoStart)
+                _partTwoStart = _now;
+            _stats.partTwo = _now - *_partTwoStart;
+            Finish(LevelStats::Outcome::Lost);
+        }
+        if (_swingMissed && (n == "OnHammerDefaultHitHittableEvent" || n == "OnFinalHitEvent")) {
+            ++_stats.missesOnHits;
+            _swingMissed = false;
+        }
+    }
+
+    // A contact that announces nothing (a coin collected) still sets the hammer's hit flag.
+    void AfterFrame() {
+        Hammer* hammer = Hammer::main.Get();
+        if (_swingMissed && hammer && hammer->IsHitted()) {
+            ++_stats.missesOnHits;
+            _swingMissed = false;
+        }
+    }
+
+    bool Done() const { return _done; }
+
+private:
+    void Finish(LevelStats::Outcome outcome) {
+        if (_done)
+            return;
+        _done = true;
+        _stats.outcome = outcome;
+        _stats.length = _now - _started.value_or(0);
+    }
+
+    LevelStats& _stats;
+    const double& _now;
+    std::optional<double> _started, _partTwoStart;
+    bool _partOneEnded = false;
+    bool _swingMissed = false;
+    bool _done = false;
+};
+
+// Slower than this (units per second), a coin counts as resting.
+constexpr float kRestingSpeed = 0.25f;
+
+// The platform the closing picks: the one under the leading coin as the camera lets go of it.
+class PlatformWatch {
+public:
+    void AfterFrame(LevelStats& stats) {
+        if (stats.rowMultipliers.empty())
+            ReadRow(stats);
+        FinalHitCoinsCreator* creator = FinalHitCoinsCreator::main.Get();
+        if (!creator)
+            return;
+        if (creator->Following()) {
+            if (!_following)
+                Launched(*creator, stats);
+            if (Rigidbody* leader = creator->FirstRollingObject()) {
+                _leaderX = leader->Position().x;
+                _leaderSpeed = leader->Velocity().Length();
+            }
+            _following = true;
+            return;
+        }
+        if (!_following)
+            return;
+        _following = false;
+        BonusScene* row = BonusScene::main.Get();
+        if (!row)
+            return;
+        stats.leaderX = _leaderX;
+        stats.leaderResting = _leaderSpeed < kRestingSpeed;
+        stats.platforms = static_cast<int>(row->platforms.size());
+        BonusPlatform* platform = row->GetBonus(_leaderX);
+        for (size_t i = 0; i < row->platforms.size(); ++i)
+            if (row->platforms[i].Get() == platform)
+                stats.platform = static_cast<int>(i);
+        stats.multiplier = platform ? platform->multiplier : 0;
+    }
+
+private:
+    static void ReadRow(LevelStats& stats) {
+        if (BonusScene* row = BonusScene::main.Get())
+            for (const Handle<BonusPlatform>& platform : row->platforms)
+                if (BonusPlatform* p = platform.Get())
+                    stats.rowMultipliers.push_back(p->multiplier);
+    }
+    // The first frame after the launch: the coins' speeds are still nearly the launch's own.
+    static void Launched(const FinalHitCoinsCreator& creator, LevelStats& stats) {
+        for (const Handle<Rigidbody>& coin : creator.AllTransforms())
+            if (Rigidbody* body = coin.Get()) {
+                ++stats.launched;
+                stats.leadSpeed = std::max(stats.leadSpeed, body->Velocity().Length());
+            }
+    }
+
+    bool _following = false;
+    float _leaderX = 0;
+    float _leaderSpeed = 0;
+};
+
+}  // namespace
+
+const char* OutcomeName(LevelStats::Outcome outcome) {
+    switch (outcome) {
+        case LevelStats::Outcome::Ended:
+            return "ended";
+        case LevelStats::Outcome::Lost:
+            return "lost";
+        case LevelStats::Outcome::Stuck:
+            return "stuck";
+        case LevelStats::Outcome::Broken:
+            break;
+    }
+    return "broken";
+}
+
+LevelStats PlayLevel(const RunSettings& settings) {
+    LevelStats stats;
+    double now = 0;
+    LevelProgress::SetCoins(0);
+    // Reports stay in memory: a balance run is not a game anyone played.
+    AnalyticsApi::SetSink(std::make_shared<MemoryAnalyticsSink>());
+    {
+        Engine engine;
+        // As the game runs headless, less the sound: a press on a switch stays the switch's.
+        RegisterSceneTypes(engine.Types());
+        engine.Add<UiModule>();
+        engine.Add<PhysicsModule>();
+        engine.random().Seed(settings.seed);
+        data::InstallSceneLoader(engine, settings.assets);
+        engine.SetSceneList({{"Level", "scenes/level.json"}});
+        if (engine.LoadSceneNow(0)) {
+            if (LevelManager* level = LevelManager::main.Get())
+                stats.bounceBudget = level->BounceCountLeft();
+            Tally tally(stats, now);
+            PlatformWatch platforms;
+            AutoPlayer player(settings.seed, settings.style);
+            // A stream of its own, so frame times do not change the game's random numbers.
+            std::mt19937_64 frames(settings.seed ^ 0x9e3779b97f4a7c15ull);
+            std::uniform_real_distribution<float> jitter(-settings.jitter, settings.jitter);
+            stats.outcome = LevelStats::Outcome::Stuck;
+            while (now < settings.maxSeconds && !tally.Done()) {
+                for (const PointerEvent& e : player.Step(engine))
+                    engine.input().Queue(e);
+                float dt = settings.frame + (settings.jitter > 0 ? jitter(frames) : 0.0f);
+                dt = std::max(dt, 1e-4f);
+                now += dt;
+                engine.Tick(dt);
+                tally.AfterFrame();
+                platforms.AfterFrame(stats);
+            }
+            stats.coins = LevelProgress::Coins();
+        }
+        engine.ResetScene("Empty", -1);
+    }
+    AnalyticsApi::SetSink(nullptr);
+    return stats;
+}
+
+}  // namespace game
