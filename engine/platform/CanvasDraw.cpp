@@ -73,9 +73,14 @@ void DrawText(const Text& text, const RectTransform& rt, render::Renderer& rende
         glm::vec4 ring = text.outlineColor.Glm();
         ring.a *= text.color.a * text.color.a;  // eight copies overlap: fade them faster
         constexpr float kDiagonal = 0.7071f;
-        const glm::vec2 offsets[] = {{1, 0},  {-1, 0},         {0, 1},           {0, -1},
-                                     {kDiagonal, kDiagonal},   {-kDiagonal, kDiagonal},
-                                     {kDiagonal, -kDiagonal},  {-kDiagonal, -kDiagonal}};
+        const glm::vec2 offsets[] = {{1, 0},
+                                     {-1, 0},
+                                     {0, 1},
+                                     {0, -1},
+                                     {kDiagonal, kDiagonal},
+                                     {-kDiagonal, kDiagonal},
+                                     {kDiagonal, -kDiagonal},
+                                     {-kDiagonal, -kDiagonal}};
         for (const glm::vec2& o : offsets)
             renderer.DrawText2D(text.text, at + o * width, size, ring, align, face);
     }
