@@ -13,6 +13,7 @@
 #include "engine/core/Core.h"
 #include "engine/data/SceneFiles.h"
 #include "engine/physics/PhysicsModule.h"
+#include "engine/platform/UiModule.h"
 #include "game/GameTypes.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/core/EventTrace.h"
@@ -81,6 +82,7 @@ protected:
         setenv("NAILRUSH_DATA_DIR", _dir.c_str(), 1);
         game::LevelProgress::SetCoins(0);
         game::RegisterSceneTypes(engine.Types());
+        engine.AddModule(&ui);
         engine.AddModule(&physics);
         engine.random().Seed(GetParam().seed);
         engine::data::InstallSceneLoader(engine, NAILRUSH_ASSETS);
@@ -90,11 +92,13 @@ protected:
     void TearDown() override {
         engine.ResetScene("Empty", -1);
         engine.RemoveModule(&physics);
+        engine.RemoveModule(&ui);
         std::filesystem::remove_all(_dir);
     }
 
     std::filesystem::path _dir;
     engine::Engine engine;
+    engine::UiModule ui;  // as the game runs: a press on a switch stays the switch's
     engine::PhysicsModule physics;
 };
 
@@ -126,6 +130,7 @@ std::vector<Case> Cases() {
         {"120fps", 1 / 120.0f, 0},
         {"60fps_jitter", 1 / 60.0f, 0.008f},
         {"40fps_jitter", 1 / 40.0f, 0.015f},
+        {"30fps_jitter", 1 / 30.0f, 0.015f},
     };
     std::vector<Case> cases;
     for (const Rate& rate : rates)
