@@ -178,6 +178,41 @@ Samples UiClick() {
     return s;
 }
 
+// A nail driven home: a clean, bright ring of steel (inharmonic partials, as a struck bar has)
+// over a short knock of wood, so a good blow is heard as a bell-like "tink".
+Samples NailDriven() {
+    Noise noise(0xd71eu);
+    LowPass tone(6000.0);
+    Oscillator p1, p2, p3;
+    Samples s = Render(0.45, [&](double t) {
+        const double ring = p1.Next(1760.0) * std::exp(-t / 0.12) +
+                            0.45 * p2.Next(1760.0 * 2.76) * std::exp(-t / 0.06) +
+                            0.25 * p3.Next(1760.0 * 5.4) * std::exp(-t / 0.03);
+        const double knock = 0.8 * tone.Next(noise.Next()) * std::exp(-t / 0.008);
+        return ring + knock;
+    });
+    Finish(s, 0.8, 0.0005, 0.05);
+    return s;
+}
+
+// A nail that buckles: a dull, muffled clank whose pitch sags and wavers as the shank bends,
+// low and short of ring, so a failed blow never sounds like a good one.
+Samples NailBent() {
+    Noise noise(0xbe17u);
+    LowPass muffle(900.0);
+    Oscillator body, creak;
+    Samples s = Render(0.4, [&](double t) {
+        const double sag = 380.0 - 200.0 * (1.0 - std::exp(-t / 0.12));
+        const double waver = 1.0 + 0.06 * std::sin(kTau * 23.0 * t);
+        const double clank = body.Next(sag * waver) * std::exp(-t / 0.09);
+        const double grind = 0.35 * creak.Next(sag * 1.5 * waver) * std::exp(-t / 0.05);
+        const double thud = 0.9 * muffle.Next(noise.Next()) * std::exp(-t / 0.02);
+        return clank + grind + thud;
+    });
+    Finish(s, 0.8, 0.0005, 0.05);
+    return s;
+}
+
 void PutU16(std::ofstream& out, std::uint16_t v) {
     const char bytes[2] = {static_cast<char>(v & 0xff), static_cast<char>(v >> 8)};
     out.write(bytes, 2);
@@ -234,6 +269,8 @@ int main(int argc, char** argv) {
         {"spring.wav", SpringBoing},
         {"whoosh.wav", LaunchWhoosh},
         {"click.wav", UiClick},
+        {"drive.wav", NailDriven},
+        {"bend.wav", NailBent},
     };
     for (const Clip& clip : clips) {
         const std::filesystem::path file = folder / clip.name;

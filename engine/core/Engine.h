@@ -49,6 +49,9 @@ public:
     RoutineScheduler& routines() { return _routines; }
     MainThreadQueue& mainQueue() { return _mainQueue; }
     Random& random() { return _random; }
+    // A stream of its own for looks alone (particle bursts): an effect never shifts the draws
+    // the game's rules make, so a seed plays the same whatever the scene's dressing.
+    Random& effectsRandom() { return _effectsRandom; }
     // The component types scenes of this engine may name. The engine registers its own
     // transforms; every other module's types are registered by the program that sets it up.
     ComponentRegistry& Types() { return _types; }
@@ -96,6 +99,7 @@ private:
     RoutineScheduler _routines;
     MainThreadQueue _mainQueue;
     Random _random;
+    Random _effectsRandom;
     std::unique_ptr<Scene> _scene;
     std::unique_ptr<Scene> _templates;
     std::vector<EngineModule*> _modules;

@@ -1,6 +1,8 @@
 #pragma once
 // A burst of small cubes: Play() emits `count` particles from the object's position, which fly
-// out, fall with gravity and fade over their lifetime.
+// out, fall with gravity and fade over their lifetime. Directions come from the engine's shared
+// numbers unless `effectsRandom` is set: then from the effects stream, and the burst draws
+// nothing from the numbers the game plays by (new dressing can come without changing a seed).
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -17,6 +19,8 @@ public:
     float size = 0.1f;      // metres across, 0 to 10
     float gravity = 9.81f;
     Rgba color = Rgba::White();
+    bool playOnStart = false;  // a burst that is its own object's reason to exist
+    bool effectsRandom = false;
 
     struct Particle {
         Vec3 position;
@@ -29,6 +33,10 @@ public:
     const std::vector<Particle>& Particles() const { return _particles; }
     int PlayCount() const { return _plays; }
 
+    void Start() override {
+        if (playOnStart)
+            Play();
+    }
     void Update() override;
     void Describe(FieldVisitor& v) override {
         v("count", count);
@@ -37,6 +45,8 @@ public:
         v("size", size);
         v("gravity", gravity);
         v("color", color);
+        v("playOnStart", playOnStart);
+        v("effectsRandom", effectsRandom);
     }
     void Validate(Validation& check) const override;
 

@@ -71,7 +71,7 @@ void ParticleSystem::Validate(Validation& check) const {
 
 void ParticleSystem::Play() {
     ++_plays;
-    Random& r = engine().random();
+    Random& r = effectsRandom ? engine().effectsRandom() : engine().random();
     Vec3 origin = transform().Position();
     for (int i = 0; i < count; ++i) {
         Vec3 dir = r.OnUnitSphere();

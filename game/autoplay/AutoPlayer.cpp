@@ -190,6 +190,7 @@ void AutoPlayer::Watch(Engine& engine, double now) {
         s.stillSince = now;
         s.since = p;
         s.sinceTime = _sampleTime;
+        s.sampledAt = _sampleTime;
         s.firstSeen = now;
         if (old != _seen.end()) {
             s.firstSeen = old->firstSeen;
@@ -205,6 +206,16 @@ void AutoPlayer::Watch(Engine& engine, double now) {
                 s.velocity = (p - s.since) / static_cast<float>(_sampleTime - s.sinceTime);
                 s.since = p;
                 s.sinceTime = _sampleTime;
+            } else if (_sampleTime > old->sampledAt) {
+                // Whatever suddenly rushes off (the track at the end of part one) is seen to
+                // at its first step, not a window later.
+                Vec3 stepVelocity =
+                    (p - old->position) / static_cast<float>(_sampleTime - old->sampledAt);
+                if (stepVelocity.Length() > kMaxTargetSpeed) {
+                    s.velocity = stepVelocity;
+                    s.since = p;
+                    s.sinceTime = _sampleTime;
+                }
             }
             bool moved = (p - old->position).Length() > kStillSpeed * dt;
             s.stillSince = moved ? now : old->stillSince;
@@ -317,7 +328,7 @@ std::optional<AutoPlayer::Plan> AutoPlayer::PlanFor(const Sighting& s, const Str
 bool AutoPlayer::StillComing(const Plan& plan) const {
     for (const Sighting& s : _seen)
         if (s.object.Get() == plan.target.Get())
-            return s.velocity.z < -kStillSpeed;
+            return s.velocity.z < -kStillSpeed && s.velocity.Length() <= kMaxTargetSpeed;
     return false;
 }
 

@@ -66,6 +66,7 @@ private:
         engine::Vec3 velocity;
         engine::Vec3 since;  // where it was at sinceTime, to measure its speed from
         double sinceTime = 0;
+        double sampledAt = 0;  // the physics step `position` comes from
         double stillSince = 0;
         bool struck = false;
         double struckAt = 0;

@@ -4,6 +4,8 @@
 #include "game/presentation/CameraFollower.h"
 #include "game/presentation/CameraShake.h"
 #include "game/presentation/ComboVisual.h"
+#include "game/presentation/GameEventActions.h"
+#include "game/presentation/SceneSFX.h"
 
 namespace game {
 
@@ -12,6 +14,8 @@ void RegisterPresentationTypes(engine::ComponentRegistry& types) {
     types.Register<CameraFollower>();
     types.Register<CameraShake>();
     types.Register<ComboVisual>();
+    types.Register<GameEventActions>();
+    types.Register<SceneSFX>().Op("Play", &SceneSFX::Play).BoolOp("Play", &SceneSFX::PlayForToggle);
 }
 
 }  // namespace game

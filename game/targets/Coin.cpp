@@ -5,6 +5,7 @@
 namespace game {
 
 void Coin::ApplyHammerHit(float /*hammerForce*/) {
+    _collectEvent.Invoke();
     if (LevelProgress* progress = LevelProgress::main.Get())
         progress->AddCoins(*this);  // destroys this coin's object
 }

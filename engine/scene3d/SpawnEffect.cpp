@@ -1,0 +1,23 @@
+#include "engine/scene3d/SpawnEffect.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+void SpawnEffect::Validate(Validation& check) const {
+    // Above 0: the copy must go again.
+    check.AboveUpTo(lifetime, 0.0f, 60.0f, "lifetime", "seconds");
+}
+
+void SpawnEffect::Spawn() {
+    if (effect.Empty())
+        return;
+    // Upright whatever the object's own turn: effects rise and fall along the world's y.
+    GameObject* copy = scene().Instantiate(effect, transform().Position(), Quat(), nullptr);
+    if (copy)
+        scene().Destroy(copy, lifetime);
+}
+
+}  // namespace engine
