@@ -4,9 +4,11 @@
 //
 //   synth_sounds <output-folder>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -243,7 +245,9 @@ bool WriteWav(const std::filesystem::path& file, const Samples& samples) {
         const long q = std::lround(std::clamp(v, -1.0, 1.0) * 32767.0);
         PutU16(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(q)));
     }
-    return static_cast<bool>(out);
+    // Closed before the check: the last bytes reach the disk (or fail to) only then.
+    out.close();
+    return !out.fail();
 }
 
 struct Clip {
@@ -259,7 +263,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path folder = argv[1];
-    std::filesystem::create_directories(folder);
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        std::fprintf(stderr, "[error] cannot create folder %s: %s\n", folder.c_str(),
+                     ec.message().c_str());
+        return 1;
+    }
     const Clip clips[] = {
         {"hit_1.wav", [] { return Thud(70.0, 0.09, 2500.0, 0x1001u); }},
         {"hit_2.wav", [] { return Thud(95.0, 0.07, 3500.0, 0x2002u); }},
@@ -275,7 +285,8 @@ int main(int argc, char** argv) {
     for (const Clip& clip : clips) {
         const std::filesystem::path file = folder / clip.name;
         if (!WriteWav(file, clip.make())) {
-            std::fprintf(stderr, "[error] cannot write %s\n", file.c_str());
+            std::fprintf(stderr, "[error] cannot write %s: %s\n", file.c_str(),
+                         std::strerror(errno));
             return 1;
         }
         std::printf("%s %ju bytes\n", file.c_str(),

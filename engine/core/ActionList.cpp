@@ -4,6 +4,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
+#include <string>
+
 namespace engine {
 
 namespace {
@@ -22,11 +24,41 @@ Component* Resolve(const ActionCall& call) {
     return c;
 }
 
+// Scene data can make actions run operations that run actions again (a button whose click
+// clicks itself, two toggles switching each other): without a bound that recursion ends only
+// when the stack does. Past this depth the whole chain of actions stops, reported once.
+constexpr int kMaxActionNesting = 16;
+int nesting = 0;
+bool cutShort = false;  // the chain now running went too deep: every call in it is skipped
+
+struct Nested {
+    Nested() { ++nesting; }
+    ~Nested() {
+        if (--nesting == 0)
+            cutShort = false;
+    }
+};
+
 // Runs each configured call (taken by value: an action may change the list) through the
 // operation `find` looks up for it; `suffix` names the operation's argument when it is missing.
 template <class Find, class Call>
 void InvokeCalls(std::vector<ActionCall> calls, Find find, Call call, const char* suffix) {
+    if (calls.empty() || cutShort)
+        return;
+    if (nesting >= kMaxActionNesting) {
+        cutShort = true;
+        const ActionCall& first = calls.front();
+        Log::Error("actions stopped: they run each other more than " +
+                   std::to_string(kMaxActionNesting) + " deep (" + first.component + "." +
+                   first.operation + " on '" +
+                   (first.target.Get() ? first.target->name : std::string("?")) +
+                   "' leads back to itself)");
+        return;
+    }
+    Nested depth;
     for (const ActionCall& entry : calls) {
+        if (cutShort)
+            return;
         Component* c = Resolve(entry);
         if (!c)
             continue;

@@ -74,13 +74,21 @@ bool ReadWholeFile(const std::filesystem::path& file, std::string& contents, std
 }
 
 ReadResult TryReadWholeFile(const std::filesystem::path& file, std::string& contents,
-                            std::string& error, size_t maxBytes) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+                            std::string& error, size_t maxBytes, bool regularOnly) {
+    // Non-blocking, so that opening a FIFO with no writer returns at once; a regular file reads
+    // the same either way.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0));
     if (fd < 0) {
         // A missing folder on the way is as missing as the file itself.
         const bool missing = errno == ENOENT || errno == ENOTDIR;
         error = Describe("cannot open", file);
         return missing ? ReadResult::Missing : ReadResult::Failed;
+    }
+    struct stat info {};
+    if (regularOnly && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+        error = "cannot read '" + file.string() + "': it is not a regular file";
+        ::close(fd);
+        return ReadResult::Failed;
     }
     contents.clear();
     char buffer[4096];

@@ -15,9 +15,12 @@ bool ReadWholeFile(const std::filesystem::path& file, std::string& contents, std
 
 // As ReadWholeFile, but tells a file that is not there from one that is there and cannot be
 // read: the first is free to be written, the second may still hold something worth keeping.
+// With `regularOnly`, anything but a regular file (a FIFO, a device) fails at once, without
+// waiting on it or reading from it.
 enum class ReadResult { Read, Missing, Failed };
 ReadResult TryReadWholeFile(const std::filesystem::path& file, std::string& contents,
-                            std::string& error, size_t maxBytes = SIZE_MAX);
+                            std::string& error, size_t maxBytes = SIZE_MAX,
+                            bool regularOnly = false);
 
 // Replaces `file` with `contents` so that a crash or a full disk leaves either the old file or
 // the new one, never a torn mix: write a temporary file beside it, flush it to disk, rename it

@@ -38,6 +38,12 @@ std::filesystem::path SettingsStore::LockPath() const {
     return lock;
 }
 
+// A settings file is a few hundred bytes; anything much larger, or not a plain file at all
+// (a link to a device, a FIFO), is not one, and is left alone like an unreadable file.
+ReadResult SettingsStore::ReadFile(std::string& text, std::string& error) const {
+    return TryReadWholeFile(_file, text, error, kMaxFileBytes, /*regularOnly=*/true);
+}
+
 void SettingsStore::Load() {
     _values.clear();
     _pending.clear();
@@ -55,7 +61,7 @@ void SettingsStore::Load() {
     }
     std::string text;
     std::string error;
-    switch (TryReadWholeFile(_file, text, error)) {
+    switch (ReadFile(text, error)) {
         case ReadResult::Missing:
             Warn(error + "; starting with empty settings");
             return;
@@ -125,7 +131,7 @@ void SettingsStore::Save() {
     // A file known to be unreadable that still is: nothing to do, and nothing new to say.
     std::string text;
     std::string error;
-    if (_fileUnreadable && TryReadWholeFile(_file, text, error) == ReadResult::Failed) {
+    if (_fileUnreadable && ReadFile(text, error) == ReadResult::Failed) {
         return;
     }
     const std::filesystem::path folder = _file.has_parent_path() ? _file.parent_path() : ".";
@@ -159,7 +165,7 @@ bool SettingsStore::MergeWithFile(std::string& merged) {
     std::string text;
     std::string error;
     nlohmann::json root = nlohmann::json::object();
-    const ReadResult read = TryReadWholeFile(_file, text, error);
+    const ReadResult read = ReadFile(text, error);
     if (read == ReadResult::Failed) {
         if (!_fileUnreadable) {
             Warn(error + "; settings kept in memory only, the file is left as it is");

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/storage/FileIo.h"
+
 namespace engine {
 
 class FileLock;
@@ -54,6 +56,9 @@ public:
 
 private:
     using Values = std::map<std::string, int, std::less<>>;
+    static constexpr size_t kMaxFileBytes = 1u << 20;
+
+    ReadResult ReadFile(std::string& text, std::string& error) const;
 
     // Puts the integer keys of `text` into `values`; false when `text` holds no JSON object.
     bool Parse(const std::string& text, Values& values) const;

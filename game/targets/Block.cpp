@@ -14,6 +14,7 @@ void Block::Describe(FieldVisitor& v) {
 
 void Block::Validate(Validation& check) const {
     check.InRange(_count, 0, 100, "_count", "pieces");
+    check.InRange(_xMod, -100.0f, 100.0f, "_xMod", "metres");
     check.Require(_count <= 0 || !_toCreate.empty(), "_toCreate", "at least one piece template");
     check.Require(_count <= 0 || !_startPoint.Empty(), "_startPoint", "a transform");
 }

@@ -189,6 +189,46 @@ TEST_F(SettingsStoreTest, AnUnreadableFileIsNeverReplaced) {
               nlohmann::json({{"other", 5}, {"a", 2}, {"b", 3}, {"c", 4}}));
 }
 
+// What is at the path may be no settings file at all: a FIFO (which would hold the start up
+// until something writes to it), a link to a device that never ends, a huge file. Each loads
+// empty at once with one warning naming why, and is left as it is by every later write.
+TEST_F(SettingsStoreTest, WhatIsNoPlainFileLoadsEmptyAtOnceAndIsLeftAlone) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {"fifo", [](const fs::path& f) { ASSERT_EQ(mkfifo(f.c_str(), 0644), 0); },
+         "it is not a regular file"},
+        {"device", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); },
+         "it is not a regular file"},
+        {"huge",
+         [](const fs::path& f) {
+             WriteText(f, "{}");
+             fs::resize_file(f, 4u << 20);  // sparse: no disk used
+         },
+         "larger than the limit of 1048576 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = _dir / c.name;
+        fs::create_directory(folder);
+        const fs::path file = folder / "settings.json";
+        c.make(file);
+        const fs::file_status before = fs::symlink_status(file);
+        SettingsStore store(file);
+        StderrCapture err;
+        store.Load();
+        store.SetInt("a", 1);
+        const std::string warnings = err.Take();
+        EXPECT_EQ(CountWarnings(warnings), 1) << warnings;
+        EXPECT_NE(warnings.find(c.fragment), std::string::npos) << warnings;
+        EXPECT_EQ(store.GetInt("a", 0), 1);
+        EXPECT_EQ(fs::symlink_status(file).type(), before.type());
+    }
+}
+
 TEST_F(SettingsStoreTest, KeysWithoutAnIntegerAreDroppedOneByOne) {
     WriteText(File(),
               R"({"a": 1, "b": "x", "c": 1.5, "d": 99999999999, "e": -3, "f": true, "g": null})");

@@ -82,8 +82,6 @@ protected:
         setenv("NAILRUSH_DATA_DIR", _dir.c_str(), 1);
         game::LevelProgress::SetCoins(0);
         game::RegisterSceneTypes(engine.Types());
-        engine.AddModule(&ui);
-        engine.AddModule(&physics);
         engine.random().Seed(GetParam().seed);
         engine::data::InstallSceneLoader(engine, NAILRUSH_ASSETS);
         engine.SetSceneList({{"Level", "scenes/level.json"}});
@@ -91,15 +89,14 @@ protected:
     }
     void TearDown() override {
         engine.ResetScene("Empty", -1);
-        engine.RemoveModule(&physics);
-        engine.RemoveModule(&ui);
         std::filesystem::remove_all(_dir);
     }
 
     std::filesystem::path _dir;
     engine::Engine engine;
-    engine::UiModule ui;  // as the game runs: a press on a switch stays the switch's
-    engine::PhysicsModule physics;
+    // As the game runs: a press on a switch stays the switch's.
+    engine::UiModule& ui = engine.Add<engine::UiModule>();
+    engine::PhysicsModule& physics = engine.Add<engine::PhysicsModule>();
 };
 
 TEST_P(LevelAtFrameRate, TheBuiltInPlayerReachesTheEndPanelAndNoHitIsAlsoAMiss) {

@@ -127,6 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
     Sizes, FieldRange,
     testing::Values(
         RangeCase{"ParticleSystem", "size", "10", "1e30", "metres from 0 to 10"},
+        RangeCase{"Block", "_xMod", "-100", "1e30", "metres from -100 to 100"},
         RangeCase{"SphereCollider", "radius", "10000", "1e30", "metres above 0 and at most 10000"},
         RangeCase{"CylinderCollider", "height", "10000", "0", "metres above 0 and at most 10000"},
         RangeCase{"CylinderCollider", "radius", "0.01", "1e30", "metres above 0 and at most 10000"},
