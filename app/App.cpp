@@ -63,8 +63,6 @@ App::App(AppOptions options) : _options(std::move(options)) {
 App::~App() {
     // The scene goes first, while the modules its objects use are still there.
     _engine.ResetScene("Empty", -1);
-    for (engine::EngineModule* m : std::vector(_engine.Modules()))
-        _engine.RemoveModule(m);
     _playByPlay.reset();
     _trace.reset();
 }
@@ -140,7 +138,6 @@ bool App::OpenDisplay() {
         engine::Log::Error("cannot create the renderer: " + error);
         return false;
     }
-    _render = std::make_unique<engine::RenderModule>(*_window, *_renderer);
     _engine.SetDrawing(true);
     return true;
 }
@@ -245,14 +242,11 @@ bool App::RunsInRealTime() const {
 void App::AddModules() {
     // Only a window has someone listening; unattended runs stay silent (plays are still counted).
     bool listener = _window && _window->GetMode() == engine::render::Window::Mode::Windowed;
-    _audio = std::make_unique<engine::AudioModule>(_options.assets, listener);
-    _physics = std::make_unique<engine::PhysicsModule>();
-    _engine.AddModule(&_ui);
-    if (_physics)
-        _engine.AddModule(_physics.get());
-    _engine.AddModule(_audio.get());
-    if (_render)
-        _engine.AddModule(_render.get());
+    _engine.Add<engine::UiModule>();
+    _engine.Add<engine::PhysicsModule>();
+    _engine.Add<engine::AudioModule>(_options.assets, listener);
+    if (_renderer)
+        _engine.Add<engine::RenderModule>(*_window, *_renderer);
 }
 
 bool App::LoadFirstScene() {
@@ -342,7 +336,7 @@ void App::TakeScreenshots(double runTime) {
         if (!parent.empty())
             std::filesystem::create_directories(parent, ignored);
         std::string error;
-        if (!_render->SaveScreenshot(shot.path, error)) {
+        if (!_engine.Get<engine::RenderModule>().SaveScreenshot(shot.path, error)) {
             engine::Log::Error("screenshot " + shot.path + ": " + error);
             _failed = true;
         }

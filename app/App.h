@@ -51,13 +51,10 @@ private:
     float MeasureRealDelta();
 
     AppOptions _options;
-    engine::Engine _engine;
     std::unique_ptr<engine::render::Window> _window;
     std::unique_ptr<engine::render::Renderer> _renderer;  // after the window: freed first
-    std::unique_ptr<engine::RenderModule> _render;
-    std::unique_ptr<engine::AudioModule> _audio;
-    engine::UiModule _ui;
-    std::unique_ptr<engine::EngineModule> _physics;
+    // After the window and renderer: the engine's modules (drawing among them) go first.
+    engine::Engine _engine;
     engine::LineFile _traceFile;
     std::unique_ptr<TraceWriter> _trace;
     RunStats _stats;

@@ -62,7 +62,7 @@ bool RunStats::Finish(engine::Engine& engine, std::string& error) {
 
 bool RunStats::WriteLine(engine::Engine& engine, std::string& error) {
     const double now = engine.time().realTime;
-    engine::PhysicsModule* physics = engine::PhysicsModule::Of(engine);
+    engine::PhysicsModule* physics = engine.Find<engine::PhysicsModule>();
     char line[160];
     std::snprintf(line, sizeof line, "%.2f,%d,%zu,%zu,%ld,%.4f,%.4f\n", now,
                   LiveObjects(engine.scene()), physics ? physics->ObjectCount() : size_t{0},

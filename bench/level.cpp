@@ -39,28 +39,28 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// Times each physics step: one half is registered before the physics module, one after.
+// Times each physics step: one edge runs before the physics module, one after.
 struct StepTimer {
+    template <bool Start>
     struct Edge : engine::EngineModule {
         StepTimer* timer;
-        bool start;
-        Edge(StepTimer* t, bool s) : timer(t), start(s) {}
+        explicit Edge(StepTimer* t) : timer(t) {}
         void OnFixedStep(engine::Engine&, float) override {
-            if (start)
+            if (Start)
                 timer->began = Clock::now();
             else
                 timer->steps.push_back(Ms(Clock::now() - timer->began));
         }
     };
-    Edge before{this, true}, after{this, false};
     Clock::time_point began;
     std::vector<double> steps;
 
+    // Before the level loads: the physics module is made anew between the two edges.
     void Around(HeadlessLevel& run) {
-        run.engine.RemoveModule(&run.Physics());
-        run.engine.AddModule(&before);
-        run.engine.AddModule(&run.Physics());
-        run.engine.AddModule(&after);
+        run.engine.Remove<engine::PhysicsModule>();
+        run.engine.Add<Edge<true>>(this);
+        run.engine.Add<engine::PhysicsModule>();
+        run.engine.Add<Edge<false>>(this);
     }
 };
 

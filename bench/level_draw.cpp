@@ -26,8 +26,8 @@ using Clock = std::chrono::steady_clock;
 // Times the module's draw of each frame.
 struct TimedDraw : engine::EngineModule {
     engine::RenderModule& render;
-    std::vector<double> ms;
-    explicit TimedDraw(engine::RenderModule& r) : render(r) {}
+    std::vector<double>& ms;
+    TimedDraw(engine::RenderModule& r, std::vector<double>& times) : render(r), ms(times) {}
     void OnDraw(engine::Engine& engine) override {
         glFinish();  // what the previous frame left queued is not this frame's cost
         const auto start = Clock::now();
@@ -57,12 +57,12 @@ void BM_DrawnLevelFrame(benchmark::State& state) {
         return;
     }
     engine::RenderModule render(*window, *renderer);
-    TimedDraw timed(render);
+    std::vector<double> drawMs;
     int most = 0, partOneMost = 0, partThreeMost = 0;
     bool ended = false;
     {
         HeadlessLevel run(1);
-        run.engine.AddModule(&timed);
+        run.engine.Add<TimedDraw>(render, drawMs);
         run.engine.SetDrawing(true);
         run.Load();
         game::AutoPlayer player(1);
@@ -79,15 +79,14 @@ void BM_DrawnLevelFrame(benchmark::State& state) {
             (partThree ? partThreeMost : partOneMost) =
                 std::max(partThree ? partThreeMost : partOneMost, calls);
         }
-        run.engine.RemoveModule(&timed);
     }
     state.counters["max_draw_calls"] = most;
     state.counters["max_draw_calls_parts_one_two"] = partOneMost;
     state.counters["max_draw_calls_part_three"] = partThreeMost;
     state.counters["level_ended"] = ended;
-    state.counters["draw_cpu_median_ms"] = Median(timed.ms);
+    state.counters["draw_cpu_median_ms"] = Median(drawMs);
     state.counters["draw_cpu_worst_ms"] =
-        timed.ms.empty() ? 0 : *std::max_element(timed.ms.begin(), timed.ms.end());
+        drawMs.empty() ? 0 : *std::max_element(drawMs.begin(), drawMs.end());
     state.SetLabel("goal: <= 50 draw calls");
 }
 // Frames enough for the whole level at 1/60 s (about 42 s with the built-in player).

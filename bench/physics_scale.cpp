@@ -95,12 +95,8 @@ void TilesAndCoins(Scene& scene, int bodies) {
 
 struct World {
     Engine engine;
-    PhysicsModule physics;
-    World() {
-        engine.AddModule(&physics);
-        engine.time().fixedDelta = kStep;
-    }
-    ~World() { engine.RemoveModule(&physics); }
+    PhysicsModule& physics = engine.Add<PhysicsModule>();
+    World() { engine.time().fixedDelta = kStep; }
 };
 
 // Until every body is in Bullet's world, ready for the first step.

@@ -53,12 +53,11 @@ GameObject* Box(Scene& scene, Vec3 position, Vec3 size, bool trigger = false) {
 
 struct BusyScene {
     Engine engine;
-    PhysicsModule physics;
+    PhysicsModule& physics = engine.Add<PhysicsModule>();
     std::vector<Rigidbody*> coins;
     EntryCounter* counter = nullptr;
 
     BusyScene() {
-        engine.AddModule(&physics);
         engine.time().fixedDelta = kStep;
         Scene& scene = engine.ResetScene("Bench");
         Scene::AwakeBatch batch(scene);
@@ -72,7 +71,6 @@ struct BusyScene {
         for (int i = 0; i < 300; ++i)
             Piece(scene, i);
     }
-    ~BusyScene() { engine.RemoveModule(&physics); }
 
     static Rigidbody* Coin(Scene& scene, int i) {
         GameObject* o = scene.CreateObject("Coin");

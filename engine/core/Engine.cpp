@@ -1,5 +1,6 @@
 #include "engine/core/Engine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -10,6 +11,9 @@
 namespace engine {
 
 namespace {
+// The one piece of mutable state the engine keeps outside an engine: which engine game code is
+// running in, for the calls that have no component at hand (Time, Input, Audio, Camera::Main).
+// Everything else an engine has is reached from here, through Get<T>().
 Engine* current = nullptr;
 constexpr int kMaxFixedStepsPerFrame = 8;
 }  // namespace
@@ -28,6 +32,7 @@ Engine::~Engine() {
     _scene->Clear();
     _routines.Clear();
     _templates->Clear();
+    ReleaseAll();
     if (current == this)
         current = _previous;
 }
@@ -42,12 +47,48 @@ Engine& Engine::Get() {
     return *current;
 }
 
-void Engine::AddModule(EngineModule* module) {
-    _modules.push_back(module);
+Subsystem* Engine::FindOwned(std::type_index type) const {
+    // A handful of entries: a walk beats a hash and keeps the order they were added in.
+    for (const Owned& o : _owned)
+        if (o.type == type)
+            return o.subsystem.get();
+    return nullptr;
 }
 
-void Engine::RemoveModule(EngineModule* module) {
-    std::erase(_modules, module);
+void Engine::Adopt(std::type_index type, std::unique_ptr<Subsystem> subsystem,
+                   EngineModule* module) {
+    if (FindOwned(type))
+        throw std::logic_error(std::string("the engine already has a ") + type.name());
+    Subsystem& added = *subsystem;
+    _owned.push_back({type, std::move(subsystem)});
+    if (module)
+        _modules.push_back(module);
+    added.OnAdded(*this);
+}
+
+void Engine::Release(std::type_index type) {
+    auto it =
+        std::find_if(_owned.begin(), _owned.end(), [&](const Owned& o) { return o.type == type; });
+    if (it == _owned.end())
+        return;
+    it->subsystem->OnRemoved(*this);
+    // Found again: OnRemoved may have added or removed others.
+    it = std::find_if(_owned.begin(), _owned.end(), [&](const Owned& o) { return o.type == type; });
+    std::unique_ptr<Subsystem> gone = std::move(it->subsystem);
+    _owned.erase(it);
+    std::erase(_modules, dynamic_cast<EngineModule*>(gone.get()));
+}
+
+void Engine::ReleaseAll() {
+    // Every subsystem hears it is going before any is destroyed, so none is told about a
+    // neighbour that no longer exists.
+    for (auto it = _owned.rbegin(); it != _owned.rend(); ++it)
+        it->subsystem->OnRemoved(*this);
+    _modules.clear();
+    while (!_owned.empty()) {
+        std::unique_ptr<Subsystem> gone = std::move(_owned.back().subsystem);
+        _owned.pop_back();
+    }
 }
 
 void Engine::ReportException(const std::string& source) {

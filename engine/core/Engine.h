@@ -11,7 +11,12 @@
 //   8. modules' OnDraw (only in runs that draw)
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <typeindex>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/core/ComponentRegistry.h"
@@ -19,6 +24,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Subsystem.h"
 #include "engine/core/Task.h"
 #include "engine/core/Time.h"
 
@@ -57,8 +63,21 @@ public:
     ComponentRegistry& Types() { return _types; }
     const ComponentRegistry& Types() const { return _types; }
 
-    void AddModule(EngineModule* module);  // not owned; must outlive its registration
-    void RemoveModule(EngineModule* module);
+    // Subsystems by type, one of each; the engine owns them and destroys them, newest first,
+    // after its scenes. An EngineModule takes part in the frame in the order it was added.
+    // Add throws std::logic_error if the engine already has a T; Get throws if it has none;
+    // Find returns null then; GetOrAdd makes a default one the first time it is asked for.
+    template <class T, class... Args>
+    T& Add(Args&&... args);
+    template <class T>
+    T* Find() const;
+    template <class T>
+    T& Get() const;
+    template <class T>
+    T& GetOrAdd();
+    // Destroys the engine's T, if it has one.
+    template <class T>
+    void Remove();
     const std::vector<EngineModule*>& Modules() const { return _modules; }
 
     void Tick(float realDelta);
@@ -88,6 +107,14 @@ public:
     static void ReportException(const std::string& source);
 
 private:
+    struct Owned {
+        std::type_index type;
+        std::unique_ptr<Subsystem> subsystem;
+    };
+    Subsystem* FindOwned(std::type_index type) const;
+    void Adopt(std::type_index type, std::unique_ptr<Subsystem> subsystem, EngineModule* module);
+    void Release(std::type_index type);
+    void ReleaseAll();
     void RunFixedSteps();
     void ApplyPendingLoad();
     bool ReplaceScene(const SceneEntry& entry, int buildIndex);
@@ -102,7 +129,8 @@ private:
     Random _effectsRandom;
     std::unique_ptr<Scene> _scene;
     std::unique_ptr<Scene> _templates;
-    std::vector<EngineModule*> _modules;
+    std::vector<Owned> _owned;            // in the order they were added
+    std::vector<EngineModule*> _modules;  // the frame's modules among them, in the same order
     std::vector<SceneEntry> _sceneList;
     SceneLoader _loader;
     int _pendingLoad = -1;
@@ -111,5 +139,41 @@ private:
     bool _drawing = false;
     Engine* _previous = nullptr;
 };
+
+template <class T, class... Args>
+T& Engine::Add(Args&&... args) {
+    static_assert(std::is_base_of_v<Subsystem, T>, "an engine owns subsystems only");
+    auto made = std::make_unique<T>(std::forward<Args>(args)...);
+    T& added = *made;
+    EngineModule* module = nullptr;
+    if constexpr (std::is_base_of_v<EngineModule, T>)
+        module = &added;
+    Adopt(typeid(T), std::move(made), module);
+    return added;
+}
+
+template <class T>
+T* Engine::Find() const {
+    return static_cast<T*>(FindOwned(typeid(T)));
+}
+
+template <class T>
+T& Engine::Get() const {
+    if (T* found = Find<T>())
+        return *found;
+    throw std::logic_error(std::string("the engine has no ") + typeid(T).name());
+}
+
+template <class T>
+T& Engine::GetOrAdd() {
+    if (T* found = Find<T>())
+        return *found;
+    return Add<T>();
+}
+
+template <class T>
+void Engine::Remove() {
+    Release(typeid(T));
+}
 
 }  // namespace engine

@@ -1,13 +1,14 @@
 #pragma once
-// A subsystem plugged into the engine's frame (physics, user interface, drawing, sound).
+// A subsystem plugged into the engine's frame (physics, user interface, drawing, sound). Its
+// hooks run in the order the modules were added to the engine.
+#include "engine/core/Subsystem.h"
+
 namespace engine {
 
-class Engine;
 class Scene;
 
-class EngineModule {
+class EngineModule : public Subsystem {
 public:
-    virtual ~EngineModule() = default;
     // After the frame's input is applied, before time advances.
     virtual void OnInput(Engine&) {}
     // Once per fixed step, after the components' FixedUpdate.

@@ -27,6 +27,9 @@ struct Pools {
     }
 };
 
+// Process-wide: a coroutine frame's operator new has no engine to ask, and a frame may outlive
+// the engine that started its routine. The lists hold only free memory, never game state, so
+// nothing a run does depends on what an earlier one left here.
 Pools& ThePools() {
     static Pools pools;
     return pools;

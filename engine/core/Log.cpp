@@ -10,6 +10,9 @@ struct SinkEntry {
     int id;
     Log::Sink sink;
 };
+// Process-wide on purpose, like stderr behind it: a line may be written before any engine
+// exists or after the last one ends (start-up errors, a destructor's warning), and the trace
+// and the tests' captures must see those too.
 std::vector<SinkEntry>& Sinks() {
     static std::vector<SinkEntry> sinks;
     return sinks;

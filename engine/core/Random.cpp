@@ -37,9 +37,4 @@ Vec3 Random::InsideUnitSphere() {
     return OnUnitSphere() * r;
 }
 
-Random& Random::Shared() {
-    static Random shared(1);
-    return shared;
-}
-
 }  // namespace engine

@@ -20,9 +20,6 @@ public:
     Vec3 InsideUnitSphere();
     Vec3 OnUnitSphere();
 
-    // The engine's shared generator; the app seeds it at start-up.
-    static Random& Shared();
-
 private:
     std::mt19937_64 _gen;
 };

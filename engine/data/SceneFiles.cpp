@@ -47,7 +47,7 @@ bool Check(Engine& engine, const json& doc, LoadErrors& errors, bool isTemplate)
     size_t before = errors.Count();
     Scene staging(&engine, "staging " + errors.File());
     staging.SetTemplateStore(true);
-    SceneBuilder builder(staging, errors, TemplateLibrary::Of(engine), TemplatesOf(engine));
+    SceneBuilder builder(staging, errors, engine.GetOrAdd<TemplateLibrary>(), TemplatesOf(engine));
     builder.Build(doc);
     if (errors.Count() == before)
         builder.ValidateComponents();
@@ -66,7 +66,7 @@ bool Check(Engine& engine, const json& doc, LoadErrors& errors, bool isTemplate)
 std::vector<GameObject*> Build(Engine& engine, Scene& into, const json& doc, LoadErrors& errors) {
     Scene::AwakeBatch batch(into);
     size_t before = errors.Count();
-    SceneBuilder builder(into, errors, TemplateLibrary::Of(engine), TemplatesOf(engine));
+    SceneBuilder builder(into, errors, engine.GetOrAdd<TemplateLibrary>(), TemplatesOf(engine));
     builder.Build(doc);
     if (errors.Count() != before)
         Log::Error(errors.File() + ": problems appeared after the file was checked");
@@ -75,7 +75,7 @@ std::vector<GameObject*> Build(Engine& engine, Scene& into, const json& doc, Loa
 
 GameObject* LoadTemplateText(Engine& engine, const std::string& key, const std::string& text,
                              std::vector<std::string>& out) {
-    TemplateLibrary& library = TemplateLibrary::Of(engine);
+    TemplateLibrary& library = engine.GetOrAdd<TemplateLibrary>();
     LoadErrors errors(key, out);
     auto doc = ParseSceneText(text, errors);
     if (!doc)
@@ -118,7 +118,7 @@ bool ReadTemplateText(const TemplateLibrary& library, const std::string& key,
 
 GameObject* TemplateForField(Engine& engine, const std::string& path, const std::string& jsonPath,
                              LoadErrors& errors) {
-    TemplateLibrary& library = TemplateLibrary::Of(engine);
+    TemplateLibrary& library = engine.GetOrAdd<TemplateLibrary>();
     std::string key = TemplateLibrary::Key(path);
     if (GameObject* cached = library.Find(key))
         return cached;
@@ -155,11 +155,11 @@ GameObject* TemplateForField(Engine& engine, const std::string& path, const std:
 }  // namespace
 
 void SetAssetsRoot(Engine& engine, const std::string& root) {
-    TemplateLibrary::Of(engine).assetsRoot = root;
+    engine.GetOrAdd<TemplateLibrary>().assetsRoot = root;
 }
 
 const std::string& AssetsRoot(Engine& engine) {
-    return TemplateLibrary::Of(engine).assetsRoot;
+    return engine.GetOrAdd<TemplateLibrary>().assetsRoot;
 }
 
 void InstallSceneLoader(Engine& engine, const std::string& assetsRoot) {
@@ -176,7 +176,7 @@ void InstallSceneLoader(Engine& engine, const std::string& assetsRoot) {
 bool LoadFile(Engine& engine, Scene& into, const std::string& path,
               std::vector<std::string>& errors) {
     std::string text, why;
-    std::string file = TemplateLibrary::Of(engine).Resolve(path);
+    std::string file = engine.GetOrAdd<TemplateLibrary>().Resolve(path);
     if (!ReadRegularFile(file, kMaxSceneFileBytes, text, why)) {
         LoadErrors(path, errors).Add("", "expected a readable scene file, '" + file + "' " + why);
         return false;
@@ -186,7 +186,7 @@ bool LoadFile(Engine& engine, Scene& into, const std::string& path,
 
 bool LoadFromString(Engine& engine, Scene& into, const std::string& text, const std::string& name,
                     std::vector<std::string>& out) {
-    Session session(TemplateLibrary::Of(engine));
+    Session session(engine.GetOrAdd<TemplateLibrary>());
     LoadErrors errors(name, out);
     auto doc = ParseSceneText(text, errors);
     if (!doc || !Check(engine, *doc, errors, false))
@@ -197,7 +197,7 @@ bool LoadFromString(Engine& engine, Scene& into, const std::string& text, const 
 
 GameObject* LoadTemplate(Engine& engine, const std::string& path,
                          std::vector<std::string>& errors) {
-    TemplateLibrary& library = TemplateLibrary::Of(engine);
+    TemplateLibrary& library = engine.GetOrAdd<TemplateLibrary>();
     Session session(library);
     std::string key = TemplateLibrary::Key(path);
     if (GameObject* cached = library.Find(key))

@@ -1,18 +1,10 @@
 #include "engine/data/TemplateLibrary.h"
 
 #include <filesystem>
-#include <unordered_map>
 
 #include "engine/core/GameObject.h"
 
 namespace engine::data {
-
-TemplateLibrary& TemplateLibrary::Of(Engine& engine) {
-    // Keyed by address: a later engine at the same address finds only empty handles here,
-    // since its predecessor's template store died with it.
-    static std::unordered_map<const Engine*, TemplateLibrary> libraries;
-    return libraries[&engine];
-}
 
 std::string TemplateLibrary::Resolve(const std::string& path) const {
     std::filesystem::path p(path);

@@ -1,13 +1,15 @@
 #pragma once
 // What the loader keeps per engine: the assets root that file paths are relative to, and the
 // templates already loaded into the engine's template store, by path. Templates survive scene
-// reloads; the cache holds weak handles, so an entry whose engine is gone reads as not loaded.
+// reloads. The engine owns it (engine.GetOrAdd<TemplateLibrary>()), so it ends with the engine
+// whose template store it indexes.
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/core/Handle.h"
+#include "engine/core/Subsystem.h"
 
 namespace engine {
 class Engine;
@@ -16,10 +18,8 @@ class GameObject;
 
 namespace engine::data {
 
-class TemplateLibrary {
+class TemplateLibrary : public Subsystem {
 public:
-    static TemplateLibrary& Of(Engine& engine);
-
     std::string assetsRoot = ".";
 
     // The file's full path: `path` under the assets root, unless it is absolute. For the paths

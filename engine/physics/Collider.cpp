@@ -23,12 +23,12 @@ constexpr float kMaxSize = 10000;
 }  // namespace
 
 void Collider::OnEnable() {
-    if (PhysicsModule* physics = PhysicsModule::Of(engine()))
+    if (PhysicsModule* physics = engine().Find<PhysicsModule>())
         physics->Refresh(gameObject());
 }
 
 void Collider::OnDisable() {
-    if (PhysicsModule* physics = PhysicsModule::Of(engine()))
+    if (PhysicsModule* physics = engine().Find<PhysicsModule>())
         physics->Refresh(gameObject());
 }
 
@@ -36,7 +36,7 @@ void Collider::OnDestroy() {
     // Still in the world here only when the scene is torn down without switching it off.
     if (!_body)
         return;
-    if (PhysicsModule* physics = PhysicsModule::Of(engine()))
+    if (PhysicsModule* physics = engine().Find<PhysicsModule>())
         physics->Leave(gameObject());
 }
 

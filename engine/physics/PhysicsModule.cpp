@@ -26,13 +26,6 @@ PhysicsModule::~PhysicsModule() {
     Forget();
 }
 
-PhysicsModule* PhysicsModule::Of(Engine& engine) {
-    for (EngineModule* m : engine.Modules())
-        if (auto* physics = dynamic_cast<PhysicsModule*>(m))
-            return physics;
-    return nullptr;
-}
-
 const ObjectBodies* PhysicsModule::Find(const GameObject& object) const {
     auto it = _index.find(&object);
     return it == _index.end() ? nullptr : &_entries[it->second];

@@ -12,8 +12,8 @@
 // The world is built anew for every scene, so a replayed level runs the same. Gravity and the
 // layer table belong to that world: a scene sets them up with a PhysicsSettings component.
 //
-// Ownership: the engine does not own its modules. Take the module out of the engine
-// (RemoveModule) before destroying it, or destroy the engine first.
+// The engine owns the module (engine.Add<PhysicsModule>()); colliders and bodies find it with
+// engine.Find<PhysicsModule>(), and an engine without one simply has no physics.
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -33,9 +33,6 @@ public:
     ~PhysicsModule() override;
     PhysicsModule(const PhysicsModule&) = delete;
     PhysicsModule& operator=(const PhysicsModule&) = delete;
-
-    // The physics module added to this engine, or null.
-    static PhysicsModule* Of(Engine& engine);
 
     void OnFixedStep(Engine& engine, float dt) override;
     void OnSceneUnloading(Scene& scene) override;

@@ -58,7 +58,7 @@ void PhysicsSettings::Validate(Validation& check) const {
 }
 
 void PhysicsSettings::OnEnable() {
-    PhysicsModule* physics = PhysicsModule::Of(engine());
+    PhysicsModule* physics = engine().Find<PhysicsModule>();
     if (!physics) {
         Log::Warning("PhysicsSettings on '" + gameObject().name +
                      "': the engine has no physics module");

@@ -12,14 +12,14 @@ void Rigidbody::Validate(Validation& check) const {
 }
 
 void Rigidbody::OnEnable() {
-    if (PhysicsModule* physics = PhysicsModule::Of(engine()))
+    if (PhysicsModule* physics = engine().Find<PhysicsModule>())
         physics->Refresh(gameObject());
 }
 
 void Rigidbody::OnDisable() {
     _targetPosition.reset();
     _targetRotation.reset();
-    if (PhysicsModule* physics = PhysicsModule::Of(engine()))
+    if (PhysicsModule* physics = engine().Find<PhysicsModule>())
         physics->Refresh(gameObject());
 }
 
@@ -27,7 +27,7 @@ void Rigidbody::OnDestroy() {
     // Still registered here only when the scene is torn down without switching it off.
     if (!_registered)
         return;
-    if (PhysicsModule* physics = PhysicsModule::Of(engine()))
+    if (PhysicsModule* physics = engine().Find<PhysicsModule>())
         physics->Leave(gameObject());
 }
 
@@ -38,7 +38,7 @@ int Rigidbody::EffectiveLayer() const {
 physics::PhysicsWorld* Rigidbody::World() const {
     if (!_registered)
         return nullptr;
-    PhysicsModule* physics = PhysicsModule::Of(engine());
+    PhysicsModule* physics = engine().Find<PhysicsModule>();
     return physics && physics->World().IsValid(_body) ? &physics->World() : nullptr;
 }
 
@@ -46,7 +46,7 @@ physics::PhysicsWorld* Rigidbody::SimulatedWorld() const {
     physics::PhysicsWorld* world = World();
     if (!world)
         return nullptr;
-    const ObjectBodies* bodies = PhysicsModule::Of(engine())->Find(gameObject());
+    const ObjectBodies* bodies = engine().Find<PhysicsModule>()->Find(gameObject());
     return bodies && bodies->solid.built.motion == physics::Motion::Dynamic ? world : nullptr;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/platform/AudioModule.h"
 
+#include "engine/audio/SoundPlays.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/data/LoadLimits.h"
@@ -10,7 +12,6 @@
 namespace engine {
 
 namespace {
-AudioModule* current = nullptr;
 // A sound at the screen's edge is only panned this far, so nothing plays in one ear alone.
 constexpr float kMaxPan = 0.6f;
 }  // namespace
@@ -19,17 +20,16 @@ AudioModule::AudioModule(std::string assetsRoot, bool openDevice)
     : _assetsRoot(std::move(assetsRoot)) {
     if (openDevice)
         _device.Open();
-    _previous = current;
-    current = this;
 }
 
-AudioModule::~AudioModule() {
-    if (current == this)
-        current = _previous;
+void AudioModule::OnAdded(Engine& engine) {
+    engine.GetOrAdd<SoundPlays>().SetOutput(this);
 }
 
-AudioModule* AudioModule::Current() {
-    return current;
+void AudioModule::OnRemoved(Engine& engine) {
+    SoundPlays* plays = engine.Find<SoundPlays>();
+    if (plays && plays->Output() == this)
+        plays->SetOutput(nullptr);
 }
 
 void AudioModule::Play(const SoundClip& clip, Vec3 position, float volume) {

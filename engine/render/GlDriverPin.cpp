@@ -22,6 +22,7 @@ int PinLibrary(dl_phdr_info* info, size_t /*size*/, void* /*data*/) {
 }  // namespace
 
 void KeepGlDriverLoaded() {
+    // Once per process: what it pins is the process's own set of loaded libraries.
     static bool pinned = false;
     if (!pinned) {
         pinned = true;

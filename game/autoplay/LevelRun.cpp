@@ -193,11 +193,9 @@ LevelStats PlayLevel(const RunSettings& settings) {
     {
         Engine engine;
         // As the game runs headless, less the sound: a press on a switch stays the switch's.
-        UiModule ui;
-        PhysicsModule physics;
         RegisterSceneTypes(engine.Types());
-        engine.AddModule(&ui);
-        engine.AddModule(&physics);
+        engine.Add<UiModule>();
+        engine.Add<PhysicsModule>();
         engine.random().Seed(settings.seed);
         data::InstallSceneLoader(engine, settings.assets);
         engine.SetSceneList({{"Level", "scenes/level.json"}});
@@ -224,8 +222,6 @@ LevelStats PlayLevel(const RunSettings& settings) {
             stats.coins = LevelProgress::Coins();
         }
         engine.ResetScene("Empty", -1);
-        engine.RemoveModule(&physics);
-        engine.RemoveModule(&ui);
     }
     AnalyticsApi::SetSink(nullptr);
     return stats;

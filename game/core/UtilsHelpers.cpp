@@ -12,10 +12,9 @@ using namespace engine;
 namespace game {
 
 namespace {
-// The running engine's generator, so headless runs repeat; the shared one outside a run.
+// The running engine's generator, so headless runs repeat.
 Random& CurrentRandom() {
-    Engine* e = Engine::Current();
-    return e ? e->random() : Random::Shared();
+    return Engine::Get().random();
 }
 
 const RectTransform& RequireRect(const Transform& t) {

@@ -52,7 +52,7 @@ void Hammer::DefaultHit() {
     // The swing may have reached the bottom since the last physics step: what the trigger
     // meets where the hammer is now is struck before a miss is judged, so a frame that ends
     // between steps never reports a miss ahead of the hit.
-    if (PhysicsModule* physics = PhysicsModule::Of(Engine::Get()))
+    if (PhysicsModule* physics = Engine::Get().Find<PhysicsModule>())
         physics->CheckTriggersNow(gameObject());
     if (!_isHitted)
         OnHammerMissedHitEvent.Raise();

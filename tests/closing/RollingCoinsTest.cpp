@@ -38,8 +38,8 @@ namespace {
 constexpr Vec3 kCameraOffset{0, 3, -6};
 
 struct RollingCoinsTest : ::testing::Test {
-    PhysicsModule physics;
     World w;
+    PhysicsModule& physics = w.engine.Add<PhysicsModule>();
     LevelManager* level = nullptr;
     LevelProgress* progress = nullptr;
     FinalPigCoinsAnimation* pig = nullptr;
@@ -56,7 +56,6 @@ struct RollingCoinsTest : ::testing::Test {
     double endedAt = -1;
 
     explicit RollingCoinsTest(std::vector<std::pair<float, int>> platforms = {{0, 2}, {-100, 7}}) {
-        w.engine.AddModule(&physics);
         GameObject* coin = w.engine.templates().CreateObject("Coin");
         coin->transform().SetPosition({0, 0.5f, 0});  // relative to the create point
         auto* body = coin->AddComponent<Rigidbody>();
@@ -118,10 +117,7 @@ struct RollingCoinsTest : ::testing::Test {
         });
         w.Tick();
     }
-    ~RollingCoinsTest() override {
-        Time::SetScale(1);
-        w.engine.RemoveModule(&physics);
-    }
+    ~RollingCoinsTest() override { Time::SetScale(1); }
     std::vector<Rigidbody*> Bodies() const {
         std::vector<Rigidbody*> out;
         for (const Handle<Rigidbody>& h : creator->AllTransforms())

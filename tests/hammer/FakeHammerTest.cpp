@@ -28,11 +28,10 @@ public:
 // until a test moves them in.
 struct FakeHammerTest : ::testing::Test {
     World w;
-    PhysicsModule physics;
+    PhysicsModule& physics = w.engine.Add<PhysicsModule>();
     game::Hammer* hammer = nullptr;
 
     FakeHammerTest() {
-        w.engine.AddModule(&physics);
         w.Build([&] {
             hammer = w.Create("Hammer")->AddComponent<game::Hammer>();
             GameObject* decoy = w.Create("Decoy");
@@ -41,7 +40,6 @@ struct FakeHammerTest : ::testing::Test {
         });
         w.Tick();
     }
-    ~FakeHammerTest() override { w.engine.RemoveModule(&physics); }
 
     GameObject* Target(const char* name, GameObject* parent = nullptr) {
         GameObject* o = w.Create(name, parent);

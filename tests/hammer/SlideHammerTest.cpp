@@ -100,8 +100,7 @@ TEST_F(SlideHammerTest, HoldingDoesNotSwitchOffUntilRelease) {
 
 TEST(SlideHammerOnCanvas, DragThatBeginsOnTheElementIsReceivedThroughTheUi) {
     World w;
-    UiModule ui;
-    w.engine.AddModule(&ui);
+    w.engine.Add<UiModule>();
     SlideHammer* slide = nullptr;
     Image* scale = nullptr;
     w.Build([&] {
@@ -129,7 +128,6 @@ TEST(SlideHammerOnCanvas, DragThatBeginsOnTheElementIsReceivedThroughTheUi) {
     w.Tick();
     EXPECT_FALSE(slide->Enabled());
     EXPECT_FALSE(scale->gameObject().ActiveSelf());
-    w.engine.RemoveModule(&ui);
 }
 
 TEST(SlideHammerValidation, MaxDistanceMustBePositive) {

@@ -85,7 +85,6 @@ class StrikeFrameRate : public testing::TestWithParam<Case> {
 protected:
     void SetUp() override {
         game::RegisterSceneTypes(engine.Types());
-        engine.AddModule(&physics);
         data::InstallSceneLoader(engine, NAILRUSH_ASSETS);
         engine.ResetScene("Hammer", 0);
         std::vector<std::string> errors;
@@ -93,10 +92,7 @@ protected:
             << (errors.empty() ? "" : errors.front());
         ASSERT_NE(game::Hammer::main.Get(), nullptr);
     }
-    void TearDown() override {
-        engine.ResetScene("Empty", -1);
-        engine.RemoveModule(&physics);
-    }
+    void TearDown() override { engine.ResetScene("Empty", -1); }
 
     // The centre of the hammer's trigger volume at the bottom of the swing.
     Vec3 StrikeCenter() {
@@ -120,7 +116,7 @@ protected:
     }
 
     Engine engine;
-    PhysicsModule physics;
+    PhysicsModule& physics = engine.Add<PhysicsModule>();
 };
 
 TEST_P(StrikeFrameRate, TheNailUnderTheStrikePoseIsOneGoodHitAndNeverAMiss) {

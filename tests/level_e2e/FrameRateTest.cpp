@@ -81,7 +81,6 @@ protected:
         setenv("NAILRUSH_DATA_DIR", _dir.c_str(), 1);
         game::LevelProgress::SetCoins(0);
         game::RegisterSceneTypes(engine.Types());
-        engine.AddModule(&physics);
         engine.random().Seed(GetParam().seed);
         engine::data::InstallSceneLoader(engine, NAILRUSH_ASSETS);
         engine.SetSceneList({{"Level", "scenes/level.json"}});
@@ -89,13 +88,12 @@ protected:
     }
     void TearDown() override {
         engine.ResetScene("Empty", -1);
-        engine.RemoveModule(&physics);
         std::filesystem::remove_all(_dir);
     }
 
     std::filesystem::path _dir;
     engine::Engine engine;
-    engine::PhysicsModule physics;
+    engine::PhysicsModule& physics = engine.Add<engine::PhysicsModule>();
 };
 
 TEST_P(LevelAtFrameRate, TheBuiltInPlayerReachesTheEndPanelAndNoHitIsAlsoAMiss) {

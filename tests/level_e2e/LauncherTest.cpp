@@ -25,9 +25,8 @@ TEST_F(ShippedScene, TheLauncherArmTurnsOneStepPerCoinWithoutSpinning) {
         {"more coins than announced", 8, 4, 7},
         {"a single coin", 1, 1, 7},
     };
-    engine::GameObject* source =
-        engine::data::TemplateLibrary::Of(run.engine)
-            .Find(engine::data::TemplateLibrary::Key("templates/final_hit_point.json"));
+    engine::GameObject* source = run.engine.Get<engine::data::TemplateLibrary>().Find(
+        engine::data::TemplateLibrary::Key("templates/final_hit_point.json"));
     ASSERT_NE(source, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -102,7 +102,6 @@ protected:
         LevelProgress::SetCoins(0);
         game::AnalyticsApi::SetSink(sink);
         game::RegisterSceneTypes(engine.Types());
-        engine.AddModule(&physics);
         engine.random().Seed(kSeed);
         engine::data::InstallSceneLoader(engine, NAILRUSH_ASSETS);
         engine.SetSceneList({{"Level", "scenes/level.json"}});
@@ -110,7 +109,6 @@ protected:
     }
     void TearDown() override {
         engine.ResetScene("Empty", -1);
-        engine.RemoveModule(&physics);
         game::AnalyticsApi::SetSink(nullptr);
     }
 
@@ -140,7 +138,7 @@ protected:
         std::make_shared<engine::MemoryAnalyticsSink>();
     Recorder trace;
     engine::Engine engine;
-    engine::PhysicsModule physics;
+    engine::PhysicsModule& physics = engine.Add<engine::PhysicsModule>();
 };
 
 TEST_F(LevelPlay, AutoplayGoesFromFirstTapToEndPanelAndARestartKeepsTheCoins) {

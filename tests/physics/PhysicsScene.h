@@ -47,10 +47,7 @@ public:
 
 struct PhysicsScene {
     testing_support::World w;
-    engine::PhysicsModule physics;
-
-    PhysicsScene() { w.engine.AddModule(&physics); }
-    ~PhysicsScene() { w.engine.RemoveModule(&physics); }
+    engine::PhysicsModule& physics = w.engine.Add<engine::PhysicsModule>();
 
     void Step(int steps = 1) { w.TickWith(kStep, steps); }
     engine::Scene& scene() { return w.scene(); }

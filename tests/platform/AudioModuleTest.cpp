@@ -13,6 +13,8 @@
 #include <sstream>
 #include <vector>
 #include "engine/audio/Audio.h"
+#include "engine/audio/SoundPlays.h"
+#include "engine/core/Engine.h"
 
 namespace {
 
@@ -25,17 +27,46 @@ protected:
 };
 
 TEST_F(Audio, PlaysAreCountedWithoutAnyDevice) {
-    int before = engine::Audio::PlayCount();
-    engine::AudioModule silent(NAILRUSH_ASSETS, /*openDevice=*/false);
+    engine::Engine e;
+    auto& silent = e.Add<engine::AudioModule>(NAILRUSH_ASSETS, /*openDevice=*/false);
     engine::Audio::PlayClipAtPoint(kHit, {0, 0, 0}, 0.5f);
     engine::Audio::PlayClipAtPoint({"sounds/coin.wav"}, {1, 2, 3});
-    EXPECT_EQ(engine::Audio::PlayCount(), before + 2);
+    EXPECT_EQ(engine::Audio::PlayCount(), 2);
     EXPECT_EQ(engine::Audio::LastPlayed().path, "sounds/coin.wav");
+    EXPECT_EQ(engine::Audio::LastPosition(), (engine::Vec3{1, 2, 3}));
     EXPECT_EQ(silent.Device().Stats().playsRequested, 0u);
 }
 
+// Plays belong to the engine that was asked: a new engine starts from none, and plays made
+// once every engine is gone are dropped, not kept for whichever comes next.
+TEST_F(Audio, EachEngineCountsItsOwnPlays) {
+    {
+        engine::Engine first;
+        engine::Audio::PlayClipAtPoint(kHit, {0, 0, 0});
+        EXPECT_EQ(engine::Audio::PlayCount(), 1);
+    }
+    EXPECT_EQ(engine::Audio::PlayCount(), 0);
+    engine::Audio::PlayClipAtPoint(kHit, {0, 0, 0});
+    engine::Engine second;
+    EXPECT_EQ(engine::Audio::PlayCount(), 0);
+    EXPECT_TRUE(engine::Audio::LastPlayed().Empty());
+}
+
+// A module taken out of its engine is no longer the engine's output.
+TEST_F(Audio, ARemovedModuleHearsNothingMore) {
+    engine::Engine e;
+    auto& audio = e.Add<engine::AudioModule>(NAILRUSH_ASSETS, /*openDevice=*/false);
+    ASSERT_EQ(e.Get<engine::SoundPlays>().Output(), &audio);
+    e.Remove<engine::AudioModule>();
+    EXPECT_EQ(e.Find<engine::AudioModule>(), nullptr);
+    EXPECT_EQ(e.Get<engine::SoundPlays>().Output(), nullptr);
+    engine::Audio::PlayClipAtPoint(kHit, {0, 0, 0});
+    EXPECT_EQ(engine::Audio::PlayCount(), 1);
+}
+
 TEST_F(Audio, PlaysReachTheDeviceAndAClipLoadsOnce) {
-    engine::AudioModule audio(NAILRUSH_ASSETS);
+    engine::Engine e;
+    auto& audio = e.Add<engine::AudioModule>(NAILRUSH_ASSETS);
     if (!audio.Device().IsOpen())
         GTEST_SKIP() << "no audio device, not even the dummy driver";
     for (int i = 0; i < 3; ++i)
@@ -48,7 +79,8 @@ TEST_F(Audio, PlaysReachTheDeviceAndAClipLoadsOnce) {
 }
 
 TEST_F(Audio, AMissingClipWarnsOnceAndTheGameGoesOn) {
-    engine::AudioModule audio(NAILRUSH_ASSETS);
+    engine::Engine e;
+    auto& audio = e.Add<engine::AudioModule>(NAILRUSH_ASSETS);
     if (!audio.Device().IsOpen())
         GTEST_SKIP() << "no audio device, not even the dummy driver";
     engine::LogCapture log;
@@ -80,7 +112,8 @@ TEST_F(Audio, AClipIsReadOnlyFromARegularFileInsideTheAssets) {
     { std::ofstream(root / "sounds" / "huge.wav"); }
     fs::resize_file(root / "sounds" / "huge.wav", 64u << 20);  // sparse: no disk used
 
-    engine::AudioModule audio(root.string());
+    engine::Engine e;
+    auto& audio = e.Add<engine::AudioModule>(root.string());
     if (!audio.Device().IsOpen())
         GTEST_SKIP() << "no audio device, not even the dummy driver";
     struct Case {

@@ -59,7 +59,7 @@ protected:
     }
 
     testing_support::World w;
-    std::unique_ptr<engine::RenderModule> module;
+    engine::RenderModule* module = nullptr;
     engine::Camera* camera = nullptr;
     engine::Slider* slider = nullptr;
     engine::Toggle* toggle = nullptr;
@@ -68,8 +68,7 @@ protected:
     void SetUp() override {
         if (!window || !renderer)
             GTEST_SKIP() << "no GL ES 3 context: " << error;
-        module = std::make_unique<engine::RenderModule>(*window, *renderer);
-        w.engine.AddModule(module.get());
+        module = &w.engine.Add<engine::RenderModule>(*window, *renderer);
         w.engine.SetDrawing(true);
         w.Build([&] {
             BuildWorld();

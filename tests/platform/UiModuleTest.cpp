@@ -33,7 +33,7 @@ public:
 class UiEvents : public ::testing::Test {
 protected:
     testing_support::World w;
-    engine::UiModule ui;
+    engine::UiModule& ui = w.engine.Add<engine::UiModule>();
     engine::GameObject* canvas = nullptr;
     engine::Toggle* toggle = nullptr;
     engine::Button* button = nullptr;
@@ -43,7 +43,6 @@ protected:
     int clicks = 0;
 
     void SetUp() override {
-        w.engine.AddModule(&ui);
         w.Build([&] {
             canvas = MakeCanvas(w.scene());
             engine::GameObject* t = MakeElement(*canvas, "Toggle", {300, 300}, {100, 100});

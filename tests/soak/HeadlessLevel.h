@@ -38,21 +38,18 @@ class HeadlessLevel {
 public:
     explicit HeadlessLevel(uint64_t seed, float frameDt = 1.0f / 60.0f,
                            std::string assets = NAILRUSH_ASSETS)
-        : frameDt(frameDt), _audio(assets, false) {
+        : frameDt(frameDt) {
         game::RegisterSceneTypes(engine.Types());
         engine.random().Seed(seed);
-        engine.AddModule(&_ui);
-        engine.AddModule(&_physics);
-        engine.AddModule(&_audio);
+        engine.Add<engine::UiModule>();
+        engine.Add<engine::PhysicsModule>();
+        engine.Add<engine::AudioModule>(assets, false);
         engine::data::InstallSceneLoader(engine, assets);
         engine.SetSceneList({{"Level", kLevelPath}});
     }
     ~HeadlessLevel() {
         // The scene goes first, while the modules its objects use are still there.
         engine.ResetScene("Empty", -1);
-        engine.RemoveModule(&_audio);
-        engine.RemoveModule(&_physics);
-        engine.RemoveModule(&_ui);
     }
     HeadlessLevel(const HeadlessLevel&) = delete;
     HeadlessLevel& operator=(const HeadlessLevel&) = delete;
@@ -83,7 +80,7 @@ public:
     const LevelSignals& Signals() const { return _signals; }
 
     // For benchmarks that time the step or read the world.
-    engine::PhysicsModule& Physics() { return _physics; }
+    engine::PhysicsModule& Physics() { return engine.Get<engine::PhysicsModule>(); }
 
     engine::Engine engine;
     float frameDt;
@@ -96,9 +93,6 @@ private:
         }
     }
 
-    engine::UiModule _ui;
-    engine::PhysicsModule _physics;
-    engine::AudioModule _audio;
     LevelSignals _signals;
 };
 
