@@ -1,6 +1,8 @@
-// Presses on the shipped level's switches belong to the switches: they flip them without
-// starting the level, charging or swinging the hammer, or opening the force gauge.
+// Presses on the shipped level's switches and panel buttons belong to them: they flip the
+// switches and restart the level without starting it, charging or swinging the hammer, or
+// opening the force gauge.
 #include "engine/ui/Toggle.h"
+#include "game/level/LevelManager.h"
 #include "level_e2e/ShippedScene.h"
 
 namespace {
@@ -34,6 +36,44 @@ TEST_F(ShippedScene, TapsOnTheSwitchesNeitherStartTheLevelNorSwingTheHammer) {
     Tap({540, 700}, 10);
     EXPECT_EQ(events["OnGameStartedEvent"], 1);
     EXPECT_EQ(events["OnHammerDefaultHitEvent"], 1);
+}
+
+// A press on a panel's button belongs to the button: it restarts the level, and neither the
+// press nor its release swings the hammer of the level it leaves or starts the one it loads.
+TEST_F(ShippedScene, TapsOnAPanelButtonRestartWithoutStartingTheNewLevel) {
+    struct Case {
+        const char* panel;
+        const char* button;
+        void (game::LevelManager::*show)();
+    };
+    const Case cases[] = {
+        {"LosePanel", "LosePanelButton", &game::LevelManager::LooseLevel},
+        {"EndPanel", "EndPanelButton", &game::LevelManager::EndLevel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.panel);
+        Tap({540, 700}, 10);
+        const int started = events["OnGameStartedEvent"];
+        const int swings = events["OnHammerDefaultHitEvent"];
+        const int charges = events["OnHammerStartChargingEvent"];
+        ASSERT_GE(started, 1);
+        (game::LevelManager::main.Get()->*c.show)();
+        run.Tick();
+        ASSERT_NE(Find(c.panel), nullptr);
+        const int loads = run.engine.SceneLoadCount();
+        const engine::Vec2 at = CentreOf(c.button);
+        run.Tick({{engine::PointerEvent::Kind::Down, at}});
+        TickSeconds(0.3);
+        run.Tick({{engine::PointerEvent::Kind::Up, at}});
+        TickSeconds(1.0);
+        EXPECT_EQ(run.engine.SceneLoadCount(), loads + 1) << "the button restarted the level";
+        EXPECT_EQ(Find(c.panel), nullptr);
+        EXPECT_EQ(events["OnHammerStartChargingEvent"], charges);
+        EXPECT_EQ(events["OnHammerDefaultHitEvent"], swings);
+        EXPECT_EQ(events["OnGameStartedEvent"], started) << "the new level waits for its tap";
+        ASSERT_NE(game::LevelManager::main.Get(), nullptr);
+        EXPECT_FALSE(game::LevelManager::main->IsLevelStarted());
+    }
 }
 
 }  // namespace
