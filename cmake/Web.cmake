@@ -36,6 +36,8 @@ find_path(NAILRUSH_SDL_INCLUDE SDL.h PATHS ${NAILRUSH_WEB_PREFIX}/include/SDL2 N
 _nailrush_web_library(SDL2::SDL2 SDL2)
 set_property(TARGET SDL2::SDL2 PROPERTY INTERFACE_INCLUDE_DIRECTORIES ${NAILRUSH_SDL_INCLUDE})
 _nailrush_web_library(SDL2_mixer::SDL2_mixer SDL2_mixer)
+_nailrush_web_library(ZLIB::ZLIB z)
+set_property(TARGET ZLIB::ZLIB PROPERTY INTERFACE_INCLUDE_DIRECTORIES ${NAILRUSH_WEB_PREFIX}/include)
 set_property(TARGET SDL2_mixer::SDL2_mixer PROPERTY INTERFACE_LINK_LIBRARIES
              "${_lib_SDL2_mixer};SDL2::SDL2")
 set_property(TARGET SDL2_mixer::SDL2_mixer PROPERTY INTERFACE_INCLUDE_DIRECTORIES ${NAILRUSH_SDL_INCLUDE})
@@ -63,14 +65,15 @@ set_target_properties(PkgConfig::STB PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${
 # WebGL 2 is GL ES 3 in the browser; emscripten provides it at link time.
 add_library(PkgConfig::GLES INTERFACE IMPORTED GLOBAL)
 
-# The browser's own sources: app/web replaces app/main.cpp, engine/platform/web joins the platform.
-function(nailrush_web_sources app_sources)
+# The browser's program: engine/platform/web joins the platform, app/web's sources replace
+# app/main.cpp around the app library.
+function(nailrush_web_main target app_library)
   file(GLOB _platform CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/platform/web/*.cpp)
   target_sources(engine_platform PRIVATE ${_platform})
   file(GLOB _app CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/*.cpp)
-  set(_list ${${app_sources}})
-  list(REMOVE_ITEM _list ${CMAKE_SOURCE_DIR}/app/main.cpp)
-  set(${app_sources} ${_list} ${_app} PARENT_SCOPE)
+  add_executable(${target} ${_app})
+  target_link_libraries(${target} PRIVATE ${app_library})
+  nailrush_web_page(${target})
 endfunction()
 
 # The page: nailrush.js/.wasm/.data beside index.html, the service worker, manifest and icons.

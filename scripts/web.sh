@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The web build: installs what is missing (emscripten, chromium, dpkg-dev and a deb-src entry),
-# builds SDL2, SDL2_mixer and Bullet for WebAssembly from Debian's source packages once (cached
+# builds SDL2, SDL2_mixer, Bullet and zlib for WebAssembly from Debian's source packages once (cached
 # under ~/.cache/nailrush-web, keyed by source and emscripten versions), then builds the game
 # into build-web/.
 #   scripts/web.sh            build
@@ -58,8 +58,8 @@ install_missing
 
 # --- the dependency prefix: SDL2, SDL2_mixer (WAV only) and Bullet as static wasm libraries ---
 # Bump when the recipe below changes, so caches built by an older recipe are not reused.
-RECIPE=1
-SOURCES=(libsdl2 libsdl2-mixer bullet)
+RECIPE=2
+SOURCES=(libsdl2 libsdl2-mixer bullet zlib)
 CACHE_ROOT=${NAILRUSH_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/nailrush-web}
 jobs=$(nproc)
 [ "$jobs" -gt 6 ] && jobs=6
@@ -121,6 +121,16 @@ build_deps() {
     >"$work/bullet.log" 2>&1 || { tail -40 "$work/bullet.log"; exit 1; }
   cmake --build "$work/b-bullet" -j"$jobs" --target install >>"$work/bullet.log" 2>&1 ||
     { tail -40 "$work/bullet.log"; exit 1; }
+
+  # zlib: its C files into one static library (its own build also makes a shared one).
+  local zlib f
+  zlib=$(find "$work" -maxdepth 1 -type d -name 'zlib-*')
+  for f in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate \
+    inftrees trees uncompr zutil; do
+    emcc -O2 -c "$zlib/$f.c" -o "$work/z-$f.o" 2>>"$work/zlib.log" || { tail -40 "$work/zlib.log"; exit 1; }
+  done
+  emar rcs "$stage/lib/libz.a" "$work"/z-*.o
+  cp "$zlib/zlib.h" "$zlib/zconf.h" "$stage/include/"
 
   source_versions >"$stage/SOURCES"
   rm -rf "$prefix"

@@ -46,6 +46,7 @@ void Hammer::OnTriggerEnter(Component& otherCollider) {
     // was because the contact was never judged.
     hittable->ApplyHammerHit(_forcePercent);
     _isHitted = true;
+    _struckSinceRelease = true;
 }
 
 void Hammer::DefaultHit() {
@@ -54,7 +55,11 @@ void Hammer::DefaultHit() {
     // between steps never reports a miss ahead of the hit.
     if (PhysicsModule* physics = Engine::Get().Find<PhysicsModule>())
         physics->CheckTriggersNow(gameObject());
-    if (!_isHitted)
+    // A reset due after the end of the downswing can still run first when one long frame
+    // carries both: what this swing struck before it still counts. A reset that ran in an
+    // earlier frame (one set shorter than the downswing) has cleared the hit as it should.
+    const bool resetThisFrame = _resetFrame == Time::FrameCount();
+    if (!_isHitted && !(_struckSinceRelease && resetThisFrame))
         OnHammerMissedHitEvent.Raise();
 }
 
@@ -106,6 +111,7 @@ void Hammer::CalculateForces() {
 void Hammer::ControlMouseUp() {
     if (!Input::PointerUp())
         return;
+    _struckSinceRelease = false;
     OnHammerHitForceEvent.Raise(_forcePercent);
     OnHammerDefaultHitEvent.Raise();
     StartRoutine(IEResetCalculated());
@@ -117,6 +123,7 @@ Routine Hammer::IEResetCalculated() {
     OnHammerHitFullyEvent.Raise();
     _forcePercent = 0;
     _isHitted = false;
+    _resetFrame = Time::FrameCount();
 }
 
 }  // namespace game

@@ -2,6 +2,8 @@
 // Turns the primary pointer into strikes: holding charges a force from 0 to 1, lifting releases
 // it. The swing itself is HammerAnimator's; this component hands the force to whatever Hittable
 // its trigger volume meets and fans the hittables' verdicts out to the rest of the game.
+#include <cstdint>
+
 #include "engine/core/Core.h"
 #include "game/core/Signal.h"
 
@@ -71,6 +73,8 @@ private:
     bool _canControl = false;
     float _forcePercent = 0;
     bool _isHitted = false;
+    bool _struckSinceRelease = false;  // a Hittable was met since the last release
+    int64_t _resetFrame = -1;          // the frame in which a reset routine last fired
 };
 
 }  // namespace game

@@ -72,12 +72,13 @@ struct Case {
     float frame;
     int phase;  // eighths of a physics step between the start of the run and the frame grid
     bool nail;
+    float lift = 0;  // the nail stands this much higher: the head meets it before the bottom
 };
 
 std::string Name(const testing::TestParamInfo<Case>& info) {
     std::ostringstream s;
     s << static_cast<int>(1 / info.param.frame + 0.5f) << "fps_phase" << info.param.phase
-      << (info.param.nail ? "_nail" : "_nothing");
+      << (info.param.nail ? "_nail" : "_nothing") << (info.param.lift > 0 ? "_raised" : "");
     return s.str();
 }
 
@@ -128,7 +129,7 @@ TEST_P(StrikeFrameRate, TheNailUnderTheStrikePoseIsOneGoodHitAndNeverAMiss) {
         ASSERT_NE(nail, nullptr);
         // Standing on the track (y = 0) where the head comes down.
         Vec3 at = StrikeCenter();
-        engine.scene().Instantiate(*nail, Vec3(at.x, 0, at.z), Quat::Identity(), nullptr);
+        engine.scene().Instantiate(*nail, Vec3(at.x, c.lift, at.z), Quat::Identity(), nullptr);
     }
     engine.Tick(engine.time().fixedDelta * c.phase / 8.0f);
     Frames(c.frame, 0.1f);
@@ -146,10 +147,17 @@ TEST_P(StrikeFrameRate, TheNailUnderTheStrikePoseIsOneGoodHitAndNeverAMiss) {
 
 std::vector<Case> Cases() {
     std::vector<Case> cases;
-    for (float frame : {1 / 30.0f, 1 / 50.0f, 1 / 60.0f, 1 / 120.0f})
+    // 1/21 s: one long frame (a jittered 30 fps one) carries both the end of the downswing and
+    // the reset of the force.
+    for (float frame : {1 / 21.0f, 1 / 30.0f, 1 / 50.0f, 1 / 60.0f, 1 / 120.0f})
         for (int phase = 0; phase < 8; ++phase)
             for (bool nail : {true, false})
                 cases.push_back({frame, phase, nail});
+    // A nail met during the downswing, at frame lengths whose last downswing frame also
+    // carries the reset of the force.
+    for (float frame : {1 / 21.0f, 1 / 30.0f})
+        for (int phase = 0; phase < 8; ++phase)
+            cases.push_back({frame, phase, true, 0.3f});
     return cases;
 }
 

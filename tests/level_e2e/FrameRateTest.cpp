@@ -13,6 +13,7 @@
 #include "engine/core/Core.h"
 #include "engine/data/SceneFiles.h"
 #include "engine/physics/PhysicsModule.h"
+#include "engine/platform/UiModule.h"
 #include "game/GameTypes.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/core/EventTrace.h"
@@ -93,6 +94,8 @@ protected:
 
     std::filesystem::path _dir;
     engine::Engine engine;
+    // As the game runs: a press on a switch stays the switch's.
+    engine::UiModule& ui = engine.Add<engine::UiModule>();
     engine::PhysicsModule& physics = engine.Add<engine::PhysicsModule>();
 };
 
@@ -124,6 +127,7 @@ std::vector<Case> Cases() {
         {"120fps", 1 / 120.0f, 0},
         {"60fps_jitter", 1 / 60.0f, 0.008f},
         {"40fps_jitter", 1 / 40.0f, 0.015f},
+        {"30fps_jitter", 1 / 30.0f, 0.015f},
     };
     std::vector<Case> cases;
     for (const Rate& rate : rates)
