@@ -56,7 +56,7 @@ install_missing() {
 
 install_missing
 
-# --- the dependency prefix: SDL2, SDL2_mixer (WAV only) and Bullet as static wasm libraries ---
+# --- the dependency prefix: SDL2, SDL2_mixer (WAV only), Bullet and zlib as static wasm libraries ---
 # Bump when the recipe below changes, so caches built by an older recipe are not reused.
 RECIPE=2
 SOURCES=(libsdl2 libsdl2-mixer bullet zlib)
@@ -84,7 +84,7 @@ build_deps() {
   WORK=$(mktemp -d)
   trap 'rm -rf "$WORK"' EXIT
   local work=$WORK
-  echo "web: building SDL2, SDL2_mixer and Bullet for WebAssembly into $prefix (once)"
+  echo "web: building SDL2, SDL2_mixer, Bullet and zlib for WebAssembly into $prefix (once)"
   (cd "$work" && apt-get source --download-only -qq "${SOURCES[@]}" >/dev/null)
   local dsc
   for dsc in "$work"/*.dsc; do
@@ -127,7 +127,7 @@ build_deps() {
   zlib=$(find "$work" -maxdepth 1 -type d -name 'zlib-*')
   for f in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate \
     inftrees trees uncompr zutil; do
-    emcc -O2 -c "$zlib/$f.c" -o "$work/z-$f.o" 2>>"$work/zlib.log" || { tail -40 "$work/zlib.log"; exit 1; }
+    emcc -O2 -DHAVE_UNISTD_H -DHAVE_STDARG_H -c "$zlib/$f.c" -o "$work/z-$f.o" 2>>"$work/zlib.log" || { tail -40 "$work/zlib.log"; exit 1; }
   done
   emar rcs "$stage/lib/libz.a" "$work"/z-*.o
   cp "$zlib/zlib.h" "$zlib/zconf.h" "$stage/include/"

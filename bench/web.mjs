@@ -1,0 +1,116 @@
+// The web build's figures: download size (gzip of what the page fetches), time to the first
+// drawn frame in headless Chromium, and the frame logic of a whole unattended level without
+// drawing, in the browser and natively. Usage: bench/web.sh (builds both first).
+// Environment: NAILRUSH_WEB_DIR (build-web/), NAILRUSH_NATIVE (a Release desktop binary).
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { gzipSync } from 'node:zlib';
+
+import { PHONE, launchBrowser, openPage, waitForGame } from '../tests/web/browser.mjs';
+import { startServer } from '../tests/web/server.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, '..');
+const webDir = process.env.NAILRUSH_WEB_DIR || path.join(root, 'build-web');
+const native = process.env.NAILRUSH_NATIVE || path.join(root, 'build-release/nailrush');
+const RUNS = Number(process.env.RUNS || 5);
+const LEVEL = { seed: 7, dt: '0.0166667', seconds: 46 };
+
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+const kb = (bytes) => (bytes / 1024).toFixed(0) + ' KB';
+
+function downloadSize() {
+  let raw = 0, gz = 0;
+  const rows = [];
+  for (const name of ['nailrush.wasm', 'nailrush.js', 'nailrush.data']) {
+    const body = readFileSync(path.join(webDir, name));
+    const packed = gzipSync(body, { level: 9 }).length;
+    raw += body.length;
+    gz += packed;
+    rows.push(`${name} ${kb(body.length)} -> ${kb(packed)}`);
+  }
+  return { raw, gz, rows };
+}
+
+// Milliseconds from the start of navigation to the first frame the game drew, each load in a
+// fresh context (nothing cached, no service worker yet).
+async function firstFrames(browser, server) {
+  const times = [];
+  for (let i = 0; i < RUNS; ++i) {
+    const { context, page, log } = await openPage(browser, PHONE);
+    try {
+      await page.goto(server.url, { waitUntil: 'load' });
+      await waitForGame(page, log);
+      times.push(await page.evaluate(() => window.nailrushFirstFrameMs));
+    } finally {
+      await context.close();
+    }
+  }
+  return times;
+}
+
+// The page's own timing of the level's frames (logic only, as fast as they go).
+async function webLogic(browser, server) {
+  const runs = [];
+  const query = `?headless&autoplay&seed=${LEVEL.seed}&frame-dt=${LEVEL.dt}&seconds=${LEVEL.seconds}`;
+  for (let i = 0; i < RUNS; ++i) {
+    const { context, page, log } = await openPage(browser, PHONE);
+    try {
+      await page.goto(server.url + query, { waitUntil: 'load' });
+      await waitForGame(page, log, 'window.nailrushHeadless !== undefined', 120000);
+      runs.push(await page.evaluate(() => window.nailrushHeadless));
+    } finally {
+      await context.close();
+    }
+  }
+  return runs;
+}
+
+// The same run natively: the whole process, less a process that stops at once (start-up and
+// loading), so what is left is the frames.
+function nativeLogic() {
+  const dir = mkdtempSync(path.join(os.tmpdir(), 'nailrush-bench-'));
+  const env = { ...process.env, NAILRUSH_DATA_DIR: path.join(dir, 'data'), NAILRUSH_CONFIG_DIR: path.join(dir, 'config'), SDL_AUDIODRIVER: 'dummy' };
+  const run = (seconds) => {
+    const started = process.hrtime.bigint();
+    execFileSync(native, ['--headless', '--autoplay', '--seed', String(LEVEL.seed), '--frame-dt', LEVEL.dt,
+      '--seconds', String(seconds)], { env, stdio: 'ignore' });
+    return Number(process.hrtime.bigint() - started) / 1e6;
+  };
+  try {
+    const whole = [], start = [];
+    for (let i = 0; i < RUNS; ++i) {
+      whole.push(run(LEVEL.seconds));
+      start.push(run(0));
+    }
+    return { whole, start };
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+const size = downloadSize();
+const browser = await launchBrowser();
+const server = await startServer(webDir);
+let first, web;
+try {
+  first = await firstFrames(browser, server);
+  web = await webLogic(browser, server);
+} finally {
+  await server.close();
+  await browser.close();
+}
+const nat = nativeLogic();
+
+const webMs = median(web.map((r) => r.ms));
+const nativeMs = median(nat.whole) - median(nat.start);
+const frames = web[0].frames;
+const lines = [
+  `download: ${kb(size.raw)} raw, ${kb(size.gz)} gzip (${size.rows.join(', ')}); goal < 2048 KB gzip: ${size.gz < 2 * 1024 * 1024 ? 'met' : 'NOT met'}`,
+  `first frame after navigation start: median ${median(first).toFixed(0)} ms, worst ${Math.max(...first).toFixed(0)} ms of ${RUNS}; goal < 1000 ms: ${Math.max(...first) < 1000 ? 'met' : 'NOT met'}`,
+  `frame logic, whole level (${frames} frames at ${LEVEL.dt} s, seed ${LEVEL.seed}): browser median ${webMs.toFixed(1)} ms (${(webMs * 1000 / frames).toFixed(1)} us a frame), native ${nativeMs.toFixed(1)} ms (process ${median(nat.whole).toFixed(1)} ms less start-up ${median(nat.start).toFixed(1)} ms); ratio ${(webMs / nativeMs).toFixed(2)}x; goal <= 2x: ${webMs <= 2 * nativeMs ? 'met' : 'NOT met'}`,
+];
+for (const line of lines) console.log(line);
