@@ -146,9 +146,9 @@ bool App::OpenObservers() {
     std::string error;
     if (!_options.input.empty()) {
         std::string text;
-        engine::InputScript script;
+        app::InputScript script;
         if (!engine::ReadWholeFile(_options.input, text, error, kMaxInputBytes) ||
-            !engine::ParseInputScript(text, script, error)) {
+            !app::ParseInputScript(text, script, error)) {
             engine::Log::Error(_options.input + ": " + error);
             return false;
         }
@@ -168,7 +168,7 @@ bool App::OpenObservers() {
         if (!realTime)
             fixedDt = _options.frameDt;
         const std::string header =
-            engine::FormatScriptHeader(_seed, fixedDt, realTime ? 0.0f : _options.frameJitter);
+            app::FormatScriptHeader(_seed, fixedDt, realTime ? 0.0f : _options.frameJitter);
         if (!_recorder.Open(_options.record, header, error)) {
             engine::Log::Error("--record: " + error);
             return false;
@@ -196,7 +196,7 @@ bool App::OpenObservers() {
 // again on the command line are fine, other ones would silently play another game. A recording
 // with a frame delta and no jitter line was made without jitter; one from before recordings
 // carried their timing has neither and plays at what the command line says.
-bool App::TakeRecordedTiming(const engine::InputScript& script) {
+bool App::TakeRecordedTiming(const app::InputScript& script) {
     const std::string& file = _options.input;
     std::string error;
     std::optional<float> dt, jitter;

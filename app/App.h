@@ -15,7 +15,7 @@
 #include "app/TraceWriter.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/AudioModule.h"
-#include "engine/platform/InputScript.h"
+#include "app/InputScript.h"
 #include "engine/platform/RenderModule.h"
 #include "engine/platform/UiModule.h"
 #include "engine/render/Renderer.h"
@@ -39,7 +39,7 @@ private:
     bool CheckAssets() const;
     bool OpenDisplay();
     bool OpenObservers();
-    bool TakeRecordedTiming(const engine::InputScript& script);
+    bool TakeRecordedTiming(const app::InputScript& script);
     bool RunsInRealTime() const;
     bool ObserversFailed();
     bool StatsWritten(bool last);
@@ -58,7 +58,7 @@ private:
     engine::LineFile _traceFile;
     std::unique_ptr<TraceWriter> _trace;
     RunStats _stats;
-    std::optional<engine::InputScriptPlayer> _script;
+    std::optional<app::InputScriptPlayer> _script;
     InputRecorder _recorder;
     std::unique_ptr<Autoplay> _autoplay;
     std::unique_ptr<PlayByPlay> _playByPlay;  // after the trace: hands events on to it

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "engine/platform/InputScript.h"
+#include "app/InputScript.h"
 
 namespace app {
 
@@ -22,7 +22,7 @@ std::string Seconds(double s) {
 
 // Seconds of run time: a number from 0 to kMaxRunSeconds.
 bool ParseRunTime(std::string_view s, double& out) {
-    return engine::ParseFiniteNumber(s, out) && out >= 0 && out <= kMaxRunSeconds;
+    return app::ParseFiniteNumber(s, out) && out >= 0 && out <= kMaxRunSeconds;
 }
 
 bool ParseScreenshot(std::string_view s, Screenshot& out) {
@@ -53,7 +53,7 @@ bool TakeValue(AppOptions& o, std::string_view name, std::string_view value, std
         o.seconds = number;
     } else if (name == "--frame-dt" || name == "--frame-jitter") {
         const bool dt = name == "--frame-dt";
-        if (!engine::ParseFiniteNumber(value, number))
+        if (!app::ParseFiniteNumber(value, number))
             return error = option + " wants a number of seconds" + Got(value), false;
         if (dt ? !CheckFrameDt(number, option, o.frameDt, error)
                : !CheckFrameJitter(number, option, o.frameJitter, error))
@@ -61,7 +61,7 @@ bool TakeValue(AppOptions& o, std::string_view name, std::string_view value, std
         (dt ? o.frameDtGiven : o.frameJitterGiven) = true;
     } else if (name == "--seed") {
         uint64_t seed = 0;
-        if (!engine::ParseSeed(value, seed))
+        if (!app::ParseSeed(value, seed))
             return error =
                        "--seed wants a whole number from 0 to 18446744073709551615" + Got(value),
                    false;

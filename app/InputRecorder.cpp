@@ -1,6 +1,6 @@
 #include "app/InputRecorder.h"
 
-#include "engine/platform/InputScript.h"
+#include "app/InputScript.h"
 
 namespace app {
 
@@ -11,7 +11,7 @@ bool InputRecorder::Open(const std::string& path, const std::string& header, std
 bool InputRecorder::Record(double runTime, const engine::PointerEvent& event, std::string& error) {
     if (!_file.IsOpen())
         return true;
-    return _file.Write(engine::FormatInputLine({runTime, event}) + "\n", error);
+    return _file.Write(app::FormatInputLine({runTime, event}) + "\n", error);
 }
 
 }  // namespace app

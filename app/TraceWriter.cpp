@@ -1,12 +1,12 @@
 #include "app/TraceWriter.h"
 
 #include "engine/core/Engine.h"
-#include "engine/platform/TraceFormat.h"
+#include "app/TraceFormat.h"
 
 namespace app {
 
 namespace {
-engine::TraceStamp StampOf(engine::Engine& e) {
+app::TraceStamp StampOf(engine::Engine& e) {
     return {e.time().frame, e.time().scaledTime, e.time().realTime};
 }
 }  // namespace
@@ -29,11 +29,11 @@ TraceWriter::~TraceWriter() {
 
 void TraceWriter::OnEvent(const char* owner, const char* name,
                           const std::vector<std::string>& args) {
-    Write(engine::TraceEventLine(StampOf(_engine), owner, name, args));
+    Write(app::TraceEventLine(StampOf(_engine), owner, name, args));
 }
 
 void TraceWriter::OnLog(engine::LogLevel level, const std::string& text) {
-    Write(engine::TraceLogLine(StampOf(_engine), level, text));
+    Write(app::TraceLogLine(StampOf(_engine), level, text));
 }
 
 void TraceWriter::Write(const std::string& line) {

@@ -24,6 +24,7 @@ private:
     static inline EventTrace* _active = nullptr;
 };
 
+// A string as a JSON string, quotes included; the one quoting the trace's lines use.
 std::string TraceJsonString(const std::string& s);
 
 // Arguments as JSON: numbers and booleans as they are, objects by their name.

@@ -1,8 +1,8 @@
 // The command line of nailrush: every numeric option is range-checked on the value the run
 // uses (a float frame delta of 1e-300 is 0 and would never end a run), and the frame clock
 // varies unattended frames deterministically from the seed.
-#include "app/AppOptions.cpp"
-#include "app/FrameClock.cpp"
+#include "app/AppOptions.h"
+#include "app/FrameClock.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/platform/InputScript.h"
+#include "app/InputScript.h"
 #include "support/TestFiles.h"
 
 namespace {
@@ -156,9 +156,9 @@ TEST_F(RunTest, AFullDiskEndsTheRunAndLeavesWholeLines) {
         EXPECT_GT(text.size(), c.limit / 2) << "filled up to the limit before failing";
         EXPECT_EQ(text.back(), '\n');
         if (std::string(c.option) == "--record") {
-            engine::InputScript script;
+            app::InputScript script;
             std::string error;
-            EXPECT_TRUE(engine::ParseInputScript(text, script, error)) << error;
+            EXPECT_TRUE(app::ParseInputScript(text, script, error)) << error;
         } else {
             for (size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
                 EXPECT_EQ(text[end - 1], '}') << text.substr(at, end - at);
@@ -223,9 +223,9 @@ TEST_F(RunTest, ARecordingSurvivesTheRunBeingKilled) {
     EXPECT_GE(ActionLines(text), 12u);
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(text.back(), '\n');
-    engine::InputScript script;
+    app::InputScript script;
     std::string error;
-    EXPECT_TRUE(engine::ParseInputScript(text, script, error)) << error;
+    EXPECT_TRUE(app::ParseInputScript(text, script, error)) << error;
     EXPECT_EQ(script.seed, 1u);
 }
 

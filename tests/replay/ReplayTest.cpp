@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/platform/InputScript.h"
-#include "engine/platform/TraceFormat.h"
+#include "app/InputScript.h"
+#include "app/TraceFormat.h"
 #include "engine/storage/UserDirs.h"
 #include "game/core/EventTrace.h"
 #include "game/level/LevelProgress.h"
@@ -34,7 +34,7 @@ public:
         _previous = Active();
         SetActive(this);
         _sink = engine::Log::AddSink([this](engine::LogLevel level, const std::string& text) {
-            lines.push_back(engine::TraceLogLine(Stamp(), level, text));
+            lines.push_back(app::TraceLogLine(Stamp(), level, text));
         });
     }
     ~TraceLines() override {
@@ -43,12 +43,12 @@ public:
     }
     void OnEvent(const char* owner, const char* name,
                  const std::vector<std::string>& args) override {
-        lines.push_back(engine::TraceEventLine(Stamp(), owner, name, args));
+        lines.push_back(app::TraceEventLine(Stamp(), owner, name, args));
     }
     std::vector<std::string> lines;
 
 private:
-    engine::TraceStamp Stamp() const {
+    app::TraceStamp Stamp() const {
         return {_engine.time().frame, _engine.time().scaledTime, _engine.time().realTime};
     }
     engine::Engine& _engine;
@@ -91,7 +91,7 @@ std::vector<std::string> PlayAndRecord(std::string& script) {
     while (run.RunTime() < kRunSeconds) {
         const std::vector<engine::PointerEvent> events = RandomInput(rng, down);
         for (const engine::PointerEvent& e : events)
-            script += engine::FormatInputLine({run.RunTime(), e}) + "\n";
+            script += app::FormatInputLine({run.RunTime(), e}) + "\n";
         run.Tick(events);
     }
     return trace.lines;
@@ -99,15 +99,15 @@ std::vector<std::string> PlayAndRecord(std::string& script) {
 
 // Plays a script into a fresh engine, as `nailrush --headless --input FILE` does.
 std::vector<std::string> Replay(const std::string& text) {
-    engine::InputScript script;
+    app::InputScript script;
     std::string error;
-    EXPECT_TRUE(engine::ParseInputScript(text, script, error)) << error;
+    EXPECT_TRUE(app::ParseInputScript(text, script, error)) << error;
     EXPECT_EQ(script.seed, kSeed);
     game::LevelProgress::SetCoins(0);
     HeadlessLevel run(script.seed.value_or(1));
     TraceLines trace(run.engine);
     EXPECT_TRUE(run.Load());
-    engine::InputScriptPlayer player(std::move(script.actions));
+    app::InputScriptPlayer player(std::move(script.actions));
     while (run.RunTime() < kRunSeconds)
         run.Tick(player.Due(run.RunTime()));
     EXPECT_TRUE(player.Finished());

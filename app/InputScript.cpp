@@ -1,11 +1,11 @@
-#include "engine/platform/InputScript.h"
+#include "app/InputScript.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
 
-namespace engine {
+namespace app {
 
 namespace {
 
@@ -53,13 +53,13 @@ std::string ReadHeaderComment(std::string_view comment, InputScript& out) {
     return {};
 }
 
-bool KindOf(const std::string& word, PointerEvent::Kind& kind) {
+bool KindOf(const std::string& word, engine::PointerEvent::Kind& kind) {
     if (word == "down")
-        kind = PointerEvent::Kind::Down;
+        kind = engine::PointerEvent::Kind::Down;
     else if (word == "move")
-        kind = PointerEvent::Kind::Move;
+        kind = engine::PointerEvent::Kind::Move;
     else if (word == "up")
-        kind = PointerEvent::Kind::Up;
+        kind = engine::PointerEvent::Kind::Up;
     else
         return false;
     return true;
@@ -126,8 +126,8 @@ bool ParseInputScript(std::string_view text, InputScript& out, std::string& erro
 }
 
 std::string FormatInputLine(const ScriptedPointer& action) {
-    const char* kind = action.event.kind == PointerEvent::Kind::Down   ? "down"
-                       : action.event.kind == PointerEvent::Kind::Move ? "move"
+    const char* kind = action.event.kind == engine::PointerEvent::Kind::Down   ? "down"
+                       : action.event.kind == engine::PointerEvent::Kind::Move ? "move"
                                                                        : "up";
     double t = std::floor(action.time * 1e6) / 1e6;
     char buf[96];
@@ -167,12 +167,12 @@ bool ParseFiniteNumber(std::string_view text, double& value) {
 InputScriptPlayer::InputScriptPlayer(std::vector<ScriptedPointer> actions)
     : _actions(std::move(actions)) {}
 
-std::vector<PointerEvent> InputScriptPlayer::Due(double runTime) {
-    std::vector<PointerEvent> due;
+std::vector<engine::PointerEvent> InputScriptPlayer::Due(double runTime) {
+    std::vector<engine::PointerEvent> due;
     // File order wins: an action never overtakes an earlier line, even one with a later time.
     while (_next < _actions.size() && _actions[_next].time <= runTime + kTimeSlack)
         due.push_back(_actions[_next++].event);
     return due;
 }
 
-}  // namespace engine
+}  // namespace app

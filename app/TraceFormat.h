@@ -8,7 +8,7 @@
 
 #include "engine/core/Log.h"
 
-namespace engine {
+namespace app {
 
 struct TraceStamp {
     int64_t frame = 0;
@@ -16,10 +16,9 @@ struct TraceStamp {
     double real = 0;  // real seconds since start-up
 };
 
-std::string TraceJsonQuote(const std::string& s);
 // args are JSON values already.
 std::string TraceEventLine(const TraceStamp& at, const std::string& owner, const std::string& name,
                            const std::vector<std::string>& args);
-std::string TraceLogLine(const TraceStamp& at, LogLevel level, const std::string& text);
+std::string TraceLogLine(const TraceStamp& at, engine::LogLevel level, const std::string& text);
 
-}  // namespace engine
+}  // namespace app

@@ -1,6 +1,4 @@
-// The trace writer belongs to the nailrush program, not to a library, so its one source file is
-// compiled into this test.
-#include "app/TraceWriter.cpp"
+#include "app/TraceWriter.h"
 
 #include <gtest/gtest.h>
 

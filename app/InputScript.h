@@ -14,11 +14,11 @@
 
 #include "engine/core/Input.h"
 
-namespace engine {
+namespace app {
 
 struct ScriptedPointer {
     double time = 0;
-    PointerEvent event;
+    engine::PointerEvent event;
 };
 
 struct InputScript {
@@ -47,7 +47,7 @@ class InputScriptPlayer {
 public:
     explicit InputScriptPlayer(std::vector<ScriptedPointer> actions);
     // The actions due at this run time, in order; each is handed out once.
-    std::vector<PointerEvent> Due(double runTime);
+    std::vector<engine::PointerEvent> Due(double runTime);
     bool Finished() const { return _next >= _actions.size(); }
 
 private:
@@ -55,4 +55,4 @@ private:
     size_t _next = 0;
 };
 
-}  // namespace engine
+}  // namespace app

@@ -1,10 +1,10 @@
-#include "engine/platform/InputScript.h"
+#include "app/InputScript.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using engine::InputScript;
+using app::InputScript;
 using engine::PointerEvent;
 using Kind = engine::PointerEvent::Kind;
 
@@ -18,7 +18,7 @@ TEST(InputScript, ParsesActionsCommentsAndTheSeed) {
         "1 up 600.5 1000";
     InputScript script;
     std::string error;
-    ASSERT_TRUE(engine::ParseInputScript(text, script, error)) << error;
+    ASSERT_TRUE(app::ParseInputScript(text, script, error)) << error;
     ASSERT_EQ(script.actions.size(), 3u);
     EXPECT_EQ(script.seed, 42u);
     const Kind kinds[] = {Kind::Down, Kind::Move, Kind::Up};
@@ -51,16 +51,16 @@ TEST(InputScript, HeaderLinesAreCheckedAndReadBackExactly) {
     for (const Bad& c : bad) {
         InputScript script;
         std::string error;
-        EXPECT_FALSE(engine::ParseInputScript(c.text, script, error)) << c.text;
+        EXPECT_FALSE(app::ParseInputScript(c.text, script, error)) << c.text;
         EXPECT_NE(error.find(c.fragment), std::string::npos) << c.text << " -> " << error;
     }
 
     const float dt = 1.0f / 60, jitter = 0.004f;
     InputScript script;
     std::string error;
-    const std::string text = engine::FormatScriptHeader(UINT64_MAX, dt, jitter) +
+    const std::string text = app::FormatScriptHeader(UINT64_MAX, dt, jitter) +
                              "# seeded by hand, a free comment\n0 down 1 1 # seed 5\n";
-    ASSERT_TRUE(engine::ParseInputScript(text, script, error)) << error;
+    ASSERT_TRUE(app::ParseInputScript(text, script, error)) << error;
     EXPECT_EQ(script.seed, UINT64_MAX);
     ASSERT_TRUE(script.frameDt && script.frameJitter);
     EXPECT_EQ(static_cast<float>(*script.frameDt), dt);
@@ -68,13 +68,13 @@ TEST(InputScript, HeaderLinesAreCheckedAndReadBackExactly) {
     EXPECT_EQ(script.actions.size(), 1u);
 
     // A run in real time has no fixed delta to write, and no jitter means no jitter line.
-    EXPECT_EQ(engine::FormatScriptHeader(3, std::nullopt, 0), "# seed 3\n");
+    EXPECT_EQ(app::FormatScriptHeader(3, std::nullopt, 0), "# seed 3\n");
 }
 
 TEST(InputScript, ASeedCommentCountsOnlyBeforeTheFirstAction) {
     InputScript script;
     std::string error;
-    ASSERT_TRUE(engine::ParseInputScript("0 down 1 1\n# seed 7\n", script, error));
+    ASSERT_TRUE(app::ParseInputScript("0 down 1 1\n# seed 7\n", script, error));
     EXPECT_FALSE(script.seed.has_value());
 }
 
@@ -96,14 +96,14 @@ TEST(InputScript, RejectsBadLinesNamingTheLine) {
     for (const Case& c : cases) {
         InputScript script;
         std::string error;
-        EXPECT_FALSE(engine::ParseInputScript(c.text, script, error)) << c.text;
+        EXPECT_FALSE(app::ParseInputScript(c.text, script, error)) << c.text;
         EXPECT_NE(error.find(c.fragment), std::string::npos) << c.text << " -> " << error;
     }
 }
 
 // Actions are handed out in the first frame at or after their time, in file order.
 TEST(InputScript, PlayerHandsOutEachActionInItsFrame) {
-    engine::InputScriptPlayer player({{0.0, {Kind::Down, {1, 1}}},
+    app::InputScriptPlayer player({{0.0, {Kind::Down, {1, 1}}},
                                       {0.05, {Kind::Move, {2, 2}}},
                                       {0.05, {Kind::Up, {3, 3}}},
                                       {0.1, {Kind::Down, {4, 4}}}});
@@ -128,12 +128,12 @@ TEST(InputScript, RecordedLinesReplayInTheFrameTheyWereRecordedIn) {
     for (int frame = 0; frame < 500; ++frame, t += 1.0f / 60) {
         frameTimes.push_back(t);
         if (frame % 7 == 3)
-            text += engine::FormatInputLine({t, {Kind::Move, {frame * 1.25f, 960.125f}}}) + "\n";
+            text += app::FormatInputLine({t, {Kind::Move, {frame * 1.25f, 960.125f}}}) + "\n";
     }
     InputScript script;
     std::string error;
-    ASSERT_TRUE(engine::ParseInputScript(text, script, error)) << error;
-    engine::InputScriptPlayer player(script.actions);
+    ASSERT_TRUE(app::ParseInputScript(text, script, error)) << error;
+    app::InputScriptPlayer player(script.actions);
     for (size_t frame = 0; frame < frameTimes.size(); ++frame) {
         auto due = player.Due(frameTimes[frame]);
         if (frame % 7 == 3) {
