@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -23,15 +24,27 @@ namespace {
 using headless_level::HeadlessLevel;
 using Clock = std::chrono::steady_clock;
 
-// Times the module's draw of each frame.
+// This thread's CPU time: on a busy machine the wall clock also counts the time the thread
+// waited for a core.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return 1e3 * double(t.tv_sec) + 1e-6 * double(t.tv_nsec);
+}
+
+// Times the module's draw of each frame, by the wall clock and by the thread's CPU time.
 struct TimedDraw : engine::EngineModule {
     engine::RenderModule& render;
     std::vector<double>& ms;
-    TimedDraw(engine::RenderModule& r, std::vector<double>& times) : render(r), ms(times) {}
+    std::vector<double>& cpuMs;
+    TimedDraw(engine::RenderModule& r, std::vector<double>& times, std::vector<double>& cpuTimes)
+        : render(r), ms(times), cpuMs(cpuTimes) {}
     void OnDraw(engine::Engine& engine) override {
         glFinish();  // what the previous frame left queued is not this frame's cost
         const auto start = Clock::now();
+        const double cpuStart = ThreadCpuMs();
         render.OnDraw(engine);
+        cpuMs.push_back(ThreadCpuMs() - cpuStart);
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
 };
@@ -57,12 +70,12 @@ void BM_DrawnLevelFrame(benchmark::State& state) {
         return;
     }
     engine::RenderModule render(*window, *renderer);
-    std::vector<double> drawMs;
+    std::vector<double> drawMs, drawCpuMs;
     int most = 0, partOneMost = 0, partThreeMost = 0;
     bool ended = false;
     {
         HeadlessLevel run(1);
-        run.engine.Add<TimedDraw>(render, drawMs);
+        run.engine.Add<TimedDraw>(render, drawMs, drawCpuMs);
         run.engine.SetDrawing(true);
         run.Load();
         game::AutoPlayer player(1);
@@ -85,6 +98,7 @@ void BM_DrawnLevelFrame(benchmark::State& state) {
     state.counters["max_draw_calls_part_three"] = partThreeMost;
     state.counters["level_ended"] = ended;
     state.counters["draw_cpu_median_ms"] = Median(drawMs);
+    state.counters["draw_thread_cpu_median_ms"] = Median(drawCpuMs);
     state.counters["draw_cpu_worst_ms"] =
         drawMs.empty() ? 0 : *std::max_element(drawMs.begin(), drawMs.end());
     state.SetLabel("goal: <= 50 draw calls");

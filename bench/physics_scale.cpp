@@ -318,13 +318,14 @@ public:
     }
 };
 
-// 3,000 track pieces on 30 carriers moving every step, 3,000 coins resting on tiles elsewhere.
+// 3,000 track pieces on 30 carriers moving every step, 3,000 coins resting on tiles elsewhere;
+// with sweep and prune (0) and with the tree (1).
 void BM_StepTrackPattern(benchmark::State& state) {
     World world;
     {
         Scene& scene = world.engine.ResetScene("Track");
         Scene::AwakeBatch batch(scene);
-        Settings(scene, false);
+        Settings(scene, state.range(0) == 1);
         for (int c = 0; c < 30; ++c) {
             GameObject* carrier = scene.CreateObject("Carrier");
             carrier->transform().SetPosition({2.0f * float(c), 5, -30});
@@ -346,7 +347,7 @@ void BM_StepTrackPattern(benchmark::State& state) {
         world.engine.Tick(kStep);  // exactly one fixed step
     state.counters["bodies"] = double(world.physics.World().Count());
 }
-BENCHMARK(BM_StepTrackPattern)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StepTrackPattern)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

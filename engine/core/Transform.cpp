@@ -130,6 +130,15 @@ Transform* Transform::Find(const std::string& name) const {
     return nullptr;
 }
 
+void Transform::SetAsFirstSibling() {
+    if (!_parent)
+        return;
+    auto& s = _parent->_children;
+    auto it = std::find(s.begin(), s.end(), this);
+    if (it != s.end())
+        std::rotate(s.begin(), it, std::next(it));
+}
+
 int Transform::SiblingIndex() const {
     if (!_parent)
         return 0;

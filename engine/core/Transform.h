@@ -71,6 +71,8 @@ public:
     Transform* Find(const std::string& name) const;
     bool IsChildOf(const Transform& ancestor) const;
     int SiblingIndex() const;
+    // First among its siblings: drawn before them on a canvas, so beneath them.
+    void SetAsFirstSibling();
 
 protected:
     Vec3 _localPosition;

@@ -248,6 +248,12 @@ void PhysicsModule::WriteBack() {
         // Read back rather than kept as given: a parent's placement rounds the values.
         entry.writtenPosition = t.Position();
         entry.writtenRotation = t.Rotation();
+        // The body is where its transform now is: the next push has nothing to do for it,
+        // unless a trigger part rides along and must follow.
+        if (!entry.trigger.id) {
+            entry.pushedVersion = t.WorldVersion();
+            entry.pushed = true;
+        }
     }
 }
 

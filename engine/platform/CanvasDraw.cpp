@@ -63,9 +63,28 @@ void DrawText(const Text& text, const RectTransform& rt, render::Renderer& rende
         x = r.x;
     else if (align == render::TextAlign::Right)
         x = r.x + r.width;
-    float size = text.fontSize * std::abs(rt.LossyScale().y);
-    renderer.DrawText2D(text.text, {x, r.Center().y}, size, text.color.Glm(), align,
-                        text.bold ? render::FontFace::Bold : render::FontFace::Regular);
+    const float scale = std::abs(rt.LossyScale().y);
+    const float size = text.fontSize * scale;
+    const render::FontFace face = text.bold ? render::FontFace::Bold : render::FontFace::Regular;
+    const glm::vec2 at{x, r.Center().y};
+    const float width = text.outlineWidth * scale;
+    if (width > 0 && text.outlineColor.a > 0) {
+        // Eight copies around the letters make the ring; a few draws for a handful of texts.
+        glm::vec4 ring = text.outlineColor.Glm();
+        ring.a *= text.color.a * text.color.a;  // eight copies overlap: fade them faster
+        constexpr float kDiagonal = 0.7071f;
+        const glm::vec2 offsets[] = {{1, 0},
+                                     {-1, 0},
+                                     {0, 1},
+                                     {0, -1},
+                                     {kDiagonal, kDiagonal},
+                                     {-kDiagonal, kDiagonal},
+                                     {kDiagonal, -kDiagonal},
+                                     {-kDiagonal, -kDiagonal}};
+        for (const glm::vec2& o : offsets)
+            renderer.DrawText2D(text.text, at + o * width, size, ring, align, face);
+    }
+    renderer.DrawText2D(text.text, at, size, text.color.Glm(), align, face);
 }
 
 }  // namespace

@@ -13,6 +13,10 @@ public:
     float fontSize = 48;               // pixels, above 0 and at most 2000 (the screen's height)
     std::string alignment = "center";  // left, center, right
     bool bold = false;
+    // A ring of this colour around every letter keeps the text readable over any background;
+    // it fades with the text (its alpha is multiplied by the text's).
+    Rgba outlineColor = Rgba::Clear();
+    float outlineWidth = 0;  // pixels at scale 1
 
     void Describe(FieldVisitor& v) override {
         Graphic::Describe(v);
@@ -20,6 +24,8 @@ public:
         v("fontSize", fontSize);
         v("alignment", alignment);
         v("bold", bold);
+        v("outlineColor", outlineColor);
+        v("outlineWidth", outlineWidth);
     }
     void Validate(Validation& check) const override;
 };

@@ -112,6 +112,8 @@ void ComboVisual::ShowScoreText(Hittable* hittable, const std::string& start) {
     Text* text = PlaceText(hittable->transform());
     if (!text)
         return;
+    // Beneath every text already up: the word that names this strike stays readable over it.
+    text->transform().SetAsFirstSibling();
     text->color = Rgba::White();
     // A negative score keeps its own sign after the prefix: "+-5" is what the game shows.
     text->text = start + std::to_string(hittable->Score());

@@ -124,6 +124,19 @@ TEST_F(ComboVisualTest, TwoQuickGoodHitsShowOneWordAndTwoScoreTexts) {
     EXPECT_FALSE(combo->CanShow());
 }
 
+// The canvas draws siblings in order, the last on top: score texts, which come after their
+// word, go beneath every text up, so no word is ever covered by a score.
+TEST_F(ComboVisualTest, ScoreTextsAreDrawnBeneathTheWord) {
+    GoodHit(MakeTarget(25, {1, 0, 0}));
+    w.Tick();
+    GoodHit(MakeTarget(10, {-1, 0, 0}));
+    ASSERT_EQ(parent->ChildCount(), 3);
+    const Text* top = parent->GetChild(2)->gameObject().GetComponent<Text>();
+    ASSERT_NE(top, nullptr);
+    EXPECT_FALSE(IsScore(top)) << "on top: " << top->text;
+    EXPECT_EQ(parent->GetChild(0)->gameObject().GetComponent<Text>()->text, "+10");
+}
+
 TEST_F(ComboVisualTest, WordGateOpensWhenTheWordHasFaded) {
     Target* a = MakeTarget(5);
     GoodHit(a);
