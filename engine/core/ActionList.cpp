@@ -27,6 +27,7 @@ Component* Resolve(const ActionCall& call) {
 // Scene data can make actions run operations that run actions again (a button whose click
 // clicks itself, two toggles switching each other): without a bound that recursion ends only
 // when the stack does. Past this depth the whole chain of actions stops, reported once.
+// The depth is the main thread's call stack's, not an engine's, so it is counted process-wide.
 constexpr int kMaxActionNesting = 16;
 int nesting = 0;
 bool cutShort = false;  // the chain now running went too deep: every call in it is skipped

@@ -24,39 +24,34 @@ std::unique_ptr<Component> ComponentRegistry::Create(const std::string& name) co
     return t->create();
 }
 
-const std::function<void(Component&)>* ComponentRegistry::FindOp(const Component& c,
-                                                                 const std::string& op) const {
+template <class Ops>
+const typename Ops::mapped_type* ComponentRegistry::FindIn(Ops ComponentType::*ops,
+                                                           const Component& c,
+                                                           const std::string& op) const {
     // The component's own type first, then any registered base type it belongs to.
     if (const ComponentType* own = Find(c.TypeName())) {
-        auto it = own->ops.find(op);
-        if (it != own->ops.end())
+        auto it = (own->*ops).find(op);
+        if (it != (own->*ops).end())
             return &it->second;
     }
     for (auto& [name, type] : _types) {
         if (!type.accepts || !type.accepts(&c))
             continue;
-        auto it = type.ops.find(op);
-        if (it != type.ops.end())
+        auto it = (type.*ops).find(op);
+        if (it != (type.*ops).end())
             return &it->second;
     }
     return nullptr;
 }
 
+const std::function<void(Component&)>* ComponentRegistry::FindOp(const Component& c,
+                                                                 const std::string& op) const {
+    return FindIn(&ComponentType::ops, c, op);
+}
+
 const std::function<void(Component&, bool)>* ComponentRegistry::FindBoolOp(
     const Component& c, const std::string& op) const {
-    if (const ComponentType* own = Find(c.TypeName())) {
-        auto it = own->boolOps.find(op);
-        if (it != own->boolOps.end())
-            return &it->second;
-    }
-    for (auto& [name, type] : _types) {
-        if (!type.accepts || !type.accepts(&c))
-            continue;
-        auto it = type.boolOps.find(op);
-        if (it != type.boolOps.end())
-            return &it->second;
-    }
-    return nullptr;
+    return FindIn(&ComponentType::boolOps, c, op);
 }
 
 }  // namespace engine

@@ -67,6 +67,9 @@ public:
 
 private:
     ComponentType& Add(const std::string& name);
+    template <class Ops>
+    const typename Ops::mapped_type* FindIn(Ops ComponentType::*ops, const Component& c,
+                                            const std::string& op) const;
 
     std::map<std::string, ComponentType> _types;
 };

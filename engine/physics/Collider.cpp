@@ -23,21 +23,18 @@ constexpr float kMaxSize = 10000;
 }  // namespace
 
 void Collider::OnEnable() {
-    if (PhysicsModule* physics = engine().Find<PhysicsModule>())
-        physics->Refresh(gameObject());
+    RefreshPhysicsOf(gameObject());
 }
 
 void Collider::OnDisable() {
-    if (PhysicsModule* physics = engine().Find<PhysicsModule>())
-        physics->Refresh(gameObject());
+    RefreshPhysicsOf(gameObject());
 }
 
 void Collider::OnDestroy() {
     // Still in the world here only when the scene is torn down without switching it off.
     if (!_body)
         return;
-    if (PhysicsModule* physics = engine().Find<PhysicsModule>())
-        physics->Leave(gameObject());
+    LeavePhysics(gameObject());
 }
 
 void BoxCollider::Validate(Validation& check) const {

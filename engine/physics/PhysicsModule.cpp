@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -300,6 +301,23 @@ void PhysicsModule::Deliver(const std::vector<physics::TriggerEnter>& list) {
         _delivering = false;
         _retired.reset();
     }
+}
+
+namespace {
+PhysicsModule* PhysicsOf(GameObject& object) {
+    Engine* engine = object.scene().GetEngine();
+    return engine ? engine->Find<PhysicsModule>() : nullptr;
+}
+}  // namespace
+
+void RefreshPhysicsOf(GameObject& object) {
+    if (PhysicsModule* physics = PhysicsOf(object))
+        physics->Refresh(object);
+}
+
+void LeavePhysics(GameObject& object) {
+    if (PhysicsModule* physics = PhysicsOf(object))
+        physics->Leave(object);
 }
 
 }  // namespace engine

@@ -85,4 +85,9 @@ private:
     std::unordered_map<const GameObject*, size_t> _index;
 };
 
+// What a collider or rigid body does as it switches on or off, or goes: the same as
+// Refresh / Leave on the module of the object's engine, and nothing in an engine without physics.
+void RefreshPhysicsOf(GameObject& object);
+void LeavePhysics(GameObject& object);
+
 }  // namespace engine

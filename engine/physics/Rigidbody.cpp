@@ -12,23 +12,20 @@ void Rigidbody::Validate(Validation& check) const {
 }
 
 void Rigidbody::OnEnable() {
-    if (PhysicsModule* physics = engine().Find<PhysicsModule>())
-        physics->Refresh(gameObject());
+    RefreshPhysicsOf(gameObject());
 }
 
 void Rigidbody::OnDisable() {
     _targetPosition.reset();
     _targetRotation.reset();
-    if (PhysicsModule* physics = engine().Find<PhysicsModule>())
-        physics->Refresh(gameObject());
+    RefreshPhysicsOf(gameObject());
 }
 
 void Rigidbody::OnDestroy() {
     // Still registered here only when the scene is torn down without switching it off.
     if (!_registered)
         return;
-    if (PhysicsModule* physics = engine().Find<PhysicsModule>())
-        physics->Leave(gameObject());
+    LeavePhysics(gameObject());
 }
 
 int Rigidbody::EffectiveLayer() const {
