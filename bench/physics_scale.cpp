@@ -104,6 +104,13 @@ void Settle(World& world) {
     world.physics.World().AttachPending();
 }
 
+// Loading and restarting run over the same sizes (doubling, to show the growth), each timed by
+// hand around the part that counts.
+void SceneSizes(benchmark::internal::Benchmark* b) {
+    b->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000);
+    b->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
 // Loading: N bodies into an empty scene, until they are all in the world.
 void BM_LoadBodies(benchmark::State& state) {
     const int bodies = int(state.range(0));
@@ -124,13 +131,7 @@ void BM_LoadBodies(benchmark::State& state) {
     state.counters["bodies"] = double(check.physics.World().Count());
     state.counters["errors"] = errors.errors;
 }
-BENCHMARK(BM_LoadBodies)
-    ->Arg(2500)
-    ->Arg(5000)
-    ->Arg(10000)
-    ->Arg(20000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadBodies)->Apply(SceneSizes);
 
 // Restarting: the scene of N bodies torn down and the same built again.
 void BM_RestartBodies(benchmark::State& state) {
@@ -151,13 +152,7 @@ void BM_RestartBodies(benchmark::State& state) {
     state.counters["bodies"] = double(world.physics.World().Count());
     state.counters["errors"] = errors.errors;
 }
-BENCHMARK(BM_RestartBodies)
-    ->Arg(2500)
-    ->Arg(5000)
-    ->Arg(10000)
-    ->Arg(20000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RestartBodies)->Apply(SceneSizes);
 
 // 1,000 coins rolling along a floor of 20 lanes; flung again every 100 steps so they keep
 // rolling instead of falling asleep.

@@ -27,21 +27,28 @@ render::Primitive PrimitiveOf(const std::string& name) {
     return render::Primitive::Box;
 }
 
+// The scene's per-type lists also hold destroyed and inactive components; walking them directly
+// spares a copy of each list every frame.
+bool Drawn(const Component& c) {
+    return !c.IsDestroyed() && c.gameObject().ActiveInHierarchy() && c.Enabled();
+}
+
 void DrawMeshes(const Scene& scene, render::Renderer& renderer) {
-    for (const MeshRenderer* m : scene.FindAllOfType<MeshRenderer>()) {
-        if (!m->Enabled())
+    for (const Component* c : scene.OfType<MeshRenderer>()) {
+        if (!Drawn(*c))
             continue;
+        const auto* m = static_cast<const MeshRenderer*>(c);
         renderer.DrawPrimitive(PrimitiveOf(m->primitive), m->transform().LocalToWorld(),
-                               m->material.GetColor("_Color").Glm(),
-                               m->material.GetColor("_EmissionColor").Glm());
+                               m->material.color().Glm(), m->material.EmissionColor().Glm());
     }
 }
 
 // Each particle is a small cube that fades and shrinks a little as it ages.
 void DrawParticles(const Scene& scene, render::Renderer& renderer) {
-    for (const ParticleSystem* ps : scene.FindAllOfType<ParticleSystem>()) {
-        if (!ps->Enabled())
+    for (const Component* c : scene.OfType<ParticleSystem>()) {
+        if (!Drawn(*c))
             continue;
+        const auto* ps = static_cast<const ParticleSystem*>(c);
         for (const ParticleSystem::Particle& p : ps->Particles()) {
             float life = ps->lifetime > 0 ? Mathf::Clamp01(p.age / ps->lifetime) : 1;
             glm::vec4 color = ps->color.Glm();
@@ -55,8 +62,9 @@ void DrawParticles(const Scene& scene, render::Renderer& renderer) {
 }
 
 void DrawTexts(const Scene& scene, render::Renderer& renderer) {
-    for (const TextMesh* t : scene.FindAllOfType<TextMesh>()) {
-        if (!t->Enabled() || t->text.empty())
+    for (const Component* c : scene.OfType<TextMesh>()) {
+        const auto* t = static_cast<const TextMesh*>(c);
+        if (!Drawn(*c) || t->text.empty())
             continue;
         renderer.DrawText3D(t->text, t->transform().LocalToWorld(), t->color.Glm(),
                             t->characterSize, AlignOf(t->alignment));
