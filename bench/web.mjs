@@ -92,25 +92,42 @@ function nativeLogic() {
   }
 }
 
+// V8 first runs wasm from its baseline compiler and optimises a function only once it has run
+// hot for a while; the whole level's logic takes less time than that, so the default figure is
+// mostly baseline code. A phone playing the level in real time (46 s) runs optimised code after
+// its first second, which the second browser compiles up front, before the page starts timing.
+const OPTIMISED = ['--js-flags=--no-liftoff --no-wasm-lazy-compilation'];
+
 const size = downloadSize();
-const browser = await launchBrowser();
 const server = await startServer(webDir);
-let first, web;
+let first, web, warm;
 try {
-  first = await firstFrames(browser, server);
-  web = await webLogic(browser, server);
+  const browser = await launchBrowser();
+  try {
+    first = await firstFrames(browser, server);
+    web = await webLogic(browser, server);
+  } finally {
+    await browser.close();
+  }
+  const optimised = await launchBrowser(OPTIMISED);
+  try {
+    warm = await webLogic(optimised, server);
+  } finally {
+    await optimised.close();
+  }
 } finally {
   await server.close();
-  await browser.close();
 }
 const nat = nativeLogic();
 
 const webMs = median(web.map((r) => r.ms));
+const warmMs = median(warm.map((r) => r.ms));
 const nativeMs = median(nat.whole) - median(nat.start);
 const frames = web[0].frames;
 const lines = [
   `download: ${kb(size.raw)} raw, ${kb(size.gz)} gzip (${size.rows.join(', ')}); goal < 2048 KB gzip: ${size.gz < 2 * 1024 * 1024 ? 'met' : 'NOT met'}`,
   `first frame after navigation start: median ${median(first).toFixed(0)} ms, worst ${Math.max(...first).toFixed(0)} ms of ${RUNS}; goal < 1000 ms: ${Math.max(...first) < 1000 ? 'met' : 'NOT met'}`,
   `frame logic, whole level (${frames} frames at ${LEVEL.dt} s, seed ${LEVEL.seed}): browser median ${webMs.toFixed(1)} ms (${(webMs * 1000 / frames).toFixed(1)} us a frame), native ${nativeMs.toFixed(1)} ms (process ${median(nat.whole).toFixed(1)} ms less start-up ${median(nat.start).toFixed(1)} ms); ratio ${(webMs / nativeMs).toFixed(2)}x; goal <= 2x: ${webMs <= 2 * nativeMs ? 'met' : 'NOT met'}`,
+  `frame logic, optimised wasm compiled before the run: browser median ${warmMs.toFixed(1)} ms (${(warmMs * 1000 / frames).toFixed(1)} us a frame), runs ${warm.map((r) => r.ms.toFixed(0)).join(' ')} ms; ratio ${(warmMs / nativeMs).toFixed(2)}x; goal <= 2x: ${warmMs <= 2 * nativeMs ? 'met' : 'NOT met'}`,
 ];
 for (const line of lines) console.log(line);

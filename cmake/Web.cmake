@@ -18,9 +18,11 @@ include_directories(SYSTEM ${NAILRUSH_WEB_HEADERS})
 # Only those: clang 14 also turns ordinary calls in tail position into tail calls, even when
 # they pass a struct by value through a copy in the caller's frame, which the tail call frees
 # (a colour argument then reads whatever lands there next).
-add_compile_options(-fexceptions -mtail-call -fno-optimize-sibling-calls
+# Exceptions use WebAssembly's own exception handling: emscripten's JavaScript ones send
+# every call that may throw through a JavaScript trampoline. Each browser with tail calls has them.
+add_compile_options(-fwasm-exceptions -mtail-call -fno-optimize-sibling-calls
                     -Wno-deprecated-experimental-coroutine)
-add_link_options(-fexceptions -mtail-call)
+add_link_options(-fwasm-exceptions -mtail-call)
 
 function(_nailrush_web_library target)
   set(_paths "")

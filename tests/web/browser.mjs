@@ -11,12 +11,12 @@ export const CHROMIUM = process.env.NAILRUSH_CHROMIUM || '/usr/bin/chromium';
 // A phone held upright: 412 x 915 CSS pixels at twice the density, with touch.
 export const PHONE = { width: 412, height: 915, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 
-export async function launchBrowser() {
+export async function launchBrowser(extraArgs = []) {
   const profile = mkdtempSync(path.join(os.tmpdir(), 'nailrush-chromium-'));
   const args = [
     '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--no-first-run', '--no-default-browser-check',
+    '--no-first-run', '--no-default-browser-check', ...extraArgs,
   ];
   // Chromium refuses to sandbox itself as root.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
