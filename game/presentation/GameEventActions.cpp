@@ -15,20 +15,18 @@ void GameEventActions::Describe(FieldVisitor& v) {
 }
 
 void GameEventActions::Start() {
-    if (LevelManager* level = LevelManager::main.Get())
+    if (LevelManager* level = LevelManager::main.Get()) {
         level->OnBouncedEvent.Add(this, &GameEventActions::OnBounced);
+        level->OnSecondPartEndedEvent.Add(this, &GameEventActions::OnSecondPartEnded);
+    }
     if (FinalPigCoinsAnimation* pig = FinalPigCoinsAnimation::main.Get())
         pig->OnCoinCollectedEvent.Add(this, &GameEventActions::OnPigCoinCollected);
 }
 
-// The launcher is built only when part two begins, so it is looked for until it is there.
-void GameEventActions::Update() {
-    if (_finalHitHooked)
-        return;
-    if (FinalHitMechanism* launcher = FinalHitMechanism::main.Get()) {
+// The launcher is laid out with part two, so it can be listened to only once part two is over.
+void GameEventActions::OnSecondPartEnded() {
+    if (FinalHitMechanism* launcher = FinalHitMechanism::main.Get())
         launcher->OnFinalHitEvent.Add(this, &GameEventActions::OnFinalHit);
-        _finalHitHooked = true;
-    }
 }
 
 void GameEventActions::OnBounced(float /*used*/) {

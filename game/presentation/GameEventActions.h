@@ -12,17 +12,16 @@ class GameEventActions : public engine::Component {
 public:
     void Describe(engine::FieldVisitor& v) override;
     void Start() override;
-    void Update() override;
 
 private:
     void OnBounced(float used);
+    void OnSecondPartEnded();
     void OnPigCoinCollected();
     void OnFinalHit(float percent);
 
     engine::ActionList _onBounced;
     engine::ActionList _onPigCoinCollected;
     engine::ActionList _onFinalHit;
-    bool _finalHitHooked = false;
 };
 
 }  // namespace game

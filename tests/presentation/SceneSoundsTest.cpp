@@ -121,11 +121,13 @@ TEST_F(ShippedLevelSounds, JumpsPigCoinsAndTheLaunchAreHeard) {
     EXPECT_EQ(Heard([&] { game::FinalPigCoinsAnimation::main->OnCoinCollectedEvent.Raise(); }),
               Clip("coin.wav"));
 
-    // The launcher comes with part two; the level hears its launch all the same.
+    // The launcher comes with part two and is there when part two ends; the level hears its
+    // launch all the same.
     std::vector<std::string> errors;
     ASSERT_TRUE(data::LoadFile(engine, engine.scene(), "templates/final_hit_point.json", errors))
         << (errors.empty() ? "" : errors.front());
     engine.Tick(1.0f / 60);
+    game::LevelManager::main->OnSecondPartEndedEvent.Raise();
     game::FinalHitMechanism* launcher = game::FinalHitMechanism::main.Get();
     ASSERT_NE(launcher, nullptr);
     EXPECT_EQ(Heard([&] {
