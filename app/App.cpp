@@ -15,6 +15,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/platform/Haptics.h"
+#include "engine/platform/ScreenFit.h"
 #include "engine/storage/FileIo.h"
 #include "game/GameTypes.h"
 #include "game/level/GameSettings.h"
@@ -335,6 +336,8 @@ bool App::StatsWritten(bool last) {
 std::vector<engine::PointerEvent> App::GatherInput(double runTime, bool& quit) {
     std::vector<engine::PointerEvent> queue;
     if (_window) {
+        // Before the events: their positions are read on the screen as it is now.
+        engine::ScreenFit::Fit(_engine, _window->DrawableSize(), _window->WindowSize());
         engine::render::WindowEvents events = _window->PollEvents();
         quit = events.quitRequested;
         for (const auto& e : events.pointer)

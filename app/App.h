@@ -11,12 +11,12 @@
 #include "app/FrameClock.h"
 #include "app/HapticsObserver.h"
 #include "app/InputRecorder.h"
+#include "app/InputScript.h"
 #include "app/PlayByPlay.h"
 #include "app/RunStats.h"
 #include "app/TraceWriter.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/AudioModule.h"
-#include "app/InputScript.h"
 #include "engine/platform/RenderModule.h"
 #include "engine/platform/UiModule.h"
 #include "engine/render/Renderer.h"
@@ -40,6 +40,8 @@ public:
     bool Start();
     bool Step();
     int Finish();
+    // Whether this run draws (after Start): a run asked to draw that found no display does not.
+    bool Draws() const { return _renderer != nullptr; }
 
 private:
     bool Setup();

@@ -96,11 +96,19 @@ function(nailrush_web_page target)
     "SHELL:--preload-file ${_fonts}/DejaVuSans.ttf@${_fonts}/DejaVuSans.ttf"
     "SHELL:--preload-file ${_fonts}/DejaVuSans-Bold.ttf@${_fonts}/DejaVuSans-Bold.ttf")
   target_compile_definitions(${target} PRIVATE NAILRUSH_ASSETS="/assets")
+  # The assets are packed at link time: a changed scene file links the program again.
+  file(GLOB_RECURSE _assets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${_assets})
   set(_web ${CMAKE_SOURCE_DIR}/web)
-  add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${_web}/index.html ${_web}/shell.js ${_web}/sw.js
+  # After the program and the icons, on every build (a changed page file links nothing): the
+  # page's files, then the build stamp, the stamped service worker and the compressed copies
+  # (web/pack.mjs says what each is for; it redoes only what changed).
+  add_custom_target(nailrush-web-pack ALL
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${_web}/index.html ${_web}/shell.js
             ${_web}/manifest.webmanifest $<TARGET_FILE_DIR:${target}>
-    COMMENT "Copying the page's files")
+    COMMAND ${NAILRUSH_NODE} ${_web}/pack.mjs $<TARGET_FILE_DIR:${target}> ${_web}/sw.js
+    COMMENT "Copying, stamping and compressing the page")
+  add_dependencies(nailrush-web-pack ${target} nailrush-web-icons)
 endfunction()
 
 # The home-screen icons, drawn by the project's own tool, built for node and run at build time.

@@ -4,7 +4,8 @@
 # under ~/.cache/nailrush-web, keyed by source and emscripten versions), then builds the game
 # into build-web/.
 #   scripts/web.sh            build
-#   scripts/web.sh --serve    build, then serve build-web/ on http://127.0.0.1:8080/
+#   scripts/web.sh --serve    build, then serve build-web/ on http://127.0.0.1:8080/ (PORT=...;
+#                             compressed, with validators: web/serve.mjs)
 #   scripts/web.sh --test     build, then run the browser tests in headless Chromium
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -164,8 +165,7 @@ cmake --build build-web -j"$jobs"
 
 case "$mode" in
   serve)
-    echo "web: serving build-web/ on http://127.0.0.1:${PORT:-8080}/ (Ctrl-C stops)"
-    exec python3 -m http.server "${PORT:-8080}" --bind 127.0.0.1 --directory build-web
+    exec node web/serve.mjs build-web
     ;;
   test)
     exec tests/web/run.sh "${@:2}"

@@ -15,15 +15,44 @@
   const CONFIG_DIR = '/home/web_user/.config/nailrush';
   const INPUT_FILE = '/tmp/input.txt';
   const query = new URLSearchParams(location.search);
-  const status = document.getElementById('status');
   const canvas = document.getElementById('canvas');
+
+  // --- failures: whatever stops the game before or while it runs is said on the page ---
+
+  let lastError = '';
+  let failed = false;
+
+  function showFailure(title, detail) {
+    if (failed) return;
+    failed = true;
+    window.nailrushFailure = { title: title, detail: detail };
+    document.getElementById('loading').hidden = true;
+    document.getElementById('failure-title').textContent = title;
+    document.getElementById('failure-detail').textContent = detail;
+    document.getElementById('failure').hidden = false;
+    console.error('[error] page: ' + title + ': ' + detail);
+  }
+
+  document.getElementById('failure-reload').addEventListener('click', () => location.reload());
+
+  function hasWebGL2() {
+    try {
+      return !!document.createElement('canvas').getContext('webgl2');
+    } catch (e) {
+      return false;
+    }
+  }
+
+  // --- the game's arguments, console and files ---
+
+  const VALUED = { 'seed': '--seed', 'frame-dt': '--frame-dt', 'seconds': '--seconds' };
+  const FLAGS = ['autoplay', 'headless', 'trace', 'fast'];
 
   function gameArguments() {
     const args = [];
-    const valued = { 'seed': '--seed', 'frame-dt': '--frame-dt', 'seconds': '--seconds' };
     if (query.has('autoplay')) args.push('--autoplay');
     if (query.has('headless')) args.push('--headless');
-    for (const [name, option] of Object.entries(valued)) {
+    for (const [name, option] of Object.entries(VALUED)) {
       if (query.has(name)) args.push(option, query.get(name));
     }
     if (query.has('input')) args.push('--input', INPUT_FILE);
@@ -31,10 +60,23 @@
     return args;
   }
 
+  // Links to a game get other parameters attached on their way (campaign tags and the like):
+  // those are no reason to refuse to start, so they are only reported.
+  function reportUnknownOptions() {
+    for (const name of query.keys()) {
+      if (!FLAGS.includes(name) && !(name in VALUED) && name !== 'input')
+        console.warn('[warning] page: the option "' + name + '" is not one of the game\'s; it is ignored');
+    }
+  }
+
   // Writes to stderr carry their level ("[warning] ..."); only errors are console errors.
   function printErr(text) {
-    if (text.startsWith('[error]')) console.error(text);
-    else console.warn(text);
+    if (text.startsWith('[error]')) {
+      lastError = text.replace(/^\[error\] (nailrush: )?/, '');
+      console.error(text);
+    } else {
+      console.warn(text);
+    }
   }
 
   // One console.log per trace line, decoded as UTF-8 once the line is complete.
@@ -52,27 +94,13 @@
     };
   }
 
-  // Writes the IndexedDB copy of the configuration folder; a change while a write is under way
-  // gets a write of its own afterwards.
-  let syncing = false;
-  let again = false;
-  function persistStorage() {
-    if (syncing) { again = true; return; }
-    syncing = true;
-    FS.syncfs(false, (err) => {
-      syncing = false;
-      if (err) console.warn('[warning] cannot save the settings: ' + err);
-      window.nailrushSaves = (window.nailrushSaves || 0) + 1;
-      if (again) { again = false; persistStorage(); }
-    });
-  }
-
   function prepareFiles() {
     FS.mkdirTree(CONFIG_DIR);
     FS.mount(IDBFS, {}, CONFIG_DIR);
     Module.addRunDependency('idbfs');
     FS.syncfs(true, (err) => {
       if (err) console.warn('[warning] cannot load the settings: ' + err);
+      storeSync.remember();
       Module.removeRunDependency('idbfs');
     });
     FS.createDevice('/dev', 'trace', null, traceDevice());
@@ -86,23 +114,311 @@
     }
   }
 
+  // --- the stored files, shared by every tab of the game ---
+  // Each tab works on its own copy of the configuration folder. A tab's changes are merged
+  // into what IndexedDB holds at that moment, under a lock that every tab of this site takes
+  // for it, so a tab opened earlier never writes its old copy over a later tab's: only the keys
+  // this tab changed since it last read the store are taken from it, and the coin total adds
+  // what this tab earned (or spent) to the stored total.
+  const ADDED_KEYS = ['coins'];
+  const MERGED_FILES = ['settings.json', 'progress.json'];
+
+  const storeSync = (function () {
+    let known = {};  // file -> text this tab last read from or wrote to IndexedDB
+    let busy = false;
+    let again = false;
+
+    function readLocal(name) {
+      try {
+        return new TextDecoder().decode(FS.readFile(CONFIG_DIR + '/' + name));
+      } catch (e) {
+        return null;
+      }
+    }
+
+    function parseObject(text) {
+      if (text === null || text === undefined) return null;
+      try {
+        const value = JSON.parse(text);
+        return value && typeof value === 'object' && !Array.isArray(value) ? value : null;
+      } catch (e) {
+        return null;
+      }
+    }
+
+    // Three ways: what this tab started from, what it holds now, what the store holds now.
+    function mergeText(base, local, stored) {
+      const mine = parseObject(local);
+      const theirs = parseObject(stored);
+      // A damaged file on either side: this tab's copy (the game has said what it made of it).
+      if (!mine || !theirs || stored === local) return local;
+      const before = parseObject(base) || {};
+      const merged = Object.assign({}, theirs);
+      for (const [key, value] of Object.entries(mine)) {
+        if (JSON.stringify(value) === JSON.stringify(before[key])) continue;
+        if (ADDED_KEYS.includes(key) && Number.isInteger(value) && Number.isInteger(theirs[key]))
+          merged[key] = theirs[key] + value - (Number.isInteger(before[key]) ? before[key] : 0);
+        else
+          merged[key] = value;
+      }
+      return JSON.stringify(merged);
+    }
+
+    function request(idb) {
+      return new Promise((resolve, reject) => {
+        idb.onsuccess = () => resolve(idb.result);
+        idb.onerror = () => reject(idb.error);
+      });
+    }
+
+    function openDb() {
+      return new Promise((resolve, reject) => IDBFS.getDB(CONFIG_DIR, (err, db) => (err ? reject(err) : resolve(db))));
+    }
+
+    // Under the lock: the stored files are read, merged with this tab's, and the merged text is
+    // written to this tab's copy (with no frame in between, so no change of the game's is
+    // missed) and to IndexedDB, entry by entry as IDBFS keeps them. Only these files are
+    // written: a whole-folder sync would also delete what another tab stored and this tab has
+    // not seen.
+    async function commit() {
+      const db = await openDb();
+      const reading = db.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA');
+      const stored = await Promise.all(MERGED_FILES.map((name) => request(reading.get(CONFIG_DIR + '/' + name))));
+      const entries = {};
+      let changed = false;
+      MERGED_FILES.forEach((name, i) => {
+        const local = readLocal(name);
+        const storedText = stored[i] ? new TextDecoder().decode(stored[i].contents) : null;
+        const merged = local === null ? storedText : mergeText(known[name], local, storedText);
+        if (merged === null) return;
+        const path = CONFIG_DIR + '/' + name;
+        if (merged !== local) {
+          FS.writeFile(path, merged);
+          changed = true;
+        }
+        known[name] = merged;
+        if (merged !== storedText) {
+          const stat = FS.stat(path);
+          entries[path] = { timestamp: stat.mtime, mode: stat.mode, contents: new TextEncoder().encode(merged) };
+        }
+      });
+      // The game reads the merged files back (the coin total it shows, among them).
+      if (changed && Module._nailrush_StoresMerged) Module._nailrush_StoresMerged();
+      const writing = db.transaction(['FILE_DATA'], 'readwrite');
+      for (const [path, entry] of Object.entries(entries)) writing.objectStore('FILE_DATA').put(entry, path);
+      await new Promise((resolve, reject) => {
+        writing.oncomplete = resolve;
+        writing.onerror = () => reject(writing.error);
+        writing.onabort = () => reject(writing.error);
+      });
+    }
+
+    function withLock(task) {
+      if (navigator.locks) return navigator.locks.request('nailrush-store', task);
+      return task();  // no Web Locks: merged all the same, without a guard between tabs
+    }
+
+    return {
+      remember() {
+        for (const name of MERGED_FILES) known[name] = readLocal(name);
+      },
+      // Called by the game once its files changed; a change while a write is under way gets a
+      // write of its own afterwards.
+      persist: function persist() {
+        if (busy) { again = true; return; }
+        busy = true;
+        withLock(commit)
+          .catch((e) => console.warn('[warning] cannot save the settings: ' + e))
+          .finally(() => {
+            busy = false;
+            window.nailrushSaves = (window.nailrushSaves || 0) + 1;
+            if (again) { again = false; persist(); }
+          });
+      },
+    };
+  })();
+
+  // --- between levels: a new version is offered there, never in the middle of a level ---
+
+  const updates = (function () {
+    let registration = null;
+    let between = true;
+    let lastCheck = 0;
+    const banner = document.getElementById('update');
+
+    function waitingWorker() {
+      return registration && registration.waiting && navigator.serviceWorker.controller ? registration.waiting : null;
+    }
+
+    function show() {
+      banner.hidden = !(between && waitingWorker());
+      window.nailrushUpdateOffered = !banner.hidden;
+    }
+
+    // The state of the worker last installed, for whoever looks (a test, a curious player).
+    function follow(worker) {
+      if (!worker) return;
+      window.nailrushWorkerState = worker.state;
+      worker.addEventListener('statechange', () => {
+        window.nailrushWorkerState = worker.state;
+        show();
+      });
+    }
+
+    function watch(reg) {
+      registration = reg;
+      follow(reg.installing);
+      reg.addEventListener('updatefound', () => follow(reg.installing));
+      show();
+    }
+
+    document.getElementById('update-button').addEventListener('click', () => {
+      const worker = waitingWorker();
+      if (!worker || !between) return;
+      navigator.serviceWorker.addEventListener('controllerchange', () => location.reload());
+      worker.postMessage('skipWaiting');
+    });
+
+    return {
+      watch: watch,
+      // The game says when a level starts and when its end or lose panel shows.
+      setBetweenLevels(value) {
+        between = value;
+        window.nailrushBetweenLevels = value;
+        show();
+        // Between levels is also when a new version is looked for, at most once a minute.
+        if (value && registration && performance.now() - lastCheck > 60000) {
+          lastCheck = performance.now();
+          registration.update().catch(() => {});
+        }
+      },
+    };
+  })();
+
+  // --- loading: the program, its code and its data with one progress bar ---
+
+  const LOADED_FILES = ['nailrush.js', 'nailrush.wasm', 'nailrush.data'];
+
+  function showProgress(fraction) {
+    const percent = Math.floor(Math.min(1, fraction) * 100);
+    document.getElementById('loading-bar').style.width = percent + '%';
+    document.getElementById('loading-text').textContent = 'Loading ' + percent + '%';
+    window.nailrushLoadPercent = percent;
+  }
+
+  async function fetchBytes(name, counted) {
+    let response;
+    try {
+      response = await fetch(name);
+    } catch (e) {
+      throw new Error(name + ' could not be downloaded (' + e.message + ')');
+    }
+    if (!response.ok) throw new Error(name + ' could not be downloaded (' + response.status + ' ' + response.statusText + ')');
+    const reader = response.body.getReader();
+    const chunks = [];
+    let length = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      chunks.push(value);
+      length += value.length;
+      counted(value.length);
+    }
+    const bytes = new Uint8Array(length);
+    let at = 0;
+    for (const chunk of chunks) { bytes.set(chunk, at); at += chunk.length; }
+    return bytes;
+  }
+
+  // The sizes the bar counts against, from the build's list (the bytes of the files as the
+  // page sees them, whatever compression the transfer used).
+  async function expectedSizes() {
+    try {
+      const response = await fetch('build.json');
+      if (!response.ok) return {};
+      const build = await response.json();
+      window.nailrushBuild = build.stamp;
+      const sizes = {};
+      for (const file of build.files) sizes[file.name] = file.size;
+      return sizes;
+    } catch (e) {
+      return {};
+    }
+  }
+
+  async function loadGame() {
+    const sizes = await expectedSizes();
+    // A file missing from the list counts as 1 MB until its own length is known.
+    const total = LOADED_FILES.reduce((sum, name) => sum + (sizes[name] || 1 << 20), 0);
+    let received = 0;
+    showProgress(0);
+    const counted = (n) => { received += n; showProgress(received / total); };
+    const [code, wasm, data] = await Promise.all(LOADED_FILES.map((name) => fetchBytes(name, counted)));
+    Module.wasmBinary = wasm.buffer;
+    Module.getPreloadedPackage = () => data.buffer;
+    const script = document.createElement('script');
+    script.textContent = new TextDecoder().decode(code);
+    document.body.appendChild(script);
+  }
+
+  // --- the screen's shape: safe-area insets for the game, a request to turn a phone upright ---
+
+  const screenShape = (function () {
+    const probe = document.getElementById('safe-probe');
+    const rotate = document.getElementById('rotate');
+    // A phone or small tablet on its side: the portrait game would be a narrow strip with
+    // unreadable labels. A desktop window of any shape just gets bars.
+    const sideways = matchMedia('(orientation: landscape) and (max-height: 600px) and (pointer: coarse)');
+    let sent = '';
+
+    function update() {
+      rotate.hidden = !sideways.matches;
+      window.nailrushAskedToRotate = sideways.matches;
+      if (!Module._nailrush_SetSafeArea) return;
+      const style = getComputedStyle(probe);
+      const insets = ['paddingTop', 'paddingRight', 'paddingBottom', 'paddingLeft'].map((k) => parseFloat(style[k]) || 0);
+      if (insets.join() === sent) return;
+      sent = insets.join();
+      Module._nailrush_SetSafeArea(...insets);
+    }
+
+    sideways.addEventListener('change', update);
+    window.addEventListener('resize', update);
+    window.addEventListener('orientationchange', update);
+    return { update: update };
+  })();
+
+  // --- the game ---
+
   window.Module = {
     canvas: canvas,
     arguments: gameArguments(),
     fastFrames: query.has('fast'),
     preRun: [prepareFiles],
+    onRuntimeInitialized: () => screenShape.update(),
     print: (text) => console.log(text),
     printErr: printErr,
-    persistStorage: persistStorage,
-    setStatus: (text) => { status.textContent = text; },
+    persistStorage: () => storeSync.persist(),
+    setStatus: () => {},
     monitorRunDependencies: () => {},
     onFirstFrame: () => {
       window.nailrushFirstFrameMs = performance.now();
-      status.remove();
+      document.getElementById('loading').hidden = true;
     },
-    onGameStopped: (code) => { window.nailrushStopped = code; },
+    onGameStopped: (code) => {
+      window.nailrushStopped = code;
+      if (code !== 0)
+        showFailure('The game stopped', lastError || 'It stopped with code ' + code + '.');
+    },
+    onGameFailed: (title) => showFailure(title, lastError),
     onHeadlessDone: (frames, ms) => { window.nailrushHeadless = { frames: frames, ms: ms }; },
+    onBetweenLevels: (between) => updates.setBetweenLevels(!!between),
+    onAbort: (what) => showFailure('The game stopped', String(what || lastError || 'an internal error')),
   };
+
+  window.addEventListener('error', (e) => {
+    if (!window.nailrushFirstFrameMs) showFailure('The game could not start', e.message || String(e.error));
+  });
 
   // Browsers show a menu on a long press and may scroll or zoom on gestures; none of that
   // belongs in a game held in one hand.
@@ -113,8 +429,18 @@
 
   if ('serviceWorker' in navigator) {
     window.addEventListener('load', () => {
-      navigator.serviceWorker.register('sw.js').catch((e) =>
+      navigator.serviceWorker.register('sw.js').then(updates.watch).catch((e) =>
         console.warn('[warning] no offline start: ' + e.message));
     });
+  }
+
+  reportUnknownOptions();
+  screenShape.update();
+  if (!query.has('headless') && !hasWebGL2()) {
+    showFailure('This browser cannot draw the game',
+      'It needs WebGL 2, which is turned off or missing here. Turning on hardware acceleration ' +
+      'in the browser\'s settings, or another browser, may help.');
+  } else {
+    loadGame().catch((e) => showFailure('The game could not be loaded', e.message + '. Check the connection and reload.'));
   }
 })();

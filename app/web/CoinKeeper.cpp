@@ -15,6 +15,13 @@ void CoinKeeper::Restore() {
     game::LevelProgress::SetCoins(_saved);
 }
 
+void CoinKeeper::Reload() {
+    const int unsaved = game::LevelProgress::Coins() - _saved;
+    _store.Load();
+    _saved = std::max(0, _store.GetInt(kCoinsKey, 0));
+    game::LevelProgress::SetCoins(_saved + unsaved);
+}
+
 void CoinKeeper::SaveIfChanged() {
     int coins = game::LevelProgress::Coins();
     if (coins == _saved)

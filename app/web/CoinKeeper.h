@@ -19,6 +19,9 @@ public:
     void Restore();
     // Writes the total when it changed since the last write.
     void SaveIfChanged();
+    // The file was rewritten from outside (the page merged another tab's coins into it): its
+    // total becomes the game's, with whatever this tab earned since its last write on top.
+    void Reload();
 
 private:
     static constexpr std::string_view kCoinsKey = "coins";

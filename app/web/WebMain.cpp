@@ -11,9 +11,11 @@
 #include "app/AppOptions.h"
 #include "app/web/CoinKeeper.h"
 #include "engine/core/Log.h"
+#include "engine/platform/ScreenFit.h"
 #include "engine/platform/web/WebPlatform.h"
 #include "engine/storage/UserDirs.h"
 #include "game/level/AnalyticsApi.h"
+#include "game/level/LevelManager.h"
 
 #ifndef NAILRUSH_ASSETS
 #define NAILRUSH_ASSETS "/assets"
@@ -23,6 +25,7 @@ namespace {
 
 struct Page {
     bool firstFrameShown = false;
+    int betweenLevels = -1;  // as last told to the page; -1 before the first frame
     std::unique_ptr<app::App> app;
     std::unique_ptr<app::CoinKeeper> coins;
     std::unique_ptr<engine::web::PersistentFolder> storage;
@@ -44,6 +47,21 @@ void Stop(int code) {
         code);
 }
 
+// The page offers a new version only between levels: before the first tap and on the panels.
+void TellBetweenLevels(Page& page) {
+    const game::LevelManager* manager = game::LevelManager::main.Get();
+    const int between = !manager || manager->IsBetweenLevels() ? 1 : 0;
+    if (between == page.betweenLevels)
+        return;
+    page.betweenLevels = between;
+    EM_ASM(
+        {
+            if (Module.onBetweenLevels)
+                Module.onBetweenLevels($0);
+        },
+        between);
+}
+
 void Frame() {
     Page& page = ThePage();
     bool more = false;
@@ -56,6 +74,7 @@ void Frame() {
         return;
     }
     page.storage->PersistIfChanged();
+    TellBetweenLevels(page);
     if (!page.firstFrameShown) {
         page.firstFrameShown = true;
         EM_ASM({
@@ -96,12 +115,27 @@ void RunHeadless() {
 
 }  // namespace
 
+// Called by the page once another tab's stored files were merged into this tab's copy.
+extern "C" EMSCRIPTEN_KEEPALIVE void nailrush_StoresMerged() {
+    if (app::CoinKeeper* coins = ThePage().coins.get())
+        coins->Reload();
+}
+
+// The page's safe-area insets in CSS pixels (env(safe-area-inset-*)), at start and after
+// every change of the window.
+extern "C" EMSCRIPTEN_KEEPALIVE void nailrush_SetSafeArea(float top, float right, float bottom,
+                                                          float left) {
+    engine::ScreenFit::SetSafeInsets({top, right, bottom, left});
+}
+
 int main(int argc, char** argv) {
     app::AppOptions options;
     options.assets = NAILRUSH_ASSETS;
     std::string error;
     if (!app::ParseAppOptions(argc, argv, options, error)) {
-        std::fprintf(stderr, "[error] nailrush: %s\n", error.c_str());
+        // The options come from the page's address: the page says what was wrong with it.
+        engine::Log::Error("the page's address: " + error);
+        Stop(2);
         return 2;
     }
     // A page asked for a frame delta wants the same frames as a headless run, not real time.
@@ -118,6 +152,13 @@ int main(int argc, char** argv) {
     try {
         page.app = std::make_unique<app::App>(std::move(options));
         if (!page.app->Start()) {
+            Stop(1);
+            return 1;
+        }
+        // Elsewhere a run without a display goes on headless; a page that cannot draw is a
+        // blank screen, so it stops and says why.
+        if (!headless && !page.app->Draws()) {
+            engine::Log::Error("this browser cannot draw the game (no WebGL 2 context)");
             Stop(1);
             return 1;
         }

@@ -1,12 +1,14 @@
 #include "engine/core/RectTransform.h"
 
+#include "engine/core/Screen.h"
+
 namespace engine {
 
 Rect RectTransform::ParentRect() const {
     if (auto* p = dynamic_cast<const RectTransform*>(Parent()))
         return p->LocalRect();
-    // Top-level elements sit on the screen; the parent's origin is the screen's bottom-left.
-    return {0, 0, kScreenWidth, kScreenHeight};
+    // Top-level elements sit on the screen (Screen.h); the parent's origin is its bottom-left.
+    return {0, 0, Screen::Width(), Screen::Height()};
 }
 
 Vec2 RectTransform::AnchorReference(Rect p) const {

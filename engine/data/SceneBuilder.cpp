@@ -8,6 +8,7 @@
 #include "engine/core/FieldAccess.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Screen.h"
 #include "engine/data/LoadLimits.h"
 #include "engine/data/TemplateLibrary.h"
 
@@ -267,7 +268,7 @@ void SceneBuilder::ApplyRect(const Entry& e, std::vector<Rect>& rects) {
         return;
     bool rectParent =
         e.parent >= 0 && dynamic_cast<RectTransform*>(&_entries[e.parent].object->transform());
-    Rect parentRect = rectParent ? rects[e.parent] : Rect{0, 0, kScreenWidth, kScreenHeight};
+    Rect parentRect = rectParent ? rects[e.parent] : Rect{0, 0, Screen::Width(), Screen::Height()};
     size_t self = static_cast<size_t>(&e - _entries.data());
     rects[self] = rt->LocalRectWithin(parentRect);
     const json& r = (*e.json)["rect"];

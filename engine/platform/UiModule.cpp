@@ -1,7 +1,12 @@
 #include "engine/platform/UiModule.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
 #include "engine/core/Engine.h"
+
 #include "engine/core/RectTransform.h"
+#include "engine/core/Screen.h"
 #include "engine/platform/CanvasOrder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
@@ -35,16 +40,50 @@ Component* FindUp(const GameObject& object, Pick pick) {
     return nullptr;
 }
 
+// Whether a touch that missed a graphic's drawn rectangle `r` is still its: the graphic is a
+// button's or toggle's, drawn smaller than the screen's least touch size, and the point lies
+// within that size about its centre.
+bool GrownHit(const Graphic& g, Rect r, Vec2 point) {
+    const float least = Screen::MinTouchSize();
+    if (least <= 0 || (r.width >= least && r.height >= least) || !FindUp(g.gameObject(), Clickable))
+        return false;
+    const Vec2 centre = r.Center();
+    const float halfW = std::max(r.width, least) * 0.5f, halfH = std::max(r.height, least) * 0.5f;
+    return std::abs(point.x - centre.x) <= halfW && std::abs(point.y - centre.y) <= halfH;
+}
+
 }  // namespace
 
+// The topmost graphic whose rectangle holds the point, as drawn. When that is no button or
+// toggle, a control drawn above it whose grown target holds the point takes it instead, the
+// nearest by centre where grown targets of neighbours overlap.
 Graphic* UiModule::Raycast(const Scene& scene, Vec2 point) {
-    Graphic* hit = nullptr;
-    for (Graphic* g : GraphicsInDrawOrder(scene)) {
-        const auto* rt = dynamic_cast<const RectTransform*>(&g->transform());
-        if (g->raycastTarget && rt && rt->ScreenRect().Contains(point))
-            hit = g;  // later ones are drawn on top
+    const std::vector<Graphic*> graphics = GraphicsInDrawOrder(scene);
+    std::vector<Rect> rects(graphics.size());
+    size_t top = graphics.size();
+    for (size_t i = 0; i < graphics.size(); ++i) {
+        const auto* rt = dynamic_cast<const RectTransform*>(&graphics[i]->transform());
+        if (!graphics[i]->raycastTarget || !rt)
+            continue;
+        rects[i] = rt->ScreenRect();
+        if (rects[i].Contains(point))
+            top = i;  // later ones are drawn on top
     }
-    return hit;
+    if (top < graphics.size() && FindUp(graphics[top]->gameObject(), Clickable))
+        return graphics[top];
+    Graphic* nearest = nullptr;
+    float best = 0;
+    for (size_t i = top < graphics.size() ? top + 1 : 0; i < graphics.size(); ++i) {
+        if (!graphics[i]->raycastTarget || !GrownHit(*graphics[i], rects[i], point))
+            continue;
+        const Vec2 d = rects[i].Center() - point;
+        const float distance = d.x * d.x + d.y * d.y;
+        if (!nearest || distance < best) {
+            nearest = graphics[i];
+            best = distance;
+        }
+    }
+    return nearest ? nearest : (top < graphics.size() ? graphics[top] : nullptr);
 }
 
 void UiModule::OnInput(Engine& engine) {

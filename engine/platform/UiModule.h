@@ -2,7 +2,10 @@
 // The user-interface event system. Each frame it reads the pointer events the engine applied
 // and turns them into clicks and drags on canvas elements:
 // - a press over a raycast-target graphic (the topmost one: last in draw order) picks the
-//   nearest Button or Toggle and the nearest DragHandler on that object or its parents;
+//   nearest Button or Toggle and the nearest DragHandler on that object or its parents; where
+//   that graphic is no button's or toggle's, a control drawn above it that is smaller than
+//   Screen::MinTouchSize catches the press within that size about its centre (the nearest one
+//   where neighbours' targets overlap);
 // - a press on a drag handler begins a drag, every move while held drags, the release ends it;
 // - a release over the same clickable element that took the press clicks it.
 // A press that begins on a clickable element belongs to it: the engine's input marks it

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Screen.h"
 #include "engine/platform/TextAlignment.h"
 #include "engine/render/CameraMath.h"
 #include "engine/render/Renderer.h"
@@ -75,9 +76,10 @@ void DrawTexts(const Scene& scene, render::Renderer& renderer) {
 
 void DrawWorld(const Scene& scene, const Camera& camera, render::Renderer& renderer) {
     const Transform& eye = camera.transform();
-    renderer.SetCamera(render::ViewMatrix(eye.Position().Glm(), eye.Rotation().Glm()),
-                       render::Projection(camera.fieldOfView, kScreenWidth / kScreenHeight,
-                                          camera.nearClip, camera.farClip));
+    renderer.SetCamera(
+        render::ViewMatrix(eye.Position().Glm(), eye.Rotation().Glm()),
+        render::Projection(Screen::VerticalFov(camera.fieldOfView),
+                           Screen::Width() / Screen::Height(), camera.nearClip, camera.farClip));
     DrawMeshes(scene, renderer);
     DrawParticles(scene, renderer);
     DrawTexts(scene, renderer);

@@ -3,32 +3,50 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Screen.h"
+
 namespace engine::render {
 
+float FitLogicalHeight(glm::ivec2 drawableSize, float maxHeight) {
+    if (drawableSize.x <= 0 || drawableSize.y <= 0)
+        return LogicalHeight;
+    const float filling = LogicalWidth * static_cast<float>(drawableSize.y) / drawableSize.x;
+    // Whole pixels, so a window a pixel off 9:16 neither grows the screen nor makes it fractional.
+    return std::clamp(std::floor(filling), LogicalHeight, std::max(LogicalHeight, maxHeight));
+}
+
 Letterbox ComputeLetterbox(glm::ivec2 drawableSize) {
+    return ComputeLetterbox(drawableSize, Screen::Height());
+}
+
+Letterbox ComputeLetterbox(glm::ivec2 drawableSize, float logicalHeight) {
     Letterbox box;
-    if (drawableSize.x <= 0 || drawableSize.y <= 0) {
+    if (drawableSize.x <= 0 || drawableSize.y <= 0 || logicalHeight <= 0) {
         return box;
     }
-    box.scale = std::min(drawableSize.x / LogicalWidth, drawableSize.y / LogicalHeight);
+    box.scale = std::min(drawableSize.x / LogicalWidth, drawableSize.y / logicalHeight);
     box.width =
         std::clamp(static_cast<int>(std::lround(LogicalWidth * box.scale)), 1, drawableSize.x);
     box.height =
-        std::clamp(static_cast<int>(std::lround(LogicalHeight * box.scale)), 1, drawableSize.y);
+        std::clamp(static_cast<int>(std::lround(logicalHeight * box.scale)), 1, drawableSize.y);
     box.x = (drawableSize.x - box.width) / 2;
     box.y = (drawableSize.y - box.height) / 2;
     return box;
 }
 
 glm::vec2 DrawableToLogical(glm::vec2 drawablePixel, glm::ivec2 drawableSize) {
-    const Letterbox box = ComputeLetterbox(drawableSize);
+    return DrawableToLogical(drawablePixel, drawableSize, Screen::Height());
+}
+
+glm::vec2 DrawableToLogical(glm::vec2 drawablePixel, glm::ivec2 drawableSize, float logicalHeight) {
+    const Letterbox box = ComputeLetterbox(drawableSize, logicalHeight);
     if (box.scale <= 0.0f) {
         return {0.0f, 0.0f};
     }
     // Flip to a bottom-left origin first so the bar offset applies the same way on both axes.
     const glm::vec2 fromBottomLeft{drawablePixel.x, drawableSize.y - drawablePixel.y};
     const glm::vec2 inBox = fromBottomLeft - glm::vec2(box.x, box.y);
-    return {inBox.x * LogicalWidth / box.width, inBox.y * LogicalHeight / box.height};
+    return {inBox.x * LogicalWidth / box.width, inBox.y * logicalHeight / box.height};
 }
 
 glm::vec2 WindowToLogical(glm::vec2 windowPixel, glm::ivec2 windowSize, glm::ivec2 drawableSize) {

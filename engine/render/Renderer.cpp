@@ -4,6 +4,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/Screen.h"
 #include "engine/render/InstanceBatch.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/ShaderSources.h"
@@ -107,6 +108,8 @@ void Renderer::BeginFrame(int drawableW, int drawableH, glm::vec4 clearColor) {
     _batch->ResetDrawCalls();
     _instances->ResetDrawCalls();
     const Letterbox box = ComputeLetterbox(_drawableSize);
+    // The logical screen may have grown since the last frame (a taller window).
+    _screenProjection = glm::ortho(0.0f, LogicalWidth, 0.0f, Screen::Height(), -1.0f, 1.0f);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);  // glClear honours the mask; a text pass may have left it off
     glViewport(0, 0, drawableW, drawableH);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/RectTransform.h"
+#include "engine/core/Screen.h"
 #include "engine/render/CameraMath.h"
 #include "engine/scene3d/Camera.h"
 #include "engine/scene3d/MeshRenderer.h"
@@ -29,15 +30,15 @@ Camera* Camera::Main() {
 }
 
 Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
-    return Vec3(render::WorldToScreen(world.Glm(), transform().Position().Glm(),
-                                      transform().Rotation().Glm(), fieldOfView, nearClip, farClip,
-                                      kScreenWidth, kScreenHeight));
+    return Vec3(render::WorldToScreen(
+        world.Glm(), transform().Position().Glm(), transform().Rotation().Glm(),
+        Screen::VerticalFov(fieldOfView), nearClip, farClip, Screen::Width(), Screen::Height()));
 }
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
-    return Vec3(render::ScreenToWorld(screen.Glm(), transform().Position().Glm(),
-                                      transform().Rotation().Glm(), fieldOfView, nearClip, farClip,
-                                      kScreenWidth, kScreenHeight));
+    return Vec3(render::ScreenToWorld(
+        screen.Glm(), transform().Position().Glm(), transform().Rotation().Glm(),
+        Screen::VerticalFov(fieldOfView), nearClip, farClip, Screen::Width(), Screen::Height()));
 }
 
 void Camera::Validate(Validation& check) const {

@@ -1,6 +1,8 @@
 #pragma once
 // Root of a screen-space canvas: its rect-transform children are drawn over the world, in
-// hierarchy order (later siblings on top).
+// hierarchy order (later siblings on top). The screen's fitting reads the scene's canvases: how
+// tall the logical screen may grow on a tall window, and how small a control's touch target may
+// be (see engine/platform/ScreenFit.h).
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -9,9 +11,21 @@ class Canvas : public Component {
     ENGINE_COMPONENT(Canvas)
 public:
     int sortOrder = 0;  // -32768 to 32767: canvases drawn in this order
-    void Describe(FieldVisitor& v) override { v("sortOrder", sortOrder); }
+    // Logical pixels the screen may grow to on a window taller than 9:16, 1920 to 4800 (1920:
+    // never; such a window gets bars).
+    float maxHeight = 1920;
+    // Window pixels (CSS pixels in a browser) a button's or toggle's touch target spans at
+    // least, however small it is drawn; 0 to 200.
+    float minTouchSize = 0;
+    void Describe(FieldVisitor& v) override {
+        v("sortOrder", sortOrder);
+        v("maxHeight", maxHeight);
+        v("minTouchSize", minTouchSize);
+    }
     void Validate(Validation& check) const override {
         check.InRange(sortOrder, -32768, 32767, "sortOrder", "a drawing order");
+        check.InRange(maxHeight, 1920.0f, 4800.0f, "maxHeight", "logical pixels");
+        check.InRange(minTouchSize, 0.0f, 200.0f, "minTouchSize", "window pixels");
     }
 };
 

@@ -4,6 +4,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -15,6 +16,7 @@ void RegisterUiTypes(ComponentRegistry& types) {
     types.Register<Canvas>();
     types.Register<Graphic>();
     types.Register<Image>();
+    types.Register<SafeArea>();
     types.Register<Slider>();
     types.Register<Text>();
     types.Register<Toggle>().Op("Click", &Toggle::Click).BoolOp("SetIsOn", &Toggle::SetIsOn);

@@ -66,12 +66,14 @@ void LevelManager::AddBounceCount(Hittable& bounceHittable) {
 }
 
 void LevelManager::EndLevel() {
+    _isLevelOver = true;
     SetActive(_levelEndPanel, true);
     Log::Info("LevelEnd");
     OnLevelEnd.Raise();
 }
 
 void LevelManager::LooseLevel() {
+    _isLevelOver = true;
     SetActive(_levelLoosePanel, true);
     OnLevelLoose.Raise();
 }

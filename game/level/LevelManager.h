@@ -44,6 +44,8 @@ public:
 
     bool IsLevelStarted() const { return _isLevelStarted; }
     bool IsLevelPlaying() const { return _isLevelPlaying; }
+    // Before the first tap, and once the end or lose panel is up: no blow is under way.
+    bool IsBetweenLevels() const { return !_isLevelStarted || _isLevelOver; }
     float LevelTime() const { return _levelTime; }
 
 private:
@@ -64,6 +66,7 @@ private:
 
     bool _isLevelStarted = false;
     bool _isLevelPlaying = false;
+    bool _isLevelOver = false;  // a panel is up
     float _levelTime = 0;
     int _maxBounces = 0;
 };

@@ -2,7 +2,7 @@
 // network here is closed, so everything that would phone home is off; each launch gets a fresh
 // profile folder, removed afterwards.
 import puppeteer from 'puppeteer-core';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
@@ -68,13 +68,58 @@ export async function waitForGame(page, log, what = 'window.nailrushFirstFrameMs
     throw new Error(`the game stopped with ${stopped}; console: ${log.lines.slice(-8).join(' | ')}`);
 }
 
-// The logical 1080 x 1920 screen is fitted into the viewport and centred (as the renderer's
-// letterbox does); this turns a logical point (origin top-left) into CSS pixels.
+// The level's canvas says how tall the logical screen may grow on a tall viewport.
+const level = JSON.parse(readFileSync(new URL('../../assets/scenes/level.json', import.meta.url), 'utf8'));
+const canvasFields = level.objects.find((o) => o.id === 'Canvas').components.find((c) => c.type === 'Canvas').fields;
+export const MAX_SCREEN_HEIGHT = canvasFields.maxHeight || 1920;
+export const MIN_TOUCH_SIZE = canvasFields.minTouchSize || 0;
+
+// The logical screen's height on a viewport, as the game fits it: 1080 wide, as tall as fills
+// the canvas (in whole pixels), from 1920 up to the canvas's limit.
+export function screenHeight(viewport) {
+  const dpr = viewport.deviceScaleFactor || 1;
+  const filling = Math.floor(1080 * Math.floor(viewport.height * dpr) / Math.floor(viewport.width * dpr));
+  return Math.min(Math.max(filling, 1920), Math.max(1920, MAX_SCREEN_HEIGHT));
+}
+
+// The logical screen is fitted into the viewport and centred (as the renderer's letterbox
+// does); this turns a logical point (origin top-left) into CSS pixels.
 export function logicalToCss(viewport, x, yFromTop) {
-  const scale = Math.min(viewport.width / 1080, viewport.height / 1920);
+  const height = screenHeight(viewport);
+  const scale = Math.min(viewport.width / 1080, viewport.height / height);
   const left = (viewport.width - 1080 * scale) / 2;
-  const top = (viewport.height - 1920 * scale) / 2;
+  const top = (viewport.height - height * scale) / 2;
   return { x: left + x * scale, y: top + yFromTop * scale, scale };
+}
+
+// Where the level scene puts an element on a viewport: its rectangle in logical pixels from the
+// top left, laid out through its parents as the game does (no safe-area insets).
+export function layoutOf(id, viewport, insets = { top: 0, right: 0, bottom: 0, left: 0 }) {
+  const height = screenHeight(viewport);
+  const perCss = logicalToCss(viewport, 0, 0).scale;
+  const byId = new Map(level.objects.map((o) => [o.id, o]));
+  const rectUp = (object) => {
+    const parent = object.parent && byId.get(object.parent);
+    let p = parent && parent.rect ? rectUp(parent) : { x: 0, y: 0, w: 1080, h: height };
+    if (object.components?.some((c) => c.type === 'SafeArea')) {
+      const l = insets.left / perCss, r = insets.right / perCss, t = insets.top / perCss, b = insets.bottom / perCss;
+      return { x: p.x + l, y: p.y + b, w: p.w - l - r, h: p.h - t - b };
+    }
+    const { anchorMin, anchorMax, pivot, size, position } = object.rect;
+    const w = size[0] + (anchorMax[0] - anchorMin[0]) * p.w;
+    const h = size[1] + (anchorMax[1] - anchorMin[1]) * p.h;
+    const px = p.x + (anchorMin[0] + (anchorMax[0] - anchorMin[0]) * pivot[0]) * p.w + position[0];
+    const py = p.y + (anchorMin[1] + (anchorMax[1] - anchorMin[1]) * pivot[1]) * p.h + position[1];
+    return { x: px - pivot[0] * w, y: py - pivot[1] * h, w, h };
+  };
+  const r = rectUp(byId.get(id));
+  return { x: r.x, y: height - r.y - r.h, w: r.w, h: r.h, centre: { x: r.x + r.w / 2, y: height - r.y - r.h / 2 } };
+}
+
+// The centre of a scene element in CSS pixels of the viewport.
+export function cssCentreOf(id, viewport, insets) {
+  const { centre } = layoutOf(id, viewport, insets);
+  return logicalToCss(viewport, centre.x, centre.y);
 }
 
 // A real touch through the DevTools protocol: down, held for `ms`, up.

@@ -8,7 +8,10 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-import { PHONE, launchBrowser, logicalToCss, openPage, press, touch, traceLines, waitForGame } from './browser.mjs';
+import {
+  PHONE, cssCentreOf, launchBrowser, layoutOf, logicalToCss, openPage, press, screenHeight, touch, traceLines, waitForGame,
+} from './browser.mjs';
+import { pageTests } from './page-tests.mjs';
 import { decodePng } from './png.mjs';
 import { startServer } from './server.mjs';
 
@@ -102,15 +105,9 @@ function checkSameTrace(desktop, web) {
     `traces differ at line ${first + 1} of ${desktop.length} (page has ${web.length}):\n  desktop ${desktop[first]}\n  page    ${web[first]}`);
 }
 
-// Where the level scene puts a part of the screen: the centre of an element of the HUD, in
-// logical pixels from the top left (every one of them hangs from a corner of the full screen).
-const scene = JSON.parse(readFileSync(path.join(root, 'assets/scenes/level.json'), 'utf8'));
-function centreOf(id) {
-  const { rect } = scene.objects.find((o) => o.id === id);
-  const x = rect.anchorMin[0] * 1080 + rect.position[0] + (0.5 - rect.pivot[0]) * rect.size[0];
-  const yUp = rect.anchorMin[1] * 1920 + rect.position[1] + (0.5 - rect.pivot[1]) * rect.size[1];
-  return { x, y: 1920 - yUp };
-}
+// Where the level scene puts a part of the screen on a viewport: the centre of an element, in
+// logical pixels from the top left.
+const centreOf = (id, viewport = PHONE) => layoutOf(id, viewport).centre;
 
 const tests = [];
 const test = (name, fn) => tests.push({ name, fn });
@@ -127,7 +124,7 @@ test('the page loads without console errors and shows the waiting phase', async 
     check(colours > 12, `only ${colours} colours on screen`);
     // The hint's two white text lines sit around the middle of its box in the lower part of
     // the screen; the band in the middle of the screen has no white text.
-    const hintAt = centreOf('Hint');
+    const hintAt = centreOf('Hint', PHONE);
     const hint = whiteShare(image, PHONE, hintAt.x - 450, hintAt.y - 100, hintAt.x + 450, hintAt.y + 100);
     const sky = whiteShare(image, PHONE, 100, 700, 980, 900);
     check(hint > 0.04, `the waiting hint is not on screen (${(hint * 100).toFixed(1)}% white)`);
@@ -257,7 +254,7 @@ test('with the vibration switch off no blow vibrates; switches and coins survive
     await page.goto(server.url, { waitUntil: 'load' });
     await waitForGame(page, log);
     await sleep(500);
-    const vibration = centreOf('VibToggle');
+    const vibration = centreOf('VibToggle', SMALL);
     await touch(page, logicalToCss(SMALL, vibration.x, vibration.y), 80);
     await page.waitForFunction(() => (window.nailrushSaves || 0) > 0, { timeout: 5000 });
 
@@ -377,6 +374,28 @@ test('with the network gone, the service worker starts the game', async ({ brows
   }
 });
 
+// The coin total a desktop run of the built-in player last names (its account goes to stdout).
+const coinsOfRuns = new Map();
+function nativeCoins(seed, frameDt, seconds) {
+  const key = `${seed} ${frameDt} ${seconds}`;
+  if (!coinsOfRuns.has(key)) {
+    const dir = mkdtempSync(path.join(os.tmpdir(), 'nailrush-native-'));
+    try {
+      const out = execFileSync(native, ['--headless', '--autoplay', '--seed', String(seed), '--frame-dt', String(frameDt), '--seconds', String(seconds)], {
+        env: { ...process.env, NAILRUSH_DATA_DIR: path.join(dir, 'data'), NAILRUSH_CONFIG_DIR: path.join(dir, 'config') },
+        stdio: ['ignore', 'pipe', 'ignore'], encoding: 'utf8',
+      });
+      const said = [...out.matchAll(/coins (\d+)\)$/gm)];
+      coinsOfRuns.set(key, said.length ? Number(said[said.length - 1][1]) : 0);
+    } finally {
+      rmSync(dir, { recursive: true, force: true });
+    }
+  }
+  return coinsOfRuns.get(key);
+}
+
+for (const { name, fn } of pageTests) test(name, fn);
+
 const only = process.argv[2] ? new RegExp(process.argv[2]) : null;
 const browser = await launchBrowser();
 const server = await startServer(webDir);
@@ -385,7 +404,7 @@ for (const { name, fn } of tests) {
   if (only && !only.test(name)) continue;
   const started = Date.now();
   try {
-    await fn({ browser, server });
+    await fn({ browser, server, webDir, root, nativeCoins });
     ++passed;
     console.log(`ok    ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
   } catch (e) {
