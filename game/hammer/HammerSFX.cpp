@@ -15,12 +15,11 @@ void HammerSFX::Start() {
 }
 
 // Played at the camera, not at the hammer, so every strike sounds the same wherever the
-// hammer is. The flag is read at every strike: a switch takes effect from the next one. The
-// clip is drawn from the effects stream: whether sound is on never shifts the game's numbers.
+// hammer is. The flag is read at every strike: a switch takes effect from the next one.
 void HammerSFX::PlayRandom() {
     if (_beatSFX.empty() || !GameSettings::IsSFXEnabled())
         return;
-    int i = engine().effectsRandom().Range(0, static_cast<int>(_beatSFX.size()));
+    int i = engine().random().Range(0, static_cast<int>(_beatSFX.size()));
     Camera* camera = Camera::Main();
     Vec3 at = camera ? camera->transform().Position() : Vec3::Zero();
     Audio::PlayClipAtPoint(_beatSFX[static_cast<size_t>(i)], at, 1.0f);
