@@ -11,12 +11,12 @@
 #include "app/FrameClock.h"
 #include "app/HapticsObserver.h"
 #include "app/InputRecorder.h"
+#include "app/InputScript.h"
 #include "app/PlayByPlay.h"
 #include "app/RunStats.h"
 #include "app/TraceWriter.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/AudioModule.h"
-#include "app/InputScript.h"
 #include "engine/platform/RenderModule.h"
 #include "engine/platform/UiModule.h"
 #include "engine/render/Renderer.h"
@@ -50,6 +50,7 @@ private:
     bool RunsInRealTime() const;
     bool ObserversFailed();
     bool StatsWritten(bool last);
+    bool DigestKept();
     bool LoadFirstScene();
     void AddModules();
     bool Frame(float& realDelta);
@@ -66,6 +67,8 @@ private:
     std::unique_ptr<TraceWriter> _trace;
     RunStats _stats;
     std::optional<app::InputScriptPlayer> _script;
+    std::vector<RecordedDigest> _recordedDigests;  // of the --input recording, frames rising
+    size_t _nextDigest = 0;
     InputRecorder _recorder;
     std::unique_ptr<Autoplay> _autoplay;
     std::unique_ptr<PlayByPlay> _playByPlay;    // after the trace: hands events on to it

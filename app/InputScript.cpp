@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "app/StateDigest.h"
+
 namespace app {
 
 namespace {
@@ -50,6 +52,26 @@ std::string ReadHeaderComment(std::string_view comment, InputScript& out) {
             return "'# " + std::string(key) + "' wants a number of seconds, got " + Quoted(value);
         slot = seconds;
     }
+    return {};
+}
+
+// `# digest FRAME HEX`, wherever it stands. Empty when the comment is no digest line or a good
+// one, else what is wrong with it.
+std::string ReadDigestComment(std::string_view comment, InputScript& out) {
+    std::istringstream in{std::string(Trim(comment))};
+    std::string key, hex, rest;
+    if (!(in >> key) || key != "digest")
+        return {};
+    RecordedDigest d;
+    std::optional<uint64_t> value;
+    if (!(in >> d.frame) || d.frame < 0 || !(in >> hex) || !(value = ParseDigest(hex)) ||
+        (in >> rest))
+        return "'# digest' wants a frame number and 16 hex digits";
+    if (!out.digests.empty() && d.frame <= out.digests.back().frame)
+        return "'# digest' frames must rise, " + std::to_string(d.frame) + " follows " +
+               std::to_string(out.digests.back().frame);
+    d.digest = *value;
+    out.digests.push_back(d);
     return {};
 }
 
@@ -103,8 +125,11 @@ bool ParseInputScript(std::string_view text, InputScript& out, std::string& erro
         std::string problem;
         if (hash != std::string_view::npos) {
             // Only a comment on a line of its own before the first action is a header line.
-            if (out.actions.empty() && Trim(line.substr(0, hash)).empty())
+            const bool own = Trim(line.substr(0, hash)).empty();
+            if (own && out.actions.empty())
                 problem = ReadHeaderComment(line.substr(hash + 1), out);
+            if (own && problem.empty())
+                problem = ReadDigestComment(line.substr(hash + 1), out);
             if (!problem.empty()) {
                 error = "line " + std::to_string(number) + ": " + problem;
                 return false;
@@ -128,13 +153,17 @@ bool ParseInputScript(std::string_view text, InputScript& out, std::string& erro
 std::string FormatInputLine(const ScriptedPointer& action) {
     const char* kind = action.event.kind == engine::PointerEvent::Kind::Down   ? "down"
                        : action.event.kind == engine::PointerEvent::Kind::Move ? "move"
-                                                                       : "up";
+                                                                               : "up";
     double t = std::floor(action.time * 1e6) / 1e6;
     char buf[96];
     std::snprintf(buf, sizeof buf, "%.6f %s %.9g %.9g", t, kind,
                   static_cast<double>(action.event.position.x),
                   static_cast<double>(action.event.position.y));
     return buf;
+}
+
+std::string FormatDigestLine(const RecordedDigest& digest) {
+    return "# digest " + std::to_string(digest.frame) + " " + FormatDigest(digest.digest);
 }
 
 std::string FormatScriptHeader(uint64_t seed, std::optional<float> frameDt, float frameJitter) {
