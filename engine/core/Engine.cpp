@@ -15,6 +15,15 @@ namespace {
 // running in, for the calls that have no component at hand (Time, Input, Audio, Camera::Main).
 // Everything else an engine has is reached from here, through Get<T>().
 Engine* current = nullptr;
+// Every engine alive, oldest first: when the current one goes, the newest left takes over.
+std::vector<Engine*>& LiveEngines() {
+    static std::vector<Engine*> live;
+    return live;
+}
+bool IsAlive(const Engine* engine) {
+    const auto& live = LiveEngines();
+    return std::find(live.begin(), live.end(), engine) != live.end();
+}
 constexpr int kMaxFixedStepsPerFrame = 8;
 }  // namespace
 
@@ -23,7 +32,7 @@ Engine::Engine()
       _templates(std::make_unique<Scene>(this, "Templates", -1)) {
     _templates->SetTemplateStore(true);
     RegisterCoreTypes(_types);
-    _previous = current;
+    LiveEngines().push_back(this);
     current = this;
 }
 
@@ -33,8 +42,9 @@ Engine::~Engine() {
     _routines.Clear();
     _templates->Clear();
     ReleaseAll();
+    std::erase(LiveEngines(), this);
     if (current == this)
-        current = _previous;
+        current = LiveEngines().empty() ? nullptr : LiveEngines().back();
 }
 
 Engine* Engine::Current() {
@@ -135,7 +145,7 @@ void Engine::Tick(float realDelta) {
     if (_drawing)
         for (EngineModule* m : _modules)
             m->OnDraw(*this);
-    current = previous ? previous : this;
+    current = previous && IsAlive(previous) ? previous : this;
 }
 
 void Engine::RunFixedSteps() {
@@ -238,6 +248,7 @@ bool Engine::ReplaceScene(const SceneEntry& entry, int buildIndex) {
                 m->OnSceneUnloading(*_scene);
             _scene->Clear();
             _routines.Clear();
+            _mainQueue.Clear();
             _scene = std::move(fresh);
             _time.sceneLoadScaledTime = _time.scaledTime;
             ++_sceneLoads;
@@ -248,7 +259,7 @@ bool Engine::ReplaceScene(const SceneEntry& entry, int buildIndex) {
             m->OnSceneLoaded(*_scene);
     else
         Log::Error("scene '" + entry.name + "' (" + entry.path + ") failed to load");
-    current = previous ? previous : this;
+    current = previous && IsAlive(previous) ? previous : this;
     return ok;
 }
 
@@ -257,6 +268,7 @@ Scene& Engine::ResetScene(const std::string& name, int buildIndex) {
         m->OnSceneUnloading(*_scene);
     _scene->Clear();
     _routines.Clear();
+    _mainQueue.Clear();
     _scene = std::make_unique<Scene>(this, name, buildIndex);
     _time.sceneLoadScaledTime = _time.scaledTime;
     for (EngineModule* m : _modules)
