@@ -32,8 +32,15 @@ Engine::Engine()
       _templates(std::make_unique<Scene>(this, "Templates", -1)) {
     _templates->SetTemplateStore(true);
     RegisterCoreTypes(_types);
+    Seed(1);
     LiveEngines().push_back(this);
     current = this;
+}
+
+void Engine::Seed(uint64_t seed) {
+    _random.Seed(seed);
+    _effectsRandom.Seed(RandomStreams::Mix(seed, RandomStreams::Hash("effects")));
+    _streams.Seed(seed);
 }
 
 Engine::~Engine() {
@@ -252,6 +259,8 @@ bool Engine::ReplaceScene(const SceneEntry& entry, int buildIndex) {
             _scene = std::move(fresh);
             _time.sceneLoadScaledTime = _time.scaledTime;
             ++_sceneLoads;
+            // Before the batch ends: the new scene's components take their streams on waking.
+            _streams.BeginScene();
         }
     }
     if (ok)
@@ -270,6 +279,7 @@ Scene& Engine::ResetScene(const std::string& name, int buildIndex) {
     _routines.Clear();
     _mainQueue.Clear();
     _scene = std::make_unique<Scene>(this, name, buildIndex);
+    _streams.BeginScene();
     _time.sceneLoadScaledTime = _time.scaledTime;
     for (EngineModule* m : _modules)
         m->OnSceneLoaded(*_scene);
