@@ -1,8 +1,8 @@
 #include "app/StateDigest.h"
 
-#include <bit>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/core/Core.h"
 #include "engine/physics/Collider.h"
@@ -22,7 +22,12 @@ public:
             _h *= 0x100000001b3ull;
         }
     }
-    void Add(float f) { Add(static_cast<uint64_t>(std::bit_cast<uint32_t>(f))); }
+    // memcpy, not std::bit_cast: the browser build's C++ library has none yet.
+    void Add(float f) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &f, sizeof bits);
+        Add(static_cast<uint64_t>(bits));
+    }
     void Add(engine::Vec3 v) {
         Add(v.x);
         Add(v.y);
