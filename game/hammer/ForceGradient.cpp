@@ -16,8 +16,11 @@ void ForceGradient::Describe(FieldVisitor& v) {
 
 void ForceGradient::Start() {
     _canShow = true;
-    if (LevelManager* level = LevelManager::main.Get())
+    if (LevelManager* level = LevelManager::main.Get()) {
+        // A lost level ends play as surely as a finished one: the gauge goes for good.
         level->OnLevelEnd.Add(this, &ForceGradient::OnLevelEnd);
+        level->OnLevelLoose.Add(this, &ForceGradient::OnLevelEnd);
+    }
     if (Hammer* hammer = Hammer::main.Get())
         hammer->OnHammerChargingEvent.Add(this, &ForceGradient::ControlRotation);
 }
