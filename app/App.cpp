@@ -17,6 +17,7 @@
 #include "engine/platform/Haptics.h"
 #include "engine/storage/FileIo.h"
 #include "game/GameTypes.h"
+#include "game/level/GameSettings.h"
 
 namespace app {
 
@@ -95,6 +96,7 @@ bool App::Step() {
 
 int App::Finish() {
     StatsWritten(true);
+    game::GameSettings::CloseStore();
     for (const Screenshot& shot : _pendingShots)
         engine::Log::Warning("screenshot at " + std::to_string(shot.time) + " s not taken: " +
                              (_renderer ? "the run ended first" : "this run does not draw"));
@@ -105,7 +107,7 @@ int App::Finish() {
 bool App::Setup() {
     if (!CheckAssets() || !OpenDisplay() || !OpenObservers())
         return false;
-    _engine.random().Seed(_seed);
+    _engine.Seed(_seed);
     AddModules();
     return LoadFirstScene();
 }
