@@ -107,7 +107,7 @@ int App::Finish() {
 bool App::Setup() {
     if (!CheckAssets() || !OpenDisplay() || !OpenObservers())
         return false;
-    _engine.random().Seed(_seed);
+    _engine.Seed(_seed);
     AddModules();
     return LoadFirstScene();
 }

@@ -23,8 +23,15 @@ Engine::Engine()
       _templates(std::make_unique<Scene>(this, "Templates", -1)) {
     _templates->SetTemplateStore(true);
     RegisterCoreTypes(_types);
+    Seed(1);
     _previous = current;
     current = this;
+}
+
+void Engine::Seed(uint64_t seed) {
+    _random.Seed(seed);
+    _effectsRandom.Seed(RandomStreams::Mix(seed, RandomStreams::Hash("effects")));
+    _streams.Seed(seed);
 }
 
 Engine::~Engine() {
@@ -241,6 +248,8 @@ bool Engine::ReplaceScene(const SceneEntry& entry, int buildIndex) {
             _scene = std::move(fresh);
             _time.sceneLoadScaledTime = _time.scaledTime;
             ++_sceneLoads;
+            // Before the batch ends: the new scene's components take their streams on waking.
+            _streams.BeginScene();
         }
     }
     if (ok)
@@ -258,6 +267,7 @@ Scene& Engine::ResetScene(const std::string& name, int buildIndex) {
     _scene->Clear();
     _routines.Clear();
     _scene = std::make_unique<Scene>(this, name, buildIndex);
+    _streams.BeginScene();
     _time.sceneLoadScaledTime = _time.scaledTime;
     for (EngineModule* m : _modules)
         m->OnSceneLoaded(*_scene);

@@ -22,6 +22,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Input.h"
 #include "engine/core/Random.h"
+#include "engine/core/RandomStreams.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Subsystem.h"
@@ -54,9 +55,15 @@ public:
     InputState& input() { return _input; }
     RoutineScheduler& routines() { return _routines; }
     MainThreadQueue& mainQueue() { return _mainQueue; }
+    // The run's seed: every stream below starts from it (RandomStreams.h says how). Seed
+    // before the scene whose numbers it is meant to choose is loaded or built.
+    void Seed(uint64_t seed);
+    // One stream per drawer of the level: components take theirs with a RandomStream.
+    RandomStreams& streams() { return _streams; }
+    // For helpers that belong to no component (Utils); nothing of the level draws from it.
     Random& random() { return _random; }
-    // A stream of its own for looks alone (particle bursts): an effect never shifts the draws
-    // the game's rules make, so a seed plays the same whatever the scene's dressing.
+    // A stream of its own for looks alone (sounds, shakes, particles): an effect never shifts
+    // the draws the game's rules make, so a seed plays the same with sound or shake on or off.
     Random& effectsRandom() { return _effectsRandom; }
     // The component types scenes of this engine may name. The engine registers its own
     // transforms; every other module's types are registered by the program that sets it up.
@@ -127,6 +134,7 @@ private:
     MainThreadQueue _mainQueue;
     Random _random;
     Random _effectsRandom;
+    RandomStreams _streams;
     std::unique_ptr<Scene> _scene;
     std::unique_ptr<Scene> _templates;
     std::vector<Owned> _owned;            // in the order they were added

@@ -124,7 +124,7 @@ LevelStats PlayLevel(const RunSettings& settings) {
         RegisterSceneTypes(engine.Types());
         engine.Add<UiModule>();
         engine.Add<PhysicsModule>();
-        engine.random().Seed(settings.seed);
+        engine.Seed(settings.seed);
         data::InstallSceneLoader(engine, settings.assets);
         engine.SetSceneList({{"Level", "scenes/level.json"}});
         if (engine.LoadSceneNow(0)) {

@@ -79,7 +79,7 @@ void ComboVisual::CreateText(Transform* point, const std::vector<std::string>& w
         return;
     _canShow = false;
 
-    Random& random = engine().random();
+    Random& random = *_random;
     text->text = words[static_cast<size_t>(random.Range(0, static_cast<int>(words.size())))];
     text->color = colors[static_cast<size_t>(random.Range(0, static_cast<int>(colors.size())))];
     Transform& placed = text->transform();
@@ -119,7 +119,7 @@ void ComboVisual::ShowScoreText(Hittable* hittable, const std::string& start) {
     text->text = start + std::to_string(hittable->Score());
     Transform& placed = text->transform();
     placed.SetLocalScale(placed.LocalScale() * kScoreGrowth);
-    placed.SetPosition(placed.Position() + engine().random().OnUnitSphere() * kScoreScatter);
+    placed.SetPosition(placed.Position() + _random->OnUnitSphere() * kScoreScatter);
 
     Handle<GameObject> clone(&text->gameObject());
     StartRoutine(Utils::FadeTextMesh(kScoreFadeDuration, text, placed.Position(),

@@ -17,6 +17,8 @@ class ComboVisual : public engine::Component {
 public:
     void Describe(engine::FieldVisitor& v) override;
     void Validate(engine::Validation& check) const override;
+    // Its own stream of the level's numbers (engine/core/RandomStreams.h).
+    void Awake() override { _random.Bind(*this); }
     void Start() override;
 
     void CreateText(engine::Transform* point, const std::vector<std::string>& words,
@@ -31,6 +33,7 @@ public:
     bool ComboTextEnabled() const { return _comboTextEnabled; }
 
 private:
+    engine::RandomStream _random;
     void OnMissed();
     void OnFirstPartEnded();
     // A clone of the template under the parent, at the anchor's screen point; null when there
