@@ -24,12 +24,6 @@ const std::string kProfiles = std::string(NAILRUSH_ASSETS) + "/../tools/balance/
 const std::string kHands = std::string(NAILRUSH_ASSETS) + "/../tools/balance/hands.json";
 constexpr int kSeeds = 16;
 
-// A swing judges at most once: the miss at the bottom is final, and a contact the rising head
-// makes is no blow. Until that mend lands the steady hands meet both faults at every frame
-// rate, and the test below expects them; once it lands the counts are 0 and the test fails,
-// saying to set this to true (so the expectation never goes stale in silence).
-constexpr bool kOneVerdictPerSwing = false;
-
 std::vector<game::PlayerProfile> ShippedProfiles() {
     std::vector<game::PlayerProfile> profiles;
     std::string error;
@@ -260,14 +254,9 @@ TEST_P(OneVerdictTest, NoReleaseIsJudgedTwiceNorANailAtForceZeroAfterABlowWithFo
         releases += l.strikes;
     }
     ASSERT_GT(releases, 1000) << "too few releases to tell";
-    if (kOneVerdictPerSwing) {
-        EXPECT_EQ(doubled, 0) << "releases judged twice, of " << releases;
-        EXPECT_EQ(zero, 0) << "verdicts at force 0 after a blow with force, of " << releases;
-    } else {
-        EXPECT_GT(doubled + zero, 0)
-            << "no release was judged twice and no nail at force 0: a swing judges once now, "
-               "so set kOneVerdictPerSwing to true";
-    }
+    // The miss at the bottom is final and the rising head strikes nothing.
+    EXPECT_EQ(doubled, 0) << "releases judged twice, of " << releases;
+    EXPECT_EQ(zero, 0) << "verdicts at force 0 after a blow with force, of " << releases;
 }
 
 INSTANTIATE_TEST_SUITE_P(Fps, OneVerdictTest, testing::Values(30, 60, 120),

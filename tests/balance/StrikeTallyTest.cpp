@@ -18,8 +18,11 @@ using game::Hammer;
 using game::LevelStats;
 
 enum class Step {
-    Release,     // hold for half a second, let go
-    Tap,         // one frame: well within the previous release's force reset
+    Release,  // hold for half a second, let go
+    Tap,      // one frame: well within the previous release's force reset
+    // A release announced by hand: the hammer has no swing of its own to guard, so its
+    // contacts after the miss still count, as they did before a swing judged only once.
+    Unguarded,
     Miss,        // the swing's miss judgement
     Good,        // a nail driven in
     Fail,        // a nail bent
@@ -58,6 +61,10 @@ protected:
                 break;
             case Step::Tap:
                 _world.Tap();
+                break;
+            case Step::Unguarded:
+                _hammer->OnHammerHitForceEvent.Raise(0.5f);
+                _hammer->OnHammerDefaultHitEvent.Raise();
                 break;
             case Step::Miss:
                 _hammer->DefaultHit();
@@ -125,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
              0,
              2,
              0},
-        Case{"ACoinCollectedAfterTheMiss", {S::Release, S::Miss, S::Contact}, 1, 0, 1, 0},
+        Case{"ACoinCollectedAfterTheMiss", {S::Unguarded, S::Miss, S::Contact}, 1, 0, 1, 0},
         // With the flag set by the contact the bottom judges nothing.
         Case{"ACoinCollectedBeforeTheBottom", {S::Release, S::Contact, S::Miss}, 0, 0, 1, 0},
         // The spring's price is charged as a failed hit when its jump starts, in whatever
