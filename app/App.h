@@ -11,12 +11,12 @@
 #include "app/FrameClock.h"
 #include "app/HapticsObserver.h"
 #include "app/InputRecorder.h"
+#include "app/InputScript.h"
 #include "app/PlayByPlay.h"
 #include "app/RunStats.h"
 #include "app/TraceWriter.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/AudioModule.h"
-#include "app/InputScript.h"
 #include "engine/platform/RenderModule.h"
 #include "engine/platform/UiModule.h"
 #include "engine/render/Renderer.h"
@@ -44,6 +44,7 @@ public:
 private:
     bool Setup();
     bool CheckAssets() const;
+    bool CheckOutputs() const;
     bool OpenDisplay();
     bool OpenObservers();
     bool TakeRecordedTiming(const app::InputScript& script);

@@ -45,7 +45,8 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The engine game code runs in (the most recently created one that is still alive).
+    // The engine game code runs in: the one ticking or loading now, else the most recently
+    // created one that is still alive, or null; never one that is gone.
     static Engine* Current();
     static Engine& Get();
 
@@ -98,7 +99,8 @@ public:
     void SetSceneList(std::vector<SceneEntry> scenes) { _sceneList = std::move(scenes); }
     const std::vector<SceneEntry>& SceneList() const { return _sceneList; }
     void SetSceneLoader(SceneLoader loader) { _loader = std::move(loader); }
-    // Replace the current scene at the end of this frame.
+    // Replace the current scene at the end of this frame. A load, as a reset, ends everything
+    // of the old scene: objects, routines, and detached tasks waiting on the main-thread queue.
     void LoadScene(int buildIndex);
     void LoadScene(const std::string& name);
     // Starts loading by name; the flag turns true once the new scene is in place.
@@ -145,7 +147,6 @@ private:
     std::shared_ptr<bool> _pendingLoadDone;
     int _sceneLoads = 0;
     bool _drawing = false;
-    Engine* _previous = nullptr;
 };
 
 template <class T, class... Args>
