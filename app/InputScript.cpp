@@ -1,9 +1,13 @@
 #include "app/InputScript.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
+
+#include "app/StateDigest.h"
 
 namespace app {
 
@@ -22,7 +26,20 @@ std::string_view Trim(std::string_view s) {
 }
 
 std::string Quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
+    return QuoteForMessage(text);
+}
+
+constexpr std::string_view kHeaderKeys[] = {"seed", "frame-dt", "frame-jitter"};
+
+// The header key `key` stands for when case and '_' for '-' are set aside; empty for none.
+std::string_view MeantHeaderKey(std::string_view key) {
+    std::string folded(key);
+    for (char& c : folded)
+        c = c == '_' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (std::string_view known : kHeaderKeys)
+        if (folded == known)
+            return known;
+    return {};
 }
 
 // Reads a header comment (the text after '#') into out. Empty when it is free text or a good
@@ -33,6 +50,9 @@ std::string ReadHeaderComment(std::string_view comment, InputScript& out) {
     const std::string_view key = body.substr(0, space);
     const std::string_view value =
         space == std::string_view::npos ? std::string_view() : Trim(body.substr(space));
+    if (const std::string_view meant = MeantHeaderKey(key); !meant.empty() && meant != key)
+        return QuoteForMessage("# " + std::string(key)) + " is no header line; the key is '# " +
+               std::string(meant) + "'";
     if (key == "seed") {
         uint64_t seed = 0;
         if (out.seed)
@@ -50,6 +70,26 @@ std::string ReadHeaderComment(std::string_view comment, InputScript& out) {
             return "'# " + std::string(key) + "' wants a number of seconds, got " + Quoted(value);
         slot = seconds;
     }
+    return {};
+}
+
+// `# digest FRAME HEX`, wherever it stands. Empty when the comment is no digest line or a good
+// one, else what is wrong with it.
+std::string ReadDigestComment(std::string_view comment, InputScript& out) {
+    std::istringstream in{std::string(Trim(comment))};
+    std::string key, hex, rest;
+    if (!(in >> key) || key != "digest")
+        return {};
+    RecordedDigest d;
+    std::optional<uint64_t> value;
+    if (!(in >> d.frame) || d.frame < 0 || !(in >> hex) || !(value = ParseDigest(hex)) ||
+        (in >> rest))
+        return "'# digest' wants a frame number and 16 hex digits";
+    if (!out.digests.empty() && d.frame <= out.digests.back().frame)
+        return "'# digest' frames must rise, " + std::to_string(d.frame) + " follows " +
+               std::to_string(out.digests.back().frame);
+    d.digest = *value;
+    out.digests.push_back(d);
     return {};
 }
 
@@ -77,11 +117,11 @@ std::string ParseAction(std::string_view line, ScriptedPointer& out) {
     if (!(in >> word) || !KindOf(word, out.event.kind))
         return "expected down, move or up after the time";
     if (!(in >> x >> y))
-        return "expected X Y pixel coordinates after '" + word + "'";
+        return "expected X Y pixel coordinates after " + Quoted(word);
     if (!std::isfinite(x) || !std::isfinite(y))
         return "coordinates must be finite numbers";
     if (in >> rest)
-        return "unexpected '" + rest + "' after the coordinates";
+        return "unexpected " + Quoted(rest) + " after the coordinates";
     out.event.position = {x, y};
     return {};
 }
@@ -103,8 +143,11 @@ bool ParseInputScript(std::string_view text, InputScript& out, std::string& erro
         std::string problem;
         if (hash != std::string_view::npos) {
             // Only a comment on a line of its own before the first action is a header line.
-            if (out.actions.empty() && Trim(line.substr(0, hash)).empty())
+            const bool own = Trim(line.substr(0, hash)).empty();
+            if (own && out.actions.empty())
                 problem = ReadHeaderComment(line.substr(hash + 1), out);
+            if (own && problem.empty())
+                problem = ReadDigestComment(line.substr(hash + 1), out);
             if (!problem.empty()) {
                 error = "line " + std::to_string(number) + ": " + problem;
                 return false;
@@ -116,8 +159,8 @@ bool ParseInputScript(std::string_view text, InputScript& out, std::string& erro
             continue;
         ScriptedPointer action;
         if (problem = ParseAction(line, action); !problem.empty()) {
-            error = "line " + std::to_string(number) + ": " + problem + " in '" +
-                    std::string(line) + "' (want 'T down|move|up X Y')";
+            error = "line " + std::to_string(number) + ": " + problem + " in " + Quoted(line) +
+                    " (want 'T down|move|up X Y')";
             return false;
         }
         out.actions.push_back(action);
@@ -128,13 +171,17 @@ bool ParseInputScript(std::string_view text, InputScript& out, std::string& erro
 std::string FormatInputLine(const ScriptedPointer& action) {
     const char* kind = action.event.kind == engine::PointerEvent::Kind::Down   ? "down"
                        : action.event.kind == engine::PointerEvent::Kind::Move ? "move"
-                                                                       : "up";
+                                                                               : "up";
     double t = std::floor(action.time * 1e6) / 1e6;
     char buf[96];
     std::snprintf(buf, sizeof buf, "%.6f %s %.9g %.9g", t, kind,
                   static_cast<double>(action.event.position.x),
                   static_cast<double>(action.event.position.y));
     return buf;
+}
+
+std::string FormatDigestLine(const RecordedDigest& digest) {
+    return "# digest " + std::to_string(digest.frame) + " " + FormatDigest(digest.digest);
 }
 
 std::string FormatScriptHeader(uint64_t seed, std::optional<float> frameDt, float frameJitter) {
@@ -150,6 +197,25 @@ std::string FormatScriptHeader(uint64_t seed, std::optional<float> frameDt, floa
         header += buf;
     }
     return header;
+}
+
+std::string QuoteForMessage(std::string_view text, size_t maxBytes) {
+    std::string out = "'";
+    const size_t shown = std::min(text.size(), maxBytes);
+    for (size_t i = 0; i < shown; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c < 0x7f) {
+            out += static_cast<char>(c);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        }
+    }
+    out += "'";
+    if (shown < text.size())
+        out += "... (" + std::to_string(text.size()) + " bytes)";
+    return out;
 }
 
 bool ParseSeed(std::string_view text, uint64_t& seed) {

@@ -44,7 +44,10 @@ public:
     void AttachPending();
     // Takes the body out at once; its id is invalid from now on, also in TriggerEnters.
     void Remove(BodyId id);
+    // False for a removed body's id and for any other world's id.
     bool IsValid(BodyId id) const;
+    // The number every id of this world carries, unique in the process.
+    uint32_t Number() const { return _bodies.WorldNumber(); }
     size_t Count() const { return _bodies.Count(); }
     uint64_t User(BodyId id) const;
 
@@ -95,6 +98,9 @@ public:
     // count as overlapping from now on, so no step reports them again while they last.
     // Nothing for a body that is not a trigger or is switched off.
     std::vector<TriggerEnter> CheckTriggerNow(BodyId trigger);
+    // Forgets that two bodies overlap: while they still do, the next step or check reports
+    // them as a new entry.
+    void ForgetOverlap(BodyId a, BodyId b) { _triggers.ForgetPair(a, b); }
 
 private:
     Body* Find(BodyId id) const { return _bodies.Find(id); }

@@ -25,7 +25,10 @@ public:
 
     void Describe(engine::FieldVisitor& v) override;
     void Validate(engine::Validation& check) const override;
-    void Awake() override { main = this; }
+    void Awake() override {
+        main = this;
+        _random.Bind(*this);  // its own stream of the level's numbers
+    }
     void Start() override;
     void LateUpdate() override;
     // A restart during the slow motion ends its fade with this component; the time scale is
@@ -40,8 +43,14 @@ public:
         return _allTransforms;
     }
     bool Following() const { return _folowing; }
+    // The coins have been launched.
+    bool Launched() const { return _launched; }
+    // The multiplier of the platform the leading coin stopped over; 0 until it is chosen, and
+    // when no coin or no platform was there to choose one.
+    int Multiplier() const { return _multiplier; }
 
 private:
+    engine::RandomStream _random;
     std::vector<engine::Handle<engine::Rigidbody>> _allTransforms;
     engine::Handle<engine::Transform> _cameraTransform;
     engine::Vec3 _offset;
@@ -57,11 +66,18 @@ private:
     // coin's place varies from level to level.
     float _speedPerForce = 20;
     float _speedSpread = 10;
+    // The "X" pop-up rises and grows; it fades out too unless it is kept on screen until the
+    // end panel, which then sits beside it.
+    bool _keepPopUp = false;
     engine::Handle<engine::Rigidbody> _target;
+    bool _launched = false;
+    int _multiplier = 0;
 
     void Launch(engine::Rigidbody& body, float force);
     void BeginSlowMotion();
     void ShowMultiplier(engine::Vec3 at, int multiplier);
+    engine::Routine RisePopUp(engine::Handle<engine::Transform> popUp, engine::Vec3 to,
+                              engine::Vec3 toScale);
     engine::Routine IEStartAddingCoins();
 };
 

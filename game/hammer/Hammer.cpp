@@ -26,8 +26,11 @@ void Hammer::Validate(Validation& check) const {
 void Hammer::Start() {
     InitDebug();
     _canControl = true;
-    if (LevelManager* level = LevelManager::main.Get())
+    if (LevelManager* level = LevelManager::main.Get()) {
+        // Either panel ends play: nothing behind it may charge or strike.
         level->OnLevelEnd.Add(this, &Hammer::StopControl);
+        level->OnLevelLoose.Add(this, &Hammer::StopControl);
+    }
 }
 
 void Hammer::Update() {
@@ -42,25 +45,39 @@ void Hammer::OnTriggerEnter(Component& otherCollider) {
     Hittable* hittable = otherCollider.gameObject().GetComponent<Hittable>();
     if (!hittable)
         return;
-    // An error from the hittable propagates to the engine, which logs it; the flag stays as it
-    // was because the contact was never judged.
-    hittable->ApplyHammerHit(_forcePercent);
+    // What the head meets on its way back up is no blow: the swing was judged at the bottom.
+    if (_swing == Swing::Rising) {
+        _passedWhileRising.push_back(&otherCollider.gameObject());
+        return;
+    }
+    // An error from the hittable propagates to the engine, which logs it; the flags stay as
+    // they were because the contact was never judged.
+    hittable->ApplyHammerHit(StrikeForce());
     _isHitted = true;
-    _struckSinceRelease = true;
+    _swingStruck = _swingStruck || _swing == Swing::Down;
 }
 
 void Hammer::DefaultHit() {
+    if (_swing == Swing::Rising)
+        return;  // this swing was judged already
     // The swing may have reached the bottom since the last physics step: what the trigger
     // meets where the hammer is now is struck before a miss is judged, so a frame that ends
     // between steps never reports a miss ahead of the hit.
     if (PhysicsModule* physics = Engine::Get().Find<PhysicsModule>())
         physics->CheckTriggersNow(gameObject());
-    // A reset due after the end of the downswing can still run first when one long frame
-    // carries both: what this swing struck before it still counts. A reset that ran in an
-    // earlier frame (one set shorter than the downswing) has cleared the hit as it should.
-    const bool resetThisFrame = _resetFrame == Time::FrameCount();
-    if (!_isHitted && !(_struckSinceRelease && resetThisFrame))
+    // A released swing answers for itself: a reset that fell inside the downswing has cleared
+    // the hit flag but not what this swing struck. Without a release (a call from elsewhere)
+    // the flag is the whole story.
+    const bool struck = _swing == Swing::Down ? _swingStruck : _isHitted;
+    if (_swing == Swing::Down)
+        _swing = Swing::Rising;
+    if (!struck)
         OnHammerMissedHitEvent.Raise();
+}
+
+void Hammer::SwingReturned() {
+    if (_swing == Swing::Rising)
+        _swing = Swing::Rest;
 }
 
 void Hammer::GoodHit(Transform* transform, Hittable* hittable) {
@@ -111,10 +128,23 @@ void Hammer::CalculateForces() {
 void Hammer::ControlMouseUp() {
     if (!Input::PointerUp())
         return;
-    _struckSinceRelease = false;
+    StartSwing();
     OnHammerHitForceEvent.Raise(_forcePercent);
     OnHammerDefaultHitEvent.Raise();
     StartRoutine(IEResetCalculated());
+}
+
+void Hammer::StartSwing() {
+    _swing = Swing::Down;
+    _swingForce = _forcePercent;
+    _swingStruck = false;
+    if (_passedWhileRising.empty())
+        return;
+    if (PhysicsModule* physics = Engine::Get().Find<PhysicsModule>())
+        for (const Handle<GameObject>& passed : _passedWhileRising)
+            if (GameObject* object = passed.Get())
+                physics->ForgetOverlap(gameObject(), *object);
+    _passedWhileRising.clear();
 }
 
 Routine Hammer::IEResetCalculated() {
@@ -123,7 +153,6 @@ Routine Hammer::IEResetCalculated() {
     OnHammerHitFullyEvent.Raise();
     _forcePercent = 0;
     _isHitted = false;
-    _resetFrame = Time::FrameCount();
 }
 
 }  // namespace game

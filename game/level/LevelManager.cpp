@@ -66,6 +66,8 @@ void LevelManager::AddBounceCount(Hittable& bounceHittable) {
 }
 
 void LevelManager::EndLevel() {
+    if (_isLevelOver)
+        return;
     _isLevelOver = true;
     SetActive(_levelEndPanel, true);
     Log::Info("LevelEnd");
@@ -73,6 +75,8 @@ void LevelManager::EndLevel() {
 }
 
 void LevelManager::LooseLevel() {
+    if (_isLevelOver)
+        return;
     _isLevelOver = true;
     SetActive(_levelLoosePanel, true);
     OnLevelLoose.Raise();

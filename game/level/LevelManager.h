@@ -34,6 +34,9 @@ public:
 
     // One jump of part two: charges the spring as a failed hit and spends one bounce.
     void AddBounceCount(Hittable& bounceHittable);
+    // A level is decided once: the first of these shows its panel and announces it; every
+    // later call of either does nothing, so a strike landing after a loss cannot raise the loss
+    // again and a lost level never shows the end panel over the lose panel.
     void EndLevel();
     void LooseLevel();
     // Reloads the level scene (build index 0) at the end of the frame.
@@ -47,6 +50,8 @@ public:
     // Before the first tap, and once the end or lose panel is up: no blow is under way.
     bool IsBetweenLevels() const { return !_isLevelStarted || _isLevelOver; }
     float LevelTime() const { return _levelTime; }
+    // The level has been ended or lost.
+    bool IsLevelOver() const { return _isLevelOver; }
 
 private:
     void CheckFirstTap();
@@ -66,9 +71,9 @@ private:
 
     bool _isLevelStarted = false;
     bool _isLevelPlaying = false;
-    bool _isLevelOver = false;  // a panel is up
     float _levelTime = 0;
     int _maxBounces = 0;
+    bool _isLevelOver = false;
 };
 
 }  // namespace game

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,9 +32,10 @@ struct Exit {
     std::string err;
 };
 
-// Starts the game with stdout discarded (or written to `stdoutPath`) and stderr into a pipe. In the
-// child, the file size limit applies to every file it writes and SIGXFSZ is ignored, as a full disk
-// would act.
+// Starts the game with stdout discarded (or written to `stdoutPath`, or with kClosedPipe into a
+// pipe nobody reads) and stderr into a pipe. In the child, the file size limit applies to every
+// file it writes; SIGXFSZ and SIGPIPE are left as a shell leaves them, so the game has to cope.
+constexpr const char* kClosedPipe = "|closed";
 pid_t Start(const std::vector<std::string>& args, int& errPipe,
             std::optional<rlim_t> fileLimit = {}, const char* stdoutPath = "/dev/null") {
     int fds[2];
@@ -41,11 +43,18 @@ pid_t Start(const std::vector<std::string>& args, int& errPipe,
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(fds[1], STDERR_FILENO);
-        const int out = open(stdoutPath, O_WRONLY);
-        dup2(out, STDOUT_FILENO);
+        if (std::string(stdoutPath) == kClosedPipe) {
+            int out[2];
+            (void)!pipe(out);
+            close(out[0]);
+            dup2(out[1], STDOUT_FILENO);
+        } else {
+            dup2(open(stdoutPath, O_WRONLY), STDOUT_FILENO);
+        }
         close(fds[0]);
+        signal(SIGXFSZ, SIG_DFL);
+        signal(SIGPIPE, SIG_DFL);
         if (fileLimit) {
-            signal(SIGXFSZ, SIG_IGN);
             rlimit limit{*fileLimit, *fileLimit};
             setrlimit(RLIMIT_FSIZE, &limit);
         }
@@ -166,6 +175,79 @@ TEST_F(RunTest, AFullDiskEndsTheRunAndLeavesWholeLines) {
     }
 }
 
+// Output that cannot go anywhere ends the run with the reason, never by a signal: standard
+// output closed on the other side, a screenshot asked for and not taken.
+TEST_F(RunTest, OutputThatCannotBeHadEndsTheRunWithAReason) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* fragment;
+        const char* stdoutPath = "/dev/null";
+    };
+    const Case cases[] = {
+        {{"--autoplay", "--seconds", "40"},
+         "cannot write to standard output: Broken pipe",
+         kClosedPipe},
+        {{"--seconds", "1", "--screenshot", "0.5:" + At("shot.png")},
+         "screenshot at 0.5 s not taken: this run does not draw"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.begin(), "--headless");
+        SCOPED_TRACE(testing::PrintToString(args));
+        const Exit run = RunGame(args, {}, c.stdoutPath);
+        EXPECT_GT(run.code, 0) << "not killed by a signal, and not a success";
+        EXPECT_NE(run.err.find(c.fragment), std::string::npos) << run.err;
+    }
+}
+
+// An output that is the same file as another output, an input, the scene or anything in the
+// assets folder is refused before anything is opened, so nothing is lost or mixed: by path,
+// by a link, by a hard link, existing or not.
+TEST_F(RunTest, AnOutputThatIsAnotherFileOfTheRunIsRefused) {
+    const fs::path assets = _dir / "assets";
+    fs::copy(NAILRUSH_ASSETS, assets, fs::copy_options::recursive);
+    const std::string level = (assets / "scenes" / "level.json").string();
+    const std::string levelText = ReadText(level);
+    const std::string recording = At("recording.txt");
+    const std::string recordingText = "# seed 3\n0.5 down 540 960\n0.6 up 540 960\n";
+    WriteText(recording, recordingText);
+    fs::create_symlink(recording, At("link.txt"));
+    fs::create_hard_link(recording, At("hard.txt"));
+    fs::create_hard_link(level, At("level-hard.json"));
+    struct Case {
+        std::vector<std::string> args;
+        const char* fragment;
+    };
+    const std::string x = At("x.out");
+    const Case cases[] = {
+        {{"--input", recording, "--trace", recording}, "--trace '"},
+        {{"--input", recording, "--record", At("link.txt")}, "is the same file as --input"},
+        {{"--input", recording, "--stats", At("hard.txt")}, "is the same file as --input"},
+        {{"--trace", x, "--record", x}, "is the same file as --trace"},
+        {{"--trace", x, "--stats", _dir.string() + "/./sub/../x.out"}, "same file as --trace"},
+        {{"--trace", x, "--screenshot", "1:" + x}, "is the same file as --trace"},
+        {{"--screenshot", "1:" + x, "--screenshot", "2:" + x}, "same file as --screenshot"},
+        {{"--trace", level}, "is in the assets folder"},
+        {{"--trace", At("level-hard.json")}, "is in the assets folder"},
+        {{"--stats", (assets / "new.csv").string()}, "is in the assets folder"},
+        {{"--scene", level, "--record", level}, "is the same file as --scene"},
+        {{"--scene", recording, "--trace", At("link.txt")}, "is the same file as --scene"},
+    };
+    fs::create_directory(At("sub"));
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.begin(), {"--headless", "--seconds", "1", "--assets", assets.string()});
+        SCOPED_TRACE(testing::PrintToString(args));
+        const Exit run = RunGame(args);
+        EXPECT_NE(run.code, 0);
+        EXPECT_NE(run.err.find(c.fragment), std::string::npos) << run.err;
+        EXPECT_EQ(ReadText(recording), recordingText);
+        EXPECT_EQ(ReadText(level), levelText);
+        EXPECT_FALSE(fs::exists(x));
+        EXPECT_FALSE(fs::exists(assets / "new.csv"));
+    }
+}
+
 size_t ActionLines(const std::string& text) {
     size_t lines = 0;
     for (size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
@@ -264,6 +346,87 @@ TEST_F(RunTest, ARecordingReplaysWithItsOwnFrameTiming) {
         const std::string trace = ReadText(At("played.jsonl"));
         EXPECT_NE(trace.find("\"LevelEnd\""), std::string::npos) << "the level was played out";
         EXPECT_EQ(ReadText(At("replayed.jsonl")), trace);
+    }
+}
+
+// The digest lines of a trace, by frame.
+std::vector<std::pair<int, std::string>> Digests(const std::string& trace) {
+    std::vector<std::pair<int, std::string>> out;
+    std::istringstream in(trace);
+    for (std::string line; std::getline(in, line);)
+        if (line.find(R"("kind":"digest")") != std::string::npos)
+            out.emplace_back(std::stoi(line.substr(line.find(':') + 1)),
+                             line.substr(line.find(R"("hash":")") + 8, 16));
+    return out;
+}
+
+// A replay that leaves the recorded game (the recording altered, or other tuning than it was
+// made with) stops at the first digest that differs, naming that frame, with a non-zero exit;
+// the digests before it agree. A recording without digests plays on as it always did.
+TEST_F(RunTest, AReplayThatLeavesTheRecordedGameStopsAtTheFirstDigestThatDiffers) {
+    const Exit played = RunGame({"--headless", "--autoplay", "--seconds", "30", "--seed", "5",
+                                 "--record", At("in.txt"), "--trace", At("played.jsonl")});
+    ASSERT_EQ(played.code, 0) << played.err;
+    const std::string recording = ReadText(At("in.txt"));
+    const auto recorded = Digests(ReadText(At("played.jsonl")));
+    ASSERT_EQ(recorded.size(), 30u) << "one digest a second at 60 frames a second";
+    ASSERT_EQ(recorded[9].first, 600);
+    ASSERT_NE(recording.find("# digest 600 " + recorded[9].second), std::string::npos);
+
+    // The same shipped level, with a track that runs 10% faster.
+    fs::copy(NAILRUSH_ASSETS, At("faster"), fs::copy_options::recursive);
+    const std::string level = At("faster/scenes/level.json");
+    std::string text = ReadText(level);
+    const std::string speed = R"("_metresPerSecond": 1.0,)";
+    ASSERT_NE(text.find(speed), std::string::npos);
+    WriteText(level, text.replace(text.find(speed), speed.size(), R"("_metresPerSecond": 1.1,)"));
+
+    struct Case {
+        const char* name;
+        std::string input;
+        std::vector<std::string> options;
+        bool stops;
+    };
+    std::string altered = recording;
+    altered.replace(altered.find("# digest 600 ") + 13, 16, "0123456789abcdef");
+    std::string withoutDigests;
+    for (std::istringstream in(recording); std::getline(in, text);)
+        if (text.rfind("# digest ", 0) != 0)
+            withoutDigests += text + "\n";
+    const Case cases[] = {
+        {"a recorded digest altered", altered, {}, true},
+        {"a faster track", recording, {"--assets", At("faster")}, true},
+        {"a faster track, no digests recorded", withoutDigests, {"--assets", At("faster")}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteText(At("replay.txt"), c.input);
+        std::vector<std::string> args = {"--headless",        "--seconds",      "30",
+                                         "--input",           At("replay.txt"), "--trace",
+                                         At("replayed.jsonl")};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const Exit replayed = RunGame(args);
+        const auto digests = Digests(ReadText(At("replayed.jsonl")));
+        if (!c.stops) {
+            EXPECT_EQ(replayed.code, 0) << replayed.err;
+            EXPECT_EQ(digests.size(), recorded.size()) << "played to the end";
+            continue;
+        }
+        EXPECT_NE(replayed.code, 0);
+        // The run stops at the digest that differs: the last one in its trace.
+        ASSERT_FALSE(digests.empty());
+        ASSERT_LE(digests.size(), recorded.size());
+        const size_t last = digests.size() - 1;
+        for (size_t i = 0; i < last; ++i)
+            EXPECT_EQ(digests[i], recorded[i]) << "digest " << i;
+        const std::string frame = std::to_string(digests[last].first);
+        EXPECT_NE(replayed.err.find("left the recorded game at frame " + frame + ":"),
+                  std::string::npos)
+            << replayed.err;
+        if (c.options.empty())
+            EXPECT_EQ(frame, "600") << "the game was the recorded one until then";
+        else
+            EXPECT_NE(digests[last].second, recorded[last].second) << "it was another game";
     }
 }
 
