@@ -26,8 +26,11 @@ void Hammer::Validate(Validation& check) const {
 void Hammer::Start() {
     InitDebug();
     _canControl = true;
-    if (LevelManager* level = LevelManager::main.Get())
+    if (LevelManager* level = LevelManager::main.Get()) {
+        // Either panel ends play: nothing behind it may charge or strike.
         level->OnLevelEnd.Add(this, &Hammer::StopControl);
+        level->OnLevelLoose.Add(this, &Hammer::StopControl);
+    }
 }
 
 void Hammer::Update() {
