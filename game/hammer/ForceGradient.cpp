@@ -39,7 +39,7 @@ void ForceGradient::ControlView() {
         if (RectTransform* anchor = _toChangePosition.Get())
             anchor->SetPosition({p.x, p.y, 0});
     }
-    if (Input::PointerUp())
+    if (Input::PointerUp() || Input::PointerCancelled())
         view->SetActive(false);
 }
 

@@ -97,10 +97,16 @@ void Hammer::StopControl() {
 }
 
 void Hammer::ControlMouseDown() {
-    if (Input::PointerHeld())
-        _forcePercent = _forcePercent + (Time::Delta() / _maxForceTime);
+    // The time held, not the frames: a press or release inside a long frame counts only the
+    // part of it the pointer was down.
+    _forcePercent = _forcePercent + (Input::PointerHeldTime() / _maxForceTime);
     if (Input::PointerDown())
         OnHammerStartChargingEvent.Raise();
+    // The system took the gesture over: the charge goes without a blow.
+    if (Input::PointerCancelled()) {
+        _forcePercent = 0;
+        OnHammerChargeCancelledEvent.Raise();
+    }
 }
 
 void Hammer::CalculateForces() {

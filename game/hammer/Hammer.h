@@ -25,6 +25,7 @@ public:
     OnHammerForceHit OnHammerHitForceEvent{"Hammer", "OnHammerHitForceEvent"};
     OnHammerHit OnHammerDefaultHitEvent{"Hammer", "OnHammerDefaultHitEvent"};
     OnHammerHit OnHammerStartChargingEvent{"Hammer", "OnHammerStartChargingEvent"};
+    OnHammerHit OnHammerChargeCancelledEvent{"Hammer", "OnHammerChargeCancelledEvent"};
     OnHammerHit OnHammerMissedHitEvent{"Hammer", "OnHammerMissedHitEvent"};
     OnHammerHit OnHammerHitFullyEvent{"Hammer", "OnHammerHitFullyEvent"};
     OnHammerHitObject OnHammerHitObjectSucessEvent{"Hammer", "OnHammerHitObjectSucessEvent"};
