@@ -102,10 +102,15 @@ function(nailrush_web_page target)
     "SHELL:--preload-file ${_fonts}/DejaVuSans-Bold.ttf@${_fonts}/DejaVuSans-Bold.ttf")
   target_compile_definitions(${target} PRIVATE NAILRUSH_ASSETS="/assets")
   set(_web ${CMAKE_SOURCE_DIR}/web)
-  add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${_web}/index.html ${_web}/shell.js ${_web}/sw.js
-            ${_web}/manifest.webmanifest $<TARGET_FILE_DIR:${target}>
-    COMMENT "Copying the page's files")
+  # Copied whenever they change, not only when the game is linked again.
+  set(_page_files "")
+  foreach(_file index.html shell.js sw.js manifest.webmanifest)
+    add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${_file}
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${_web}/${_file} ${CMAKE_BINARY_DIR}/${_file}
+      DEPENDS ${_web}/${_file})
+    list(APPEND _page_files ${CMAKE_BINARY_DIR}/${_file})
+  endforeach()
+  add_custom_target(${target}-page ALL DEPENDS ${_page_files} COMMENT "Copying the page's files")
 endfunction()
 
 # The home-screen icons, drawn by the project's own tool, built for node and run at build time.

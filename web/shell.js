@@ -169,6 +169,11 @@
   function onPointerCancel(event) {
     if (event.pointerType !== 'touch') callGame('NailrushCancelPointer');
   }
+  // SDL's touch handler calls preventDefault on every touch event it takes, a touchcancel too,
+  // which cannot be cancelled: the browser would report each such call as an error.
+  function onTouchCancel(event) {
+    if (!event.cancelable) Object.defineProperty(event, 'preventDefault', { value: () => {} });
+  }
 
   // The coins and switches are worth keeping when the browser runs short of space.
   function askPersistentStorage() {
@@ -197,6 +202,7 @@
     canvas.addEventListener('webglcontextlost', onContextLost, false);
     canvas.addEventListener('webglcontextrestored', onContextRestored, false);
     window.addEventListener('pointercancel', onPointerCancel, { capture: true, passive: true });
+    window.addEventListener('touchcancel', onTouchCancel, { capture: true, passive: true });
     askPersistentStorage();
   }
 

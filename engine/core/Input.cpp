@@ -27,6 +27,7 @@ bool InputState::Apply(const PointerEvent& e) {
             _claimed = false;
             _pressPosition = e.position;
             _pressAt = TimeInSpan(e);
+            _timedPress = e.time.has_value();
         }
     } else if (ends) {
         if (_held && _down)
@@ -41,19 +42,25 @@ bool InputState::Apply(const PointerEvent& e) {
     return true;
 }
 
+// A timed event may come a frame or more after it happened (a busy page hands it over late), so
+// it may lie before the span; never after it.
 double InputState::TimeInSpan(const PointerEvent& e) const {
     if (!e.time)
         return _spanStart;
-    return std::clamp(*e.time, _spanStart, std::max(_spanStart, _spanEnd));
+    return std::min(*e.time, std::max(_spanStart, _spanEnd));
 }
 
-double InputState::ComputeHeldFraction(bool heldBefore) const {
+// Each frame counts the hold from where the last one stopped counting to the release or the end of
+// the span, so over a whole press the parts add up to exactly release minus press however late
+// the events came: the frame that sees a late press counts more than its length, the one that
+// sees a late release takes back what the frames before it counted past it.
+double InputState::ComputeHeldFraction(bool heldBefore) {
     const double length = _spanEnd - _spanStart;
     if (!(length > 0))
         return _held ? 1.0 : 0.0;
     if (!heldBefore && !_down)
         return 0.0;
-    const double from = _down ? _pressAt : _spanStart;
+    const double from = _down ? _pressAt : _timedPress ? _countedTo : _spanStart;
     double to = _spanEnd;
     if (_up || _cancelled) {
         to = _releaseAt;
@@ -63,7 +70,8 @@ double InputState::ComputeHeldFraction(bool heldBefore) const {
         // A release that waits for the next frame still ended the hold when it happened.
         to = TimeInSpan(_queue.front());
     }
-    return std::clamp((to - from) / length, 0.0, 1.0);
+    _countedTo = to;
+    return (to - from) / length;
 }
 
 void InputState::Reset() {
@@ -72,6 +80,7 @@ void InputState::Reset() {
     _down = _held = _up = _cancelled = false;
     _claimed = false;
     _heldFraction = 0;
+    _timedPress = false;
 }
 
 namespace Input {

@@ -41,8 +41,10 @@ public:
     bool Held() const { return _held; }
     bool Up() const { return _up; }
     bool Cancelled() const { return _cancelled; }
-    // The share of this frame the pointer was held, 0 to 1: 1 for every frame from the press
-    // to the one before the release when the events are untimed.
+    // The share of this frame the pointer was held: 1 for every frame from the press to the one
+    // before the release when the events are untimed. Timed events handed over late make it more
+    // than 1 in the frame that sees the press and less than 0 in the one that sees the release,
+    // so the shares of a whole press add up to its duration.
     double HeldFraction() const { return _heldFraction; }
     Vec2 Position() const { return _position; }
     Vec2 PressPosition() const { return _pressPosition; }
@@ -57,14 +59,16 @@ private:
     // False when the event has to wait for the next frame.
     bool Apply(const PointerEvent& e);
     double TimeInSpan(const PointerEvent& e) const;
-    double ComputeHeldFraction(bool heldBefore) const;
+    double ComputeHeldFraction(bool heldBefore);
 
     std::deque<PointerEvent> _queue;
     std::vector<PointerEvent> _frameEvents;
     bool _down = false, _held = false, _up = false, _cancelled = false;
     bool _claimed = false;  // cleared by the next press
     double _spanStart = 0, _spanEnd = 0;
-    double _pressAt = 0, _releaseAt = 0;  // within this frame's span
+    double _pressAt = 0, _releaseAt = 0;  // on the span's clock
+    double _countedTo = 0;                // the hold is counted up to here
+    bool _timedPress = false;
     double _heldFraction = 0;
     Vec2 _position{kScreenCenterX, kScreenCenterY};
     Vec2 _pressPosition;
@@ -78,8 +82,8 @@ bool PointerHeld();
 bool PointerUp();
 bool PointerCancelled();
 // The part of this frame's scaled delta the pointer was held: the whole delta on every frame
-// from the press to the one before the release for untimed events, the time actually held on
-// the frames of the press and the release for timed ones.
+// from the press to the one before the release for untimed events; for timed ones the time
+// actually held, which on the frame that sees a late release is a correction below 0.
 float PointerHeldTime();
 Vec2 PointerPosition();
 }  // namespace Input

@@ -99,18 +99,19 @@ void Hammer::StopControl() {
 void Hammer::ControlMouseDown() {
     // The time held, not the frames: a press or release inside a long frame counts only the
     // part of it the pointer was down.
-    _forcePercent = _forcePercent + (Input::PointerHeldTime() / _maxForceTime);
+    // Counted past full and below it, so a late release's correction comes off the real hold.
+    _charge = _charge + (Input::PointerHeldTime() / _maxForceTime);
     if (Input::PointerDown())
         OnHammerStartChargingEvent.Raise();
     // The system took the gesture over: the charge goes without a blow.
     if (Input::PointerCancelled()) {
-        _forcePercent = 0;
+        _charge = 0;
         OnHammerChargeCancelledEvent.Raise();
     }
 }
 
 void Hammer::CalculateForces() {
-    _forcePercent = Mathf::Clamp(_forcePercent, 0.0f, 1.0f);
+    _forcePercent = Mathf::Clamp(_charge, 0.0f, 1.0f);
     OnHammerChargingEvent.Raise(_forcePercent);
 }
 
@@ -128,6 +129,7 @@ Routine Hammer::IEResetCalculated() {
     OnHammerFinalHitChargingEvent.Raise(_forcePercent);
     OnHammerHitFullyEvent.Raise();
     _forcePercent = 0;
+    _charge = 0;
     _isHitted = false;
     _resetFrame = Time::FrameCount();
 }

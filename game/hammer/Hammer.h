@@ -72,7 +72,8 @@ private:
     bool _debugHammerForce = false;
 
     bool _canControl = false;
-    float _forcePercent = 0;
+    float _forcePercent = 0;  // the charge, 0 to 1
+    float _charge = 0;        // the hold so far over _maxForceTime, unclamped
     bool _isHitted = false;
     bool _struckSinceRelease = false;  // a Hittable was met since the last release
     int64_t _resetFrame = -1;          // the frame in which a reset routine last fired

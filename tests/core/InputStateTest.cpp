@@ -19,14 +19,15 @@ PointerEvent At(Kind kind, std::optional<double> time) {
 }
 
 // Frames of `length` seconds from 0; every event is queued before the first frame whose span
-// it falls in ends (as a window's events are gathered when a frame begins). Returns the time
-// held, the sum of each frame's fraction times its length.
+// ends `lag` seconds or more after it (as a window's events are gathered when a frame begins;
+// a busy page hands them over late). Returns the time held, the sum of each frame's fraction
+// times its length.
 double HeldOver(InputState& in, double length, const std::vector<PointerEvent>& events,
-                double until) {
+                double until, double lag = 0) {
     double held = 0;
     size_t next = 0;
     for (double start = 0; start < until - 1e-12; start += length) {
-        while (next < events.size() && *events[next].time <= start + length)
+        while (next < events.size() && *events[next].time + lag <= start + length)
             in.Queue(events[next++]);
         in.SetFrameSpan(start, start + length);
         in.BeginFrame();
@@ -38,7 +39,7 @@ double HeldOver(InputState& in, double length, const std::vector<PointerEvent>& 
 TEST(InputStateTest, ATimedHoldCountsItsOwnDurationAtAnyFrameRate) {
     struct Case {
         const char* name;
-        double frame, press, release;
+        double frame, press, release, lag = 0;
     };
     const Case cases[] = {
         {"0.6 s at 20 fps, off the frame grid", 0.05, 0.512, 1.112},
@@ -46,12 +47,14 @@ TEST(InputStateTest, ATimedHoldCountsItsOwnDurationAtAnyFrameRate) {
         {"0.6 s at 7 fps: one frame holds both ends' parts", 1 / 7.0, 0.3, 0.9},
         {"a tap inside one long frame", 0.25, 0.3, 0.35},
         {"released exactly where a frame ends", 0.05, 0.51, 1.0},
+        {"handed over a frame and a half late", 0.05, 0.512, 1.112, 0.075},
+        {"a tap handed over two frames late, both ends at once", 0.05, 0.51, 0.53, 0.1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         InputState in;
         const double held =
-            HeldOver(in, c.frame, {At(Kind::Down, c.press), At(Kind::Up, c.release)}, 2.0);
+            HeldOver(in, c.frame, {At(Kind::Down, c.press), At(Kind::Up, c.release)}, 2.0, c.lag);
         EXPECT_NEAR(held, c.release - c.press, 1e-9);
         EXPECT_FALSE(in.Held());
     }

@@ -293,3 +293,27 @@ TEST(HammerChargeTest, ACancelledPressDropsTheChargeWithoutABlow) {
 }
 
 }  // namespace
+
+namespace {
+
+// A release handed over a frame late takes back what that frame counted past it; a hold well
+// past full still strikes at full, not at full minus the correction.
+TEST(HammerChargeTest, ALateReleaseOfAFullChargeStrikesAtFull) {
+    HammerWorld h;
+    h.events.clear();
+    InputState& in = h.w.engine.input();
+    double start = h.w.engine.time().realTime;
+    auto frame = [&] {
+        in.SetFrameSpan(start, start + 0.25);
+        h.w.Tick();
+        start += 0.25;
+    };
+    in.Queue({PointerEvent::Kind::Down, {540, 960}, start});
+    for (int i = 0; i < 6; ++i)
+        frame();
+    in.Queue({PointerEvent::Kind::Up, {540, 960}, start - 0.2});  // 1.3 s held
+    frame();
+    EXPECT_EQ(h.events[h.events.size() - 2], "HitForce(1)");
+}
+
+}  // namespace

@@ -48,15 +48,15 @@ int StampWithBrowserTime(void*, SDL_Event* event) {
     if (!IsPointerEvent(event->type))
         return 1;
     const int age = EM_ASM_INT({
-        const e = typeof window != = 'undefined' ? window.event : undefined;
+        const e = typeof window != 'undefined' ? window.event : undefined;
         if (!e || !(e.timeStamp > 0))
             return 0;
         return Math.max(0, Math.min(1000, Math.round(performance.now() - e.timeStamp)));
     });
     event->common.timestamp -= static_cast<Uint32>(age);
     const bool cancelled = EM_ASM_INT({
-        const e = typeof window != = 'undefined' ? window.event : undefined;
-        return e && e.type == = 'touchcancel' ? 1 : 0;
+        const e = typeof window != 'undefined' ? window.event : undefined;
+        return e && e.type == 'touchcancel' ? 1 : 0;
     });
     if (event->type == SDL_FINGERUP && cancelled) {
         const Uint32 timestamp = event->common.timestamp;
@@ -70,7 +70,7 @@ int StampWithBrowserTime(void*, SDL_Event* event) {
 }  // namespace
 
 void InstallHaptics() {
-    if (!EM_ASM_INT({ return typeof navigator.vibrate == = 'function' ? 1 : 0; })) {
+    if (!EM_ASM_INT({ return typeof navigator.vibrate == 'function' ? 1 : 0; })) {
         Haptics::SetKnownAbsent(true);
         return;
     }
