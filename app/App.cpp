@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "app/OutputPaths.h"
 #include "app/SceneSetup.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -17,6 +18,7 @@
 #include "engine/platform/Haptics.h"
 #include "engine/storage/FileIo.h"
 #include "game/GameTypes.h"
+#include "game/level/GameSettings.h"
 
 namespace app {
 
@@ -169,17 +171,27 @@ void App::DiscardWindowInput() {
 
 int App::Finish() {
     StatsWritten(true);
-    for (const Screenshot& shot : _pendingShots)
-        engine::Log::Warning("screenshot at " + std::to_string(shot.time) + " s not taken: " +
-                             (_renderer ? "the run ended first" : "this run does not draw"));
+    game::GameSettings::CloseStore();
+    // A screenshot asked for is part of what the run was for: one not taken fails it.
+    for (const Screenshot& shot : _pendingShots) {
+        engine::Log::Error(
+            "screenshot at " + Number(static_cast<float>(shot.time)) +
+            " s not taken: " + (_renderer ? "the run ended first" : "this run does not draw"));
+        _failed = true;
+    }
     _pendingShots.clear();
+    // What is still buffered for standard output (the play-by-play) must get there too.
+    if (std::fflush(stdout) != 0 && !_failed) {
+        engine::Log::Error(std::string("cannot write to standard output: ") + std::strerror(errno));
+        _failed = true;
+    }
     return _failed ? 1 : 0;
 }
 
 bool App::Setup() {
-    if (!CheckAssets() || !OpenDisplay() || !OpenObservers())
+    if (!CheckAssets() || !CheckOutputs() || !OpenDisplay() || !OpenObservers())
         return false;
-    _engine.random().Seed(_seed);
+    _engine.Seed(_seed);
     AddModules();
     return LoadFirstScene();
 }
@@ -195,6 +207,16 @@ bool App::CheckAssets() const {
     if (why.empty())
         return true;
     engine::Log::Error("--assets '" + _options.assets + "': " + why);
+    return false;
+}
+
+// Before any file is opened for writing: an output that is another file of the run would lose
+// or mix up what that file holds.
+bool App::CheckOutputs() const {
+    std::string error;
+    if (CheckOutputPaths(_options, error))
+        return true;
+    engine::Log::Error(error);
     return false;
 }
 

@@ -53,6 +53,7 @@ public:
 private:
     bool Setup();
     bool CheckAssets() const;
+    bool CheckOutputs() const;
     bool OpenDisplay();
     bool OpenObservers();
     bool TakeRecordedTiming(const app::InputScript& script);

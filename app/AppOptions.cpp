@@ -11,7 +11,7 @@ namespace app {
 namespace {
 
 std::string Got(std::string_view value) {
-    return ", got '" + std::string(value) + "'";
+    return ", got " + app::QuoteForMessage(value);
 }
 
 std::string Seconds(double s) {
@@ -45,6 +45,10 @@ bool TakesValue(std::string_view name) {
 bool TakeValue(AppOptions& o, std::string_view name, std::string_view value, std::string& error) {
     double number = 0;
     const std::string option(name);
+    // An empty value would read as the option left out: a script with an unset variable
+    // would run without the trace it asked for.
+    if (value.empty())
+        return error = option + " wants a value, got an empty one", false;
     if (name == "--seconds") {
         if (!ParseRunTime(value, number))
             return error = "--seconds wants a number of seconds from 0 to " +
@@ -86,7 +90,7 @@ bool TakeValue(AppOptions& o, std::string_view name, std::string_view value, std
     } else if (name == "--stats") {
         o.stats = value;
     } else {
-        return error = "unknown option '" + option + "'", false;
+        return error = "unknown option " + app::QuoteForMessage(option), false;
     }
     return true;
 }
@@ -142,7 +146,7 @@ bool ParseAppOptions(int argc, char** argv, AppOptions& out, std::string& error)
             out.help = true;
         } else if (arg.starts_with("--")) {
             if (!TakesValue(arg)) {
-                error = "unknown option '" + std::string(arg) + "'";
+                error = "unknown option " + app::QuoteForMessage(arg);
                 return false;
             }
             if (i + 1 >= argc) {
@@ -152,7 +156,7 @@ bool ParseAppOptions(int argc, char** argv, AppOptions& out, std::string& error)
             if (!TakeValue(out, arg, argv[++i], error))
                 return false;
         } else {
-            error = "unexpected argument '" + std::string(arg) + "'";
+            error = "unexpected argument " + app::QuoteForMessage(arg);
             return false;
         }
     }

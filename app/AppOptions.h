@@ -27,7 +27,7 @@ struct AppOptions {
     // Each fixed frame delta varies by up to this much, from the seed (headless and offscreen).
     float frameJitter = 0;
     bool frameJitterGiven = false;
-    bool fixedFrameDt = false;      // a window steps by frameDt too (the page's frame-dt)
+    bool fixedFrameDt = false;  // a window steps by frameDt too (the page's frame-dt)
     std::optional<uint64_t> seed;
     std::string assets;
     std::string scene;  // a scene file instead of the level

@@ -1,5 +1,7 @@
 #include "app/InputScript.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -22,7 +24,20 @@ std::string_view Trim(std::string_view s) {
 }
 
 std::string Quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
+    return QuoteForMessage(text);
+}
+
+constexpr std::string_view kHeaderKeys[] = {"seed", "frame-dt", "frame-jitter"};
+
+// The header key `key` stands for when case and '_' for '-' are set aside; empty for none.
+std::string_view MeantHeaderKey(std::string_view key) {
+    std::string folded(key);
+    for (char& c : folded)
+        c = c == '_' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (std::string_view known : kHeaderKeys)
+        if (folded == known)
+            return known;
+    return {};
 }
 
 // Reads a header comment (the text after '#') into out. Empty when it is free text or a good
@@ -33,6 +48,9 @@ std::string ReadHeaderComment(std::string_view comment, InputScript& out) {
     const std::string_view key = body.substr(0, space);
     const std::string_view value =
         space == std::string_view::npos ? std::string_view() : Trim(body.substr(space));
+    if (const std::string_view meant = MeantHeaderKey(key); !meant.empty() && meant != key)
+        return QuoteForMessage("# " + std::string(key)) + " is no header line; the key is '# " +
+               std::string(meant) + "'";
     if (key == "seed") {
         uint64_t seed = 0;
         if (out.seed)
@@ -79,11 +97,11 @@ std::string ParseAction(std::string_view line, ScriptedPointer& out) {
     if (!(in >> word) || !KindOf(word, out.event.kind))
         return "expected down, move or up after the time";
     if (!(in >> x >> y))
-        return "expected X Y pixel coordinates after '" + word + "'";
+        return "expected X Y pixel coordinates after " + Quoted(word);
     if (!std::isfinite(x) || !std::isfinite(y))
         return "coordinates must be finite numbers";
     if (in >> rest)
-        return "unexpected '" + rest + "' after the coordinates";
+        return "unexpected " + Quoted(rest) + " after the coordinates";
     out.event.position = {x, y};
     return {};
 }
@@ -118,8 +136,8 @@ bool ParseInputScript(std::string_view text, InputScript& out, std::string& erro
             continue;
         ScriptedPointer action;
         if (problem = ParseAction(line, action); !problem.empty()) {
-            error = "line " + std::to_string(number) + ": " + problem + " in '" +
-                    std::string(line) + "' (want 'T down|move|up|cancel X Y')";
+            error = "line " + std::to_string(number) + ": " + problem + " in " + Quoted(line) +
+                    " (want 'T down|move|up|cancel X Y')";
             return false;
         }
         out.actions.push_back(action);
@@ -155,6 +173,25 @@ std::string FormatScriptHeader(uint64_t seed, std::optional<float> frameDt, floa
         header += buf;
     }
     return header;
+}
+
+std::string QuoteForMessage(std::string_view text, size_t maxBytes) {
+    std::string out = "'";
+    const size_t shown = std::min(text.size(), maxBytes);
+    for (size_t i = 0; i < shown; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c < 0x7f) {
+            out += static_cast<char>(c);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        }
+    }
+    out += "'";
+    if (shown < text.size())
+        out += "... (" + std::to_string(text.size()) + " bytes)";
+    return out;
 }
 
 bool ParseSeed(std::string_view text, uint64_t& seed) {

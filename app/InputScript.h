@@ -4,7 +4,9 @@
 // comment. A recorded run starts with header comments that a replay needs to play the same
 // game: `# seed N` (the random numbers), `# frame-dt S` (the fixed frame delta, in seconds) and,
 // when the deltas varied, `# frame-jitter S`. Header comments count only before the first action
-// and their values are checked like the command line's; other comments are free text. Each
+// and their values are checked like the command line's; other comments are free text, but one
+// whose first word is a header key in another case or spelling (`# SEED 7`, `# frame_dt`) is an
+// error naming the key meant, not a comment that silently leaves the seed at its default. Each
 // action applies in the first frame whose run time is at or after T.
 #include <cstdint>
 #include <optional>
@@ -39,6 +41,9 @@ std::string FormatScriptHeader(uint64_t seed, std::optional<float> frameDt, floa
 bool ParseSeed(std::string_view text, uint64_t& seed);
 // A finite decimal number, nothing before or after it.
 bool ParseFiniteNumber(std::string_view text, double& value);
+// `text` in single quotes as a message may show it: bytes a terminal would act on or that are no
+// plain ASCII written as \xNN, and anything past `maxBytes` cut off with "...".
+std::string QuoteForMessage(std::string_view text, size_t maxBytes = 60);
 // One line of the script format, without the newline.
 std::string FormatInputLine(const ScriptedPointer& action);
 

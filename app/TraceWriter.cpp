@@ -1,7 +1,7 @@
 #include "app/TraceWriter.h"
 
-#include "engine/core/Engine.h"
 #include "app/TraceFormat.h"
+#include "engine/core/Engine.h"
 
 namespace app {
 

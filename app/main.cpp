@@ -1,4 +1,5 @@
 // nailrush: hold a finger to charge the hammer, lift to strike the nails passing on the track.
+#include <csignal>
 #include <cstdio>
 #include <exception>
 
@@ -10,6 +11,11 @@
 #endif
 
 int main(int argc, char** argv) {
+    // A file-size limit or a closed pipe makes a write fail, with the reason, instead of killing
+    // the run in the middle of a line: what cannot be written ends the run as any write error
+    // does, with whole lines left behind and a non-zero exit.
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
     app::AppOptions options;
     options.assets = NAILRUSH_ASSETS;
     std::string error;

@@ -1,17 +1,22 @@
 // nailrush-balance --out DIR [--levels N] [--frame-dt S] [--frame-jitter S] [--seed N]
-//                  [--jobs N] [--profiles FILE] [--assets DIR] [--fps-profile NAME]
+//                  [--jobs N] [--profiles FILE] [--hands FILE] [--assets DIR]
 //                  [--no-plots] [--python PATH]
-// Plays the shipped level N times with each player profile at the chosen frame rate, and N
-// times with one profile at 30, 60 and 120 frames per second, headless, in parallel worker
-// processes. Writes into DIR: levels.csv (one row per level played), summary.csv and
-// summary.json (per profile and per frame rate), then runs tools/balance/plots.py for the PNG
-// plots and index.html. Runs are deterministic: level i of a profile uses seed SEED + i.
+// nailrush-balance --write-hands DIR [--levels N] [--seed N] [--hands FILE]
+// Plays the shipped level N times for every player: each profile of the built-in player and
+// each kind of scripted human hands (played from its generated --input script, not by the
+// bot), at 30, 60 and 120 frames per second and at --frame-dt (with --frame-jitter) when that
+// is another rate, headless, in parallel worker processes. Every group plays seeds SEED to
+// SEED + N - 1, so the groups of one player differ only by the frame rate. Writes into DIR:
+// levels.csv (one row per level played), summary.csv and summary.json (per player and frame
+// rate), then runs tools/balance/plots.py for the PNG plots and index.html. With
+// --write-hands, writes the scripts of every kind of hands for those seeds instead.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +32,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "game/autoplay/HandsFile.h"
 #include "game/autoplay/LevelRun.h"
 #include "game/autoplay/PlayerProfile.h"
 
@@ -46,16 +52,27 @@ struct Options {
     uint64_t seed = 1;
     int jobs = 0;
     std::string profiles = NAILRUSH_BALANCE_PROFILES;
+    std::string hands = NAILRUSH_BALANCE_HANDS;
     std::string assets = NAILRUSH_ASSETS;
-    std::string fpsProfile = "average";
     bool plots = true;
     std::string python;
+    fs::path writeHands;
 };
 
-// One level to play: which group it belongs to, with which profile, at which rate.
+// Who plays: the built-in player under a profile, or scripted hands.
+struct Players {
+    std::vector<game::PlayerProfile> profiles;
+    std::vector<game::HandsKind> hands;
+    size_t Count() const { return profiles.size() + hands.size(); }
+    bool IsHands(size_t player) const { return player >= profiles.size(); }
+    const std::string& Name(size_t player) const {
+        return IsHands(player) ? hands[player - profiles.size()].name : profiles[player].name;
+    }
+};
+
+// One level to play: by whom, at which rate, with which seed.
 struct Job {
-    std::string group;  // "profiles" or "framerate"
-    size_t profile = 0;
+    size_t player = 0;
     float frame = 0;
     float jitter = 0;
     uint64_t seed = 0;
@@ -70,8 +87,10 @@ int Usage(const std::string& problem) {
     std::fprintf(stderr,
                  "nailrush-balance: %s\n"
                  "usage: nailrush-balance --out DIR [--levels N] [--frame-dt S] "
-                 "[--frame-jitter S] [--seed N] [--jobs N] [--profiles FILE] [--assets DIR] "
-                 "[--fps-profile NAME] [--no-plots] [--python PATH]\n",
+                 "[--frame-jitter S] [--seed N] [--jobs N] [--profiles FILE] [--hands FILE] "
+                 "[--assets DIR] [--no-plots] [--python PATH]\n"
+                 "       nailrush-balance --write-hands DIR [--levels N] [--seed N] "
+                 "[--hands FILE]\n",
                  problem.c_str());
     return 2;
 }
@@ -114,16 +133,18 @@ int Parse(int argc, char** argv, Options& o) {
             o.profiles = v;
         } else if (arg == "--assets") {
             o.assets = v;
-        } else if (arg == "--fps-profile") {
-            o.fpsProfile = v;
+        } else if (arg == "--hands") {
+            o.hands = v;
+        } else if (arg == "--write-hands") {
+            o.writeHands = v;
         } else if (arg == "--python") {
             o.python = v;
         } else {
             return Usage("bad value for " + arg + ": '" + v + "'");
         }
     }
-    if (o.out.empty())
-        return Usage("--out DIR is required");
+    if (o.out.empty() == o.writeHands.empty())
+        return Usage("one of --out DIR and --write-hands DIR is required");
     if (o.jitter >= o.frame)
         return Usage("--frame-jitter must stay below --frame-dt");
     if (o.jobs == 0)
@@ -131,48 +152,61 @@ int Parse(int argc, char** argv, Options& o) {
     return 0;
 }
 
-// Whether the profiles' own runs already are the frame-rate group's 60 fps runs.
-bool SixtyReused(const Options& o) {
-    return o.frame == 1 / 60.0f && o.jitter == 0;
+// The rates every player is played at: 30, 60 and 120 fps, and the chosen one when it is
+// another (or jittered).
+std::vector<std::pair<float, float>> Rates(const Options& o) {
+    std::vector<std::pair<float, float>> rates = {{1 / 30.0f, 0}, {1 / 60.0f, 0}, {1 / 120.0f, 0}};
+    if (std::find(rates.begin(), rates.end(), std::make_pair(o.frame, o.jitter)) == rates.end())
+        rates.push_back({o.frame, o.jitter});
+    return rates;
 }
 
-std::vector<Job> Plan(const Options& o, size_t profiles, size_t fpsProfile) {
+std::vector<Job> Plan(const Options& o, const Players& players) {
     std::vector<Job> jobs;
-    for (size_t p = 0; p < profiles; ++p)
-        for (int i = 0; i < o.levels; ++i)
-            jobs.push_back({"profiles", p, o.frame, o.jitter, o.seed + i});
-    for (float frame : {1 / 30.0f, 1 / 60.0f, 1 / 120.0f})
-        if (frame != 1 / 60.0f || !SixtyReused(o))
+    for (size_t p = 0; p < players.Count(); ++p)
+        for (auto [frame, jitter] : Rates(o))
             for (int i = 0; i < o.levels; ++i)
-                jobs.push_back({"framerate", fpsProfile, frame, 0, o.seed + i});
+                jobs.push_back({p, frame, jitter, o.seed + i});
     return jobs;
+}
+
+// "60", or "60~0.004" for frames jittered by up to 4 ms.
+std::string RateName(float frame, float jitter) {
+    std::ostringstream name;
+    name << std::lround(1 / frame);
+    if (jitter > 0)
+        name << '~' << jitter;
+    return name.str();
 }
 
 // Fields of a level's row, in the order of the CSV header.
 const char* kColumns =
-    "group,profile,fps,jitter,seed,outcome,score,cashed,coins,good,failed,missed,safe,strikes,"
-    "bounces,bounce_budget,multiplier,platform,platforms,leader_x,leader_resting,launched,"
-    "lead_speed,launch_force,length,part_one,part_two,misses_on_hits,row_multipliers";
+    "player,profile,rate,fps,jitter,seed,outcome,score,cashed,coins,good,failed,missed,safe,"
+    "strikes,bounces,bounce_budget,multiplier,platform,platforms,leader_x,leader_resting,"
+    "launched,lead_speed,launch_force,length,part_one,part_two,releases,good_releases,"
+    "double_verdicts,zero_force,row_price,row_multipliers";
 
-std::string Row(const Result& r, const std::vector<game::PlayerProfile>& profiles) {
+std::string Row(const Result& r, const Players& players) {
     const LevelStats& s = r.stats;
     std::ostringstream row;
-    row << r.job.group << ',' << profiles[r.job.profile].name << ',' << std::lround(1 / r.job.frame)
-        << ',' << r.job.jitter << ',' << r.job.seed << ',' << game::OutcomeName(s.outcome) << ','
+    row << (players.IsHands(r.job.player) ? "hands" : "bot") << ',' << players.Name(r.job.player)
+        << ',' << RateName(r.job.frame, r.job.jitter) << ',' << std::lround(1 / r.job.frame) << ','
+        << r.job.jitter << ',' << r.job.seed << ',' << game::OutcomeName(s.outcome) << ','
         << s.score << ',' << s.cashed << ',' << s.coins << ',' << s.good << ',' << s.failed << ','
         << s.missed << ',' << s.safe << ',' << s.strikes << ',' << s.bounces << ','
         << s.bounceBudget << ',' << s.multiplier << ',' << s.platform << ',' << s.platforms << ','
         << s.leaderX << ',' << s.leaderResting << ',' << s.launched << ',' << s.leadSpeed << ','
         << s.launchForce << ',' << s.length << ',' << s.partOne << ',' << s.partTwo << ','
-        << s.missesOnHits << ',';
+        << s.releases << ',' << s.goodReleases << ',' << s.doubleVerdicts << ',' << s.zeroForce
+        << ',' << s.rowPrice << ',';
     for (size_t i = 0; i < s.rowMultipliers.size(); ++i)
         row << (i ? ";" : "") << s.rowMultipliers[i];
     return row.str();
 }
 
 // Plays every job whose index is `worker` modulo `workers`, one row per line into `file`.
-void Work(const Options& o, const std::vector<game::PlayerProfile>& profiles,
-          const std::vector<Job>& jobs, int worker, int workers, const fs::path& file) {
+void Work(const Options& o, const Players& players, const std::vector<Job>& jobs, int worker,
+          int workers, const fs::path& file) {
     // The game's info lines (level ends, coin totals) are not this tool's output.
     engine::Log::AddSink([](engine::LogLevel level, const std::string& text) {
         if (level != engine::LogLevel::Info)
@@ -185,16 +219,21 @@ void Work(const Options& o, const std::vector<game::PlayerProfile>& profiles,
         s.seed = jobs[i].seed;
         s.frame = jobs[i].frame;
         s.jitter = jobs[i].jitter;
-        s.style = profiles[jobs[i].profile].style;
+        const size_t p = jobs[i].player;
+        if (players.IsHands(p))
+            s.script = game::HumanHands(players.hands[p - players.profiles.size()], s.seed)
+                           .Script(s.maxSeconds);
+        else
+            s.style = players.profiles[p].style;
         Result r{jobs[i], game::PlayLevel(s)};
-        out << i << ' ' << Row(r, profiles) << '\n';
+        out << i << ' ' << Row(r, players) << '\n';
         out.flush();
     }
 }
 
 // Forks the workers and gathers their rows in job order. False if a worker failed.
-bool RunAll(const Options& o, const std::vector<game::PlayerProfile>& profiles,
-            const std::vector<Job>& jobs, std::vector<std::string>& rows) {
+bool RunAll(const Options& o, const Players& players, const std::vector<Job>& jobs,
+            std::vector<std::string>& rows) {
     const int workers = std::min<int>(o.jobs, static_cast<int>(jobs.size()));
     std::vector<pid_t> pids;
     std::vector<fs::path> files;
@@ -207,7 +246,7 @@ bool RunAll(const Options& o, const std::vector<game::PlayerProfile>& profiles,
             return false;
         }
         if (pid == 0) {
-            Work(o, profiles, jobs, w, workers, files.back());
+            Work(o, players, jobs, w, workers, files.back());
             std::fflush(nullptr);
             _exit(0);
         }
@@ -244,31 +283,78 @@ std::vector<std::string> Split(const std::string& row) {
     return cells;
 }
 
-// Means and counts of one group of levels, for summary.csv and summary.json.
-json Summarise(const std::vector<std::vector<std::string>>& levels,
-               const std::vector<std::string>& columns) {
-    auto col = [&](const std::string& name) {
+struct Table {
+    std::vector<std::string> columns;
+    std::vector<std::vector<std::string>> rows;
+    size_t Col(const std::string& name) const {
         return std::find(columns.begin(), columns.end(), name) - columns.begin();
-    };
+    }
+    double Number(const std::vector<std::string>& row, const std::string& name) const {
+        return std::stod(row[Col(name)]);
+    }
+};
+
+// The multipliers of the row of platforms, as every level saw it.
+std::set<int> RowMultipliers(const Table& t) {
+    std::set<int> multipliers;
+    for (const auto& row : t.rows) {
+        std::stringstream cell(row[t.Col("row_multipliers")]);
+        for (std::string m; std::getline(cell, m, ';');)
+            multipliers.insert(std::stoi(m));
+    }
+    return multipliers;
+}
+
+double Percent(double part, double whole) {
+    return whole > 0 ? 100 * part / whole : 0;
+}
+
+// Means, spreads, counts and rates of one group of levels (one player at one rate).
+json Summarise(const Table& t, const std::vector<size_t>& levels,
+               const std::set<int>& multipliers) {
     json s;
     s["levels"] = levels.size();
-    std::map<std::string, int> outcomes, multipliers, platforms;
-    for (const auto& l : levels) {
-        ++outcomes[l[col("outcome")]];
-        if (l[col("outcome")] == "ended") {
-            ++multipliers[l[col("multiplier")]];
-            ++platforms[l[col("platform")]];
-        }
+    std::map<std::string, int> outcomes, reached;
+    double sums[4] = {};
+    const char* summed[4] = {"releases", "good_releases", "double_verdicts", "zero_force"};
+    int rhythm = 0, doubledLevels = 0, big = 0;
+    // The big multipliers: the row's two best platforms.
+    const int bigFrom = multipliers.size() >= 2 ? *std::next(multipliers.rbegin()) : 1 << 30;
+    for (size_t i : levels) {
+        const auto& l = t.rows[i];
+        const std::string outcome = l[t.Col("outcome")];
+        ++outcomes[outcome];
+        const int m = outcome == "ended" ? static_cast<int>(t.Number(l, "multiplier")) : 0;
+        ++reached[std::to_string(m)];
+        big += m >= bigFrom;
+        // Lost although the score could pay every spring once: the strikes' rhythm lost it.
+        rhythm += outcome == "lost" && t.Number(l, "score") > t.Number(l, "row_price");
+        doubledLevels += t.Number(l, "double_verdicts") > 0;
+        for (int k = 0; k < 4; ++k)
+            sums[k] += t.Number(l, summed[k]);
     }
+    const double n = static_cast<double>(levels.size());
     s["outcomes"] = outcomes;
-    s["multipliers"] = multipliers;
-    s["platforms"] = platforms;
-    for (const char* name :
-         {"score", "cashed", "coins", "good", "failed", "missed", "safe", "strikes", "bounces",
-          "multiplier", "launched", "lead_speed", "length", "misses_on_hits"}) {
+    json shares;
+    for (int m : multipliers)
+        shares[std::to_string(m)] = Percent(reached[std::to_string(m)], n);
+    shares["0"] = Percent(reached["0"], n);
+    s["multiplier_shares"] = shares;  // % of the levels played; 0: lost, or no coin launched
+    for (int k = 0; k < 4; ++k)
+        s["total"][summed[k]] = sums[k];
+    s["rates"] = {{"good_strikes", Percent(sums[1], sums[0])},
+                  {"losses", Percent(outcomes["lost"], n)},
+                  {"rhythm_losses", Percent(rhythm, n)},
+                  {"big_multipliers", Percent(big, n)},
+                  {"levels_with_double_verdicts", Percent(doubledLevels, n)}};
+    s["rhythm_losses"] = rhythm;
+    s["big_multipliers_from"] = bigFrom;
+    for (const char* name : {"score", "cashed", "coins", "good", "failed", "missed", "safe",
+                             "strikes", "bounces", "multiplier", "launched", "lead_speed", "length",
+                             "releases", "double_verdicts", "zero_force"}) {
         std::vector<double> v;
-        for (const auto& l : levels)
-            v.push_back(std::stod(l[col(name)]));
+        for (size_t i : levels)
+            v.push_back(t.Number(t.rows[i], name));
         double mean = 0;
         for (double x : v)
             mean += x;
@@ -295,52 +381,76 @@ bool Write(const fs::path& file, const std::string& text) {
     return true;
 }
 
-bool WriteReport(const Options& o, const std::vector<game::PlayerProfile>& profiles,
-                 const std::vector<std::string>& rows) {
+// summary.csv's columns after player, profile and rate.
+const char* kSummaryColumns =
+    "levels,ended,lost,stuck,loss_rate,rhythm_losses,good_strike_rate,releases,"
+    "double_verdicts,zero_force,score,coins,good,failed,missed,bounces,multiplier,"
+    "big_multipliers,length";
+
+std::string SummaryLine(const json& s, const std::set<int>& multipliers) {
+    auto count = [&](const char* outcome) {
+        return s["outcomes"].contains(outcome) ? s["outcomes"][outcome].get<int>() : 0;
+    };
+    std::ostringstream line;
+    line << s["levels"].get<int>() << ',' << count("ended") << ',' << count("lost") << ','
+         << count("stuck") << ',' << s["rates"]["losses"].get<double>() << ','
+         << s["rhythm_losses"].get<int>() << ',' << s["rates"]["good_strikes"].get<double>() << ','
+         << s["total"]["releases"].get<double>() << ','
+         << s["total"]["double_verdicts"].get<double>() << ','
+         << s["total"]["zero_force"].get<double>();
+    for (const char* m : {"score", "coins", "good", "failed", "missed", "bounces", "multiplier"})
+        line << ',' << s["mean"][m].get<double>();
+    line << ',' << s["rates"]["big_multipliers"].get<double>() << ','
+         << s["mean"]["length"].get<double>();
+    for (int m : multipliers)
+        line << ',' << s["multiplier_shares"][std::to_string(m)].get<double>();
+    line << ',' << s["multiplier_shares"]["0"].get<double>();
+    return line.str();
+}
+
+bool WriteReport(const Options& o, const Players& players, const std::vector<std::string>& rows) {
     std::string csv = std::string(kColumns) + "\n";
-    for (const std::string& row : rows)
-        csv += row + "\n";
-    const std::vector<std::string> columns = Split(kColumns);
-    std::map<std::pair<std::string, std::string>, std::vector<std::vector<std::string>>> groups;
+    Table t{Split(kColumns), {}};
     for (const std::string& row : rows) {
-        std::vector<std::string> cells = Split(row);
-        const std::string key = cells[0] == "profiles" ? cells[1] : cells[2];
-        groups[{cells[0], key}].push_back(cells);
+        csv += row + "\n";
+        t.rows.push_back(Split(row));
+    }
+    const std::set<int> multipliers = RowMultipliers(t);
+    // Groups in the order they were played: player by player, rate by rate.
+    std::vector<std::array<std::string, 3>> order;
+    std::map<std::array<std::string, 3>, std::vector<size_t>> groups;
+    for (size_t i = 0; i < t.rows.size(); ++i) {
+        const auto& r = t.rows[i];
+        std::array<std::string, 3> key{r[t.Col("player")], r[t.Col("profile")], r[t.Col("rate")]};
+        if (!groups.count(key))
+            order.push_back(key);
+        groups[key].push_back(i);
     }
     json summary;
-    summary["settings"] = {{"levels", o.levels},
-                           {"fps", 1 / o.frame},
-                           {"jitter", o.jitter},
-                           {"seed", o.seed},
-                           {"fps_profile", o.fpsProfile}};
-    std::string table =
-        "group,key,levels,ended,lost,stuck,score,coins,good,failed,missed,"
-        "bounces,multiplier,length\n";
-    for (const auto& [key, levels] : groups) {
-        json s = Summarise(levels, columns);
-        summary[key.first][key.second] = s;
-        auto count = [&](const char* outcome) {
-            return s["outcomes"].contains(outcome) ? s["outcomes"][outcome].get<int>() : 0;
-        };
-        std::ostringstream line;
-        line << key.first << ',' << key.second << ',' << levels.size() << ',' << count("ended")
-             << ',' << count("lost") << ',' << count("stuck");
-        for (const char* m :
-             {"score", "coins", "good", "failed", "missed", "bounces", "multiplier", "length"})
-            line << ',' << s["mean"][m].get<double>();
-        table += line.str() + "\n";
+    summary["settings"] = {
+        {"levels", o.levels}, {"fps", 1 / o.frame}, {"jitter", o.jitter}, {"seed", o.seed}};
+    std::string table = std::string("player,profile,rate,") + kSummaryColumns;
+    for (int m : multipliers)
+        table += ",share_x" + std::to_string(m);
+    table += ",share_none\n";
+    for (const auto& key : order) {
+        json s = Summarise(t, groups[key], multipliers);
+        summary[key[0]][key[1]][key[2]] = s;
+        table += key[0] + ',' + key[1] + ',' + key[2] + ',' + SummaryLine(s, multipliers) + "\n";
     }
-    json order = json::array();
-    for (const game::PlayerProfile& p : profiles)
-        order.push_back(p.name);
-    summary["profile_order"] = order;
-    // The row's multipliers, so that a platform no level reached still shows as never reached.
-    std::set<int> multipliers;
-    for (const std::string& row : rows) {
-        std::stringstream cell(Split(row).back());
-        for (std::string m; std::getline(cell, m, ';');)
-            multipliers.insert(std::stoi(m));
+    json names = json::array();
+    for (size_t p = 0; p < players.Count(); ++p) {
+        json player = {{"player", players.IsHands(p) ? "hands" : "bot"},
+                       {"profile", players.Name(p)}};
+        if (!players.IsHands(p) && !players.profiles[p].fittedTo.empty())
+            player["fitted_to"] = players.profiles[p].fittedTo;
+        names.push_back(player);
     }
+    summary["players"] = names;
+    json rates = json::array();
+    for (auto [frame, jitter] : Rates(o))
+        rates.push_back(RateName(frame, jitter));
+    summary["rates"] = rates;
     summary["platform_multipliers"] = multipliers;
     return Write(o.out / "levels.csv", csv) && Write(o.out / "summary.csv", table) &&
            Write(o.out / "summary.json", summary.dump(2) + "\n");
@@ -369,22 +479,67 @@ bool Plot(const Options& o) {
     return true;
 }
 
+// Every player's name names one player, and a profile fitted to hands names hands there are.
+bool Consistent(const Options& o, const Players& players, std::string& error) {
+    std::set<std::string> names;
+    for (size_t p = 0; p < players.Count(); ++p)
+        if (!names.insert(players.Name(p)).second) {
+            error = "'" + players.Name(p) + "' names both a profile (" + o.profiles +
+                    ") and a kind of hands (" + o.hands + ")";
+            return false;
+        }
+    for (const game::PlayerProfile& p : players.profiles)
+        if (!p.fittedTo.empty() &&
+            std::none_of(players.hands.begin(), players.hands.end(),
+                         [&](const game::HandsKind& k) { return k.name == p.fittedTo; })) {
+            error = o.profiles + ": profile '" + p.name + "' is fitted to '" + p.fittedTo +
+                    "', which " + o.hands + " does not have";
+            return false;
+        }
+    return true;
+}
+
+// The --input scripts of every kind of hands, one per seed of the run, for the game itself to
+// play: `nailrush --headless --input DIR/steady-hands-1.txt`.
+int WriteHands(const Options& o, const std::vector<game::HandsKind>& kinds) {
+    std::error_code ec;
+    fs::create_directories(o.writeHands, ec);
+    if (ec) {
+        std::fprintf(stderr, "nailrush-balance: %s: %s\n", o.writeHands.c_str(),
+                     ec.message().c_str());
+        return 1;
+    }
+    const double seconds = game::RunSettings{}.maxSeconds;
+    for (const game::HandsKind& kind : kinds)
+        for (int i = 0; i < o.levels; ++i) {
+            const uint64_t seed = o.seed + i;
+            const std::string text = game::FormatHandsScript(
+                game::HumanHands(kind, seed).Script(seconds), seed, kind.name);
+            if (!Write(o.writeHands / (kind.name + "-" + std::to_string(seed) + ".txt"), text))
+                return 1;
+        }
+    std::printf("nailrush-balance: %zu scripts in %s\n", kinds.size() * o.levels,
+                o.writeHands.c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Options o;
     if (int code = Parse(argc, argv, o))
         return code;
-    std::vector<game::PlayerProfile> profiles;
+    Players players;
     std::string error;
-    if (!game::LoadPlayerProfiles(o.profiles, profiles, error)) {
+    if (!game::LoadHandsKinds(o.hands, players.hands, error) ||
+        (o.writeHands.empty() && !game::LoadPlayerProfiles(o.profiles, players.profiles, error))) {
         std::fprintf(stderr, "nailrush-balance: %s\n", error.c_str());
         return 1;
     }
-    auto fps = std::find_if(profiles.begin(), profiles.end(),
-                            [&](const game::PlayerProfile& p) { return p.name == o.fpsProfile; });
-    if (fps == profiles.end())
-        return Usage("no profile named '" + o.fpsProfile + "' for --fps-profile");
+    if (!o.writeHands.empty())
+        return WriteHands(o, players.hands);
+    if (!Consistent(o, players, error))
+        return Usage(error);
     std::error_code ec;
     fs::create_directories(o.out, ec);
     if (ec) {
@@ -397,21 +552,15 @@ int main(int argc, char** argv) {
     setenv("NAILRUSH_DATA_DIR", sandbox.c_str(), 1);
     setenv("NAILRUSH_CONFIG_DIR", sandbox.c_str(), 1);
 
-    const std::vector<Job> jobs = Plan(o, profiles.size(), fps - profiles.begin());
+    const std::vector<Job> jobs = Plan(o, players);
     std::vector<std::string> rows;
-    const bool played = RunAll(o, profiles, jobs, rows);
+    const bool played = RunAll(o, players, jobs, rows);
     fs::remove_all(sandbox, ec);
     if (!played) {
         std::fprintf(stderr, "nailrush-balance: a worker failed; no report written\n");
         return 1;
     }
-    if (SixtyReused(o)) {
-        const std::string prefix = "profiles," + o.fpsProfile + ",";
-        for (size_t i = 0, n = rows.size(); i < n; ++i)
-            if (rows[i].rfind(prefix, 0) == 0)
-                rows.push_back("framerate" + rows[i].substr(std::string("profiles").size()));
-    }
-    if (!WriteReport(o, profiles, rows))
+    if (!WriteReport(o, players, rows))
         return 1;
     if (o.plots && !Plot(o))
         return 1;

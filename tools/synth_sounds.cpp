@@ -169,6 +169,23 @@ Samples LaunchWhoosh() {
     return s;
 }
 
+// The hammer cutting the air on its way down: a short band of noise that rises in pitch and
+// swells as the head speeds up, and is cut at the moment it would land, so the knock of the
+// contact (a separate clip) is what the blow ends on.
+Samples SwingWhoosh(double low, double high, std::uint32_t seed) {
+    Noise noise(seed);
+    BandPass band;
+    const double length = 0.12;
+    Samples s = Render(length, [&](double t) {
+        const double x = t / length;
+        const double centre = low + (high - low) * x * x;
+        const double swell = std::pow(std::sin(0.5 * std::numbers::pi * x), 2.0);
+        return swell * band.Next(noise.Next(), centre, 0.45);
+    });
+    Finish(s, 0.5, 0.01, 0.012);
+    return s;
+}
+
 // A short, dry tick for buttons: high enough to cut through music, short enough not to annoy.
 Samples UiClick() {
     Noise noise(0xc11cu);
@@ -278,6 +295,8 @@ int main(int argc, char** argv) {
         {"coin.wav", CoinDing},
         {"spring.wav", SpringBoing},
         {"whoosh.wav", LaunchWhoosh},
+        {"swing_1.wav", [] { return SwingWhoosh(500.0, 2400.0, 0x5a1du); }},
+        {"swing_2.wav", [] { return SwingWhoosh(420.0, 2000.0, 0x5a2du); }},
         {"click.wav", UiClick},
         {"drive.wav", NailDriven},
         {"bend.wav", NailBent},

@@ -15,6 +15,15 @@ namespace {
 // running in, for the calls that have no component at hand (Time, Input, Audio, Camera::Main).
 // Everything else an engine has is reached from here, through Get<T>().
 Engine* current = nullptr;
+// Every engine alive, oldest first: when the current one goes, the newest left takes over.
+std::vector<Engine*>& LiveEngines() {
+    static std::vector<Engine*> live;
+    return live;
+}
+bool IsAlive(const Engine* engine) {
+    const auto& live = LiveEngines();
+    return std::find(live.begin(), live.end(), engine) != live.end();
+}
 constexpr int kMaxFixedStepsPerFrame = 8;
 }  // namespace
 
@@ -23,8 +32,15 @@ Engine::Engine()
       _templates(std::make_unique<Scene>(this, "Templates", -1)) {
     _templates->SetTemplateStore(true);
     RegisterCoreTypes(_types);
-    _previous = current;
+    Seed(1);
+    LiveEngines().push_back(this);
     current = this;
+}
+
+void Engine::Seed(uint64_t seed) {
+    _random.Seed(seed);
+    _effectsRandom.Seed(RandomStreams::Mix(seed, RandomStreams::Hash("effects")));
+    _streams.Seed(seed);
 }
 
 Engine::~Engine() {
@@ -33,8 +49,9 @@ Engine::~Engine() {
     _routines.Clear();
     _templates->Clear();
     ReleaseAll();
+    std::erase(LiveEngines(), this);
     if (current == this)
-        current = _previous;
+        current = LiveEngines().empty() ? nullptr : LiveEngines().back();
 }
 
 Engine* Engine::Current() {
@@ -135,7 +152,7 @@ void Engine::Tick(float realDelta) {
     if (_drawing)
         for (EngineModule* m : _modules)
             m->OnDraw(*this);
-    current = previous ? previous : this;
+    current = previous && IsAlive(previous) ? previous : this;
 }
 
 void Engine::RunFixedSteps() {
@@ -238,9 +255,12 @@ bool Engine::ReplaceScene(const SceneEntry& entry, int buildIndex) {
                 m->OnSceneUnloading(*_scene);
             _scene->Clear();
             _routines.Clear();
+            _mainQueue.Clear();
             _scene = std::move(fresh);
             _time.sceneLoadScaledTime = _time.scaledTime;
             ++_sceneLoads;
+            // Before the batch ends: the new scene's components take their streams on waking.
+            _streams.BeginScene();
         }
     }
     if (ok)
@@ -248,7 +268,7 @@ bool Engine::ReplaceScene(const SceneEntry& entry, int buildIndex) {
             m->OnSceneLoaded(*_scene);
     else
         Log::Error("scene '" + entry.name + "' (" + entry.path + ") failed to load");
-    current = previous ? previous : this;
+    current = previous && IsAlive(previous) ? previous : this;
     return ok;
 }
 
@@ -257,7 +277,9 @@ Scene& Engine::ResetScene(const std::string& name, int buildIndex) {
         m->OnSceneUnloading(*_scene);
     _scene->Clear();
     _routines.Clear();
+    _mainQueue.Clear();
     _scene = std::make_unique<Scene>(this, name, buildIndex);
+    _streams.BeginScene();
     _time.sceneLoadScaledTime = _time.scaledTime;
     for (EngineModule* m : _modules)
         m->OnSceneLoaded(*_scene);

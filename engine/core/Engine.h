@@ -22,6 +22,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Input.h"
 #include "engine/core/Random.h"
+#include "engine/core/RandomStreams.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Subsystem.h"
@@ -44,7 +45,8 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The engine game code runs in (the most recently created one that is still alive).
+    // The engine game code runs in: the one ticking or loading now, else the most recently
+    // created one that is still alive, or null; never one that is gone.
     static Engine* Current();
     static Engine& Get();
 
@@ -54,9 +56,15 @@ public:
     InputState& input() { return _input; }
     RoutineScheduler& routines() { return _routines; }
     MainThreadQueue& mainQueue() { return _mainQueue; }
+    // The run's seed: every stream below starts from it (RandomStreams.h says how). Seed
+    // before the scene whose numbers it is meant to choose is loaded or built.
+    void Seed(uint64_t seed);
+    // One stream per drawer of the level: components take theirs with a RandomStream.
+    RandomStreams& streams() { return _streams; }
+    // For helpers that belong to no component (Utils); nothing of the level draws from it.
     Random& random() { return _random; }
-    // A stream of its own for looks alone (particle bursts): an effect never shifts the draws
-    // the game's rules make, so a seed plays the same whatever the scene's dressing.
+    // A stream of its own for looks alone (sounds, shakes, particles): an effect never shifts
+    // the draws the game's rules make, so a seed plays the same with sound or shake on or off.
     Random& effectsRandom() { return _effectsRandom; }
     // The component types scenes of this engine may name. The engine registers its own
     // transforms; every other module's types are registered by the program that sets it up.
@@ -91,7 +99,8 @@ public:
     void SetSceneList(std::vector<SceneEntry> scenes) { _sceneList = std::move(scenes); }
     const std::vector<SceneEntry>& SceneList() const { return _sceneList; }
     void SetSceneLoader(SceneLoader loader) { _loader = std::move(loader); }
-    // Replace the current scene at the end of this frame.
+    // Replace the current scene at the end of this frame. A load, as a reset, ends everything
+    // of the old scene: objects, routines, and detached tasks waiting on the main-thread queue.
     void LoadScene(int buildIndex);
     void LoadScene(const std::string& name);
     // Starts loading by name; the flag turns true once the new scene is in place.
@@ -127,6 +136,7 @@ private:
     MainThreadQueue _mainQueue;
     Random _random;
     Random _effectsRandom;
+    RandomStreams _streams;
     std::unique_ptr<Scene> _scene;
     std::unique_ptr<Scene> _templates;
     std::vector<Owned> _owned;            // in the order they were added
@@ -137,7 +147,6 @@ private:
     std::shared_ptr<bool> _pendingLoadDone;
     int _sceneLoads = 0;
     bool _drawing = false;
-    Engine* _previous = nullptr;
 };
 
 template <class T, class... Args>

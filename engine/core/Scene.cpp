@@ -51,6 +51,13 @@ void Scene::OnComponentAdded(Component& c) {
     JoinTypeLists(c);
     if (_templateStore)
         return;
+    // Added to an object already destroyed (from outside, or from a callback of its own
+    // destruction): it goes with the object, never woken, so no list keeps it past its object.
+    if (c.gameObject()._destroyed) {
+        MarkDestroyed(c);
+        c.ReleaseHandles();
+        return;
+    }
     const unsigned callbacks = c.Callbacks();
     if (callbacks & kFixedUpdate)
         _fixedUpdates.push_back(&c);
@@ -126,9 +133,12 @@ void Scene::OnActiveChanged(GameObject& object, bool nowActive) {
             if (c.IsDestroyed())
                 continue;
             if (c._stage == Stage::Created) {
-                // Objects that were inactive since creation wake on their first activation.
+                // Objects that were inactive since creation wake on their first activation;
+                // inside a batch or an Awake, with the others of the pass.
                 if (_awakeSuspended == 0)
                     Wake(c);
+                else
+                    _pendingAwake.push_back(&c);
             } else if (c._enabled && !c._enabledCalled) {
                 CallOnEnable(c);
             }
@@ -160,25 +170,36 @@ void Scene::Destroy(GameObject* object, float delay) {
         _delayed.push_back({object, (_engine ? _engine->time().scaledTime : 0) + delay});
         return;
     }
-    MarkDestroyed(*object);
+    std::vector<GameObject*> marked;
+    MarkDestroyed(*object, marked);
+    // Gone for handles, and so for events, from here on, though the objects stay until the end
+    // of the frame; their own OnDisable still saw them whole.
+    for (GameObject* o : marked) {
+        o->ReleaseHandles();
+        for (auto& c : o->_components)
+            c->ReleaseHandles();
+    }
 }
 
-void Scene::MarkDestroyed(GameObject& object) {
+void Scene::MarkDestroyed(GameObject& object, std::vector<GameObject*>& marked) {
     if (object._destroyed)
         return;
     object._destroyed = true;
+    marked.push_back(&object);
     _pendingDestroyObjects.push_back(&object);
     if (_engine)
         _engine->routines().StopAllOn(object);
-    for (auto& c : object._components) {
-        if (!c->IsDestroyed())
-            MarkDestroyed(*c);
-        if (c->_enabledCalled)
-            CallOnDisable(*c);
+    // By index: an OnDisable may add a component to this very object.
+    for (size_t i = 0; i < object._components.size(); ++i) {
+        Component& c = *object._components[i];
+        if (!c.IsDestroyed())
+            MarkDestroyed(c);
+        if (c._enabledCalled)
+            CallOnDisable(c);
     }
     std::vector<Transform*> children = object._transform->Children();
     for (Transform* child : children)
-        MarkDestroyed(child->gameObject());
+        MarkDestroyed(child->gameObject(), marked);
 }
 
 void Scene::Destroy(Component* component) {
@@ -194,6 +215,7 @@ void Scene::Destroy(Component* component) {
         _engine->routines().StopAll(*component);
     if (component->_enabledCalled)
         CallOnDisable(*component);
+    component->ReleaseHandles();
 }
 
 GameObject* Scene::Find(const std::string& name) const {
@@ -354,8 +376,27 @@ void Scene::DeleteDestroyed() {
 }
 
 void Scene::Clear() {
-    for (Component* c : _components)
-        CallOnDestroy(*c);
+    // As destroying every object at once: all switch off, then all get OnDestroy, each pass in
+    // creation order; handles read empty in between, as after Destroy. What the callbacks add
+    // goes in another round, so nothing is left half torn down.
+    for (size_t done = 0; done < _components.size();) {
+        const size_t end = _components.size();
+        for (auto& o : _objects)
+            o->_destroyed = true;
+        for (size_t i = done; i < end; ++i)
+            if (Component& c = *_components[i]; !c.IsDestroyed())
+                c._stage = c.Awoken() ? Stage::Destroyed : Stage::Finished;
+        for (size_t i = done; i < end; ++i)
+            if (_components[i]->_enabledCalled)
+                CallOnDisable(*_components[i]);
+        for (auto& o : _objects)
+            o->ReleaseHandles();
+        for (size_t i = done; i < end; ++i)
+            _components[i]->ReleaseHandles();
+        for (size_t i = done; i < end; ++i)
+            CallOnDestroy(*_components[i]);
+        done = end;
+    }
     _components.clear();
     _fixedUpdates.clear();
     _updates.clear();

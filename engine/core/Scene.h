@@ -40,7 +40,9 @@ public:
     GameObject* CreateObject(const std::string& name, Transform* parent = nullptr,
                              bool rect = false);
     // Destroyed at the end of this frame (or after delay seconds of scaled time), with its
-    // children. From now on it and its components get no callbacks. Destroying twice is fine.
+    // children. From now on it and its components get no callbacks (OnDisable now, OnDestroy
+    // at the end of the frame), handles to any of them read empty and events skip them.
+    // Destroying twice is fine.
     void Destroy(GameObject* object, float delay = 0);
     void Destroy(Component* component);  // same as removing it from its object
 
@@ -117,7 +119,7 @@ public:
     void RunUpdate();
     void RunLateUpdate();
     void EndOfFrame();
-    // Destroys everything now (scene unload).
+    // Destroys everything now (scene unload), as destroying every object would, at once.
     void Clear();
 
     // Engine-internal notifications.
@@ -146,7 +148,8 @@ private:
     void CallOnDestroy(Component& c);
 
     void FlushAwake();
-    void MarkDestroyed(GameObject& object);
+    // Marks the object and its children, switching them off; `marked` gets each of them.
+    void MarkDestroyed(GameObject& object, std::vector<GameObject*>& marked);
     void ProcessDelayedDestroys();
     void DeleteDestroyed();
     void RunPhase(std::vector<Component*>& list, void (Component::*callback)(), const char* name);

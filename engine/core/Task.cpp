@@ -2,6 +2,8 @@
 
 #include "engine/core/Engine.h"
 
+#include <utility>
+
 namespace engine {
 
 void DetachedTask::promise_type::unhandled_exception() {
@@ -10,11 +12,19 @@ void DetachedTask::promise_type::unhandled_exception() {
 
 MainThreadQueue::~MainThreadQueue() {
     // Tasks still waiting when the engine goes away never resume; free their frames.
-    for (auto h : _pending)
+    Clear();
+}
+
+void MainThreadQueue::Clear() {
+    // Swapped out first: a frame's destructors may queue again. The task being resumed now, if
+    // any, is no longer listed, so it is never freed under itself.
+    std::vector<std::coroutine_handle<>> pending = std::move(_pending);
+    _pending.clear();
+    for (auto h : pending)
         h.destroy();
-    for (auto h : _draining)
+    for (auto& h : _draining)
         if (h)
-            h.destroy();
+            std::exchange(h, {}).destroy();
 }
 
 void MainThreadQueue::Drain() {
@@ -22,7 +32,8 @@ void MainThreadQueue::Drain() {
     for (size_t i = 0; i < _draining.size(); ++i) {
         auto h = _draining[i];
         _draining[i] = {};
-        h.resume();
+        if (h)
+            h.resume();
     }
     _draining.clear();
 }

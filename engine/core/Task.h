@@ -1,6 +1,6 @@
 #pragma once
 // Detached tasks: coroutines nobody holds or stops, which resume from the main thread's queue
-// of pending continuations (drained once per frame, after routines).
+// of pending continuations (drained once per frame, after routines). A scene load drops them.
 //
 //     DetachedTask CountDown(float delay) {
 //         while (delay > 0) { delay -= Time::Delta(); co_await YieldToMainThread{}; }
@@ -29,6 +29,8 @@ public:
     void Push(std::coroutine_handle<> h) { _pending.push_back(h); }
     // Resumes what was queued before this call; what they queue again waits for the next drain.
     void Drain();
+    // Drops what waits, freeing the tasks' frames (a scene load: they belonged to the old one).
+    void Clear();
     size_t Count() const { return _pending.size(); }
 
 private:

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/core/Engine.h"
 #include "engine/core/FieldAccess.h"
@@ -249,16 +250,36 @@ void SceneBuilder::ApplyTransform(const Entry& e) {
         if (e.json->contains("rect"))
             _errors.Add(Child(path, "position"),
                         "expected no position here: a rect object is placed by rect.position");
-        else if (_reader.ReadNumbers(t["position"], v, 3, 3, Child(path, "position"), "[x, y, z]"))
+        else if (ReadBounded(t["position"], v, 3, Child(path, "position"), "[x, y, z]",
+                             -kMaxPlacement, kMaxPlacement))
             tr.SetLocalPosition({v[0], v[1], v[2]});
     }
     if (t.contains("rotation") &&
-        _reader.ReadNumbers(t["rotation"], v, 3, 3, Child(path, "rotation"),
-                            "Euler angles in degrees [x, y, z]"))
+        ReadBounded(t["rotation"], v, 3, Child(path, "rotation"),
+                    "Euler angles in degrees [x, y, z]", -kMaxDegrees, kMaxDegrees))
         tr.SetLocalEulerAngles({v[0], v[1], v[2]});
     if (t.contains("scale") &&
-        _reader.ReadNumbers(t["scale"], v, 3, 3, Child(path, "scale"), "[x, y, z]"))
+        ReadBounded(t["scale"], v, 3, Child(path, "scale"), "[x, y, z]", -kMaxScale, kMaxScale))
         tr.SetLocalScale({v[0], v[1], v[2]});
+}
+
+// `n` numbers, each from lo to hi; every one out of range is reported at its own path.
+bool SceneBuilder::ReadBounded(const json& value, float* out, size_t n, const std::string& path,
+                               const char* expected, float lo, float hi) {
+    if (!_reader.ReadNumbers(value, out, n, n, path, expected))
+        return false;
+    bool ok = true;
+    for (size_t i = 0; i < n; ++i) {
+        if (out[i] >= lo && out[i] <= hi)
+            continue;
+        char range[96];
+        std::snprintf(range, sizeof range, "expected a number from %g to %g, got %g",
+                      static_cast<double>(lo), static_cast<double>(hi),
+                      static_cast<double>(out[i]));
+        _errors.Add(Child(path, i), range);
+        ok = false;
+    }
+    return ok;
 }
 
 void SceneBuilder::ApplyRect(const Entry& e, std::vector<Rect>& rects) {
@@ -275,17 +296,17 @@ void SceneBuilder::ApplyRect(const Entry& e, std::vector<Rect>& rects) {
     const char* shape = "a rect {\"anchorMin\", \"anchorMax\", \"pivot\", \"size\", \"position\"}";
     if (!_reader.CheckKeys(r, {"anchorMin", "anchorMax", "pivot", "size", "position"}, path, shape))
         return;
-    auto read = [&](const char* key, Vec2& out) {
+    auto read = [&](const char* key, Vec2& out, float lo, float hi) {
         float v[2];
-        if (r.contains(key) && _reader.ReadNumbers(r[key], v, 2, 2, Child(path, key), "[x, y]"))
+        if (r.contains(key) && ReadBounded(r[key], v, 2, Child(path, key), "[x, y]", lo, hi))
             out = {v[0], v[1]};
     };
-    read("anchorMin", rt->anchorMin);
-    read("anchorMax", rt->anchorMax);
-    read("pivot", rt->pivot);
-    read("size", rt->sizeDelta);
+    read("anchorMin", rt->anchorMin, kMinAnchor, kMaxAnchor);
+    read("anchorMax", rt->anchorMax, kMinAnchor, kMaxAnchor);
+    read("pivot", rt->pivot, -kMaxPivot, kMaxPivot);
+    read("size", rt->sizeDelta, -kMaxPlacement, kMaxPlacement);
     Vec2 anchored;
-    read("position", anchored);
+    read("position", anchored, -kMaxPlacement, kMaxPlacement);
     rt->SetAnchoredPositionWithin(anchored, parentRect);
     rects[self] = rt->LocalRectWithin(parentRect);
 }

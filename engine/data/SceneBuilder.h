@@ -76,6 +76,8 @@ private:
     LoadErrors& _errors;
     const TemplateLibrary& _library;
     TemplateLoader _templates;
+    bool ReadBounded(const nlohmann::json& value, float* out, size_t n, const std::string& path,
+                     const char* expected, float lo, float hi);
     FieldReader _reader;
     std::vector<Entry> _entries;
     std::vector<Part> _parts;

@@ -1,5 +1,7 @@
 #include "engine/data/SceneDump.h"
 
+#include <algorithm>
+
 #include <unordered_map>
 #include <unordered_set>
 
@@ -7,6 +9,7 @@
 #include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
 #include "engine/data/FieldWriter.h"
+#include "engine/data/LoadLimits.h"
 
 namespace engine::data {
 
@@ -61,6 +64,13 @@ private:
         return out;
     }
 
+    // The anchored position is worked out from the local one and the parent's rectangle, which
+    // may lose a little to rounding: kept within what the loader takes, so the dump loads.
+    static Vec2 Loadable(Vec2 v) {
+        return {std::clamp(v.x, -kMaxPlacement, kMaxPlacement),
+                std::clamp(v.y, -kMaxPlacement, kMaxPlacement)};
+    }
+
     static void WritePlacement(const Transform& t, json& out) {
         Vec3 p = t.LocalPosition(), e = t.LocalEulerAngles(), s = t.LocalScale();
         json placement = {{"rotation", {Degrees(e.x), Degrees(e.y), Degrees(e.z)}},
@@ -76,7 +86,7 @@ private:
                        {"anchorMax", pair(rt->anchorMax)},
                        {"pivot", pair(rt->pivot)},
                        {"size", pair(rt->sizeDelta)},
-                       {"position", pair(rt->AnchoredPosition())}};
+                       {"position", pair(Loadable(rt->AnchoredPosition()))}};
     }
 
     json WriteComponent(const Component& c) const {

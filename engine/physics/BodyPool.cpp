@@ -4,15 +4,20 @@
 
 namespace engine::physics {
 
-BodyPool::BodyPool() = default;
+namespace {
+// Worlds are made on the main thread; a counter that wraps skips 0, which names no world.
+uint32_t nextWorld = 0;
+}  // namespace
+
+BodyPool::BodyPool() : _world(++nextWorld == 0 ? ++nextWorld : nextWorld) {}
 BodyPool::~BodyPool() = default;
 
 BodyId BodyPool::NextId() const {
     if (!_free.empty()) {
         const uint32_t index = _free.back();
-        return BodyId::Make(index, _slots[index].generation);
+        return BodyId::Make(index, _slots[index].generation, _world);
     }
-    return BodyId::Make(uint32_t(_slots.size()), 1);
+    return BodyId::Make(uint32_t(_slots.size()), 1, _world);
 }
 
 BodyId BodyPool::Insert(std::unique_ptr<Body> body) {
@@ -41,7 +46,7 @@ bool BodyPool::Erase(BodyId id) {
 }
 
 Body* BodyPool::Find(BodyId id) const {
-    if (id.IsNone() || id.Index() >= _slots.size()) {
+    if (id.IsNone() || id.World() != _world || id.Index() >= _slots.size()) {
         return nullptr;
     }
     const Slot& slot = _slots[id.Index()];

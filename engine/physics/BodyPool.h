@@ -11,8 +11,9 @@ namespace engine::physics {
 
 class Body;
 
-// Owns the bodies in numbered slots. A freed slot gets a new generation before it is reused,
-// so ids of removed bodies never match again.
+// Owns the bodies of one world in numbered slots. A freed slot gets a new generation before it
+// is reused, so ids of removed bodies never match again; every pool has a number of its own,
+// put in its ids, so no id matches in another world.
 class BodyPool {
 public:
     BodyPool();
@@ -27,6 +28,7 @@ public:
     bool Erase(BodyId id);
     Body* Find(BodyId id) const;
     size_t Count() const { return _count; }
+    uint32_t WorldNumber() const { return _world; }
 
     // Live bodies in slot order; the visitor must not insert or erase.
     template <typename Visit>
@@ -47,6 +49,7 @@ private:
     std::vector<Slot> _slots;
     std::vector<uint32_t> _free;
     size_t _count = 0;
+    uint32_t _world;
 };
 
 }  // namespace engine::physics

@@ -44,7 +44,10 @@ public:
     void AttachPending();
     // Takes the body out at once; its id is invalid from now on, also in TriggerEnters.
     void Remove(BodyId id);
+    // False for a removed body's id and for any other world's id.
     bool IsValid(BodyId id) const;
+    // The number every id of this world carries, unique in the process.
+    uint32_t Number() const { return _bodies.WorldNumber(); }
     size_t Count() const { return _bodies.Count(); }
     uint64_t User(BodyId id) const;
 

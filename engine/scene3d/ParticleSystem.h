@@ -1,8 +1,8 @@
 #pragma once
 // A burst of small cubes: Play() emits `count` particles from the object's position, which fly
-// out, fall with gravity and fade over their lifetime. Directions come from the engine's shared
-// numbers unless `effectsRandom` is set: then from the effects stream, and the burst draws
-// nothing from the numbers the game plays by (new dressing can come without changing a seed).
+// out, fall with gravity and fade over their lifetime. Directions come from the engine's effects
+// stream: a burst draws nothing from the numbers the game plays by, so dressing can come and go
+// without changing what a seed plays.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -20,7 +20,6 @@ public:
     float gravity = 9.81f;
     Rgba color = Rgba::White();
     bool playOnStart = false;  // a burst that is its own object's reason to exist
-    bool effectsRandom = false;
 
     struct Particle {
         Vec3 position;
@@ -46,7 +45,6 @@ public:
         v("gravity", gravity);
         v("color", color);
         v("playOnStart", playOnStart);
-        v("effectsRandom", effectsRandom);
     }
     void Validate(Validation& check) const override;
 

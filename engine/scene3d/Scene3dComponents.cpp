@@ -71,7 +71,7 @@ void ParticleSystem::Validate(Validation& check) const {
 
 void ParticleSystem::Play() {
     ++_plays;
-    Random& r = effectsRandom ? engine().effectsRandom() : engine().random();
+    Random& r = engine().effectsRandom();
     Vec3 origin = transform().Position();
     for (int i = 0; i < count; ++i) {
         Vec3 dir = r.OnUnitSphere();

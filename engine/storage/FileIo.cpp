@@ -29,9 +29,10 @@ void SyncFolder(const std::filesystem::path& folder) {
     }
 }
 
-// The temporary file of WriteFileAtomically for `file`: ".NAME." and mkstemp's six characters.
+// The temporary file of WriteFileAtomically for `file`: ".NAME.nailrush-tmp-" and mkstemp's six
+// characters, a name no user gives a backup, so the clean-up never takes one.
 std::string TemporaryPrefix(const std::filesystem::path& file) {
-    return "." + file.filename().string() + ".";
+    return "." + file.filename().string() + ".nailrush-tmp-";
 }
 constexpr size_t kTemporarySuffix = 6;
 

@@ -37,8 +37,8 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::string_view con
 bool AppendToFile(const std::filesystem::path& file, std::string_view text, std::string& error);
 
 // Removes the temporary files WriteFileAtomically left beside `file` when its process was killed
-// half-way. Only safe while no other writer of `file` is at work (hold its lock). Returns how
-// many it removed.
+// half-way (".NAME.nailrush-tmp-" and six characters; nothing else is touched). Only safe while no
+// other writer of `file` is at work (hold its lock). Returns how many it removed.
 int RemoveLeftoverTemporaries(const std::filesystem::path& file);
 
 // Renames `file` to a free name beside it ("NAME.bad-DATE-TIME"), so a new one can be written

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,10 +18,19 @@ FileLock::~FileLock() {
 
 bool FileLock::Acquire(const std::filesystem::path& lockFile, std::chrono::milliseconds patience,
                        std::string& error) {
-    // Read-only is enough for a lock, and works on a lock file another user made.
-    _fd = ::open(lockFile.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    // Read-only is enough for a lock, and works on a lock file another user made. Never through
+    // a link, and without waiting: a FIFO put there opens at once and is then refused.
+    _fd = ::open(lockFile.c_str(),
+                 O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0644);
     if (_fd < 0) {
         error = "cannot open the lock file '" + lockFile.string() + "': " + std::strerror(errno);
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(_fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = "cannot use the lock file '" + lockFile.string() + "': it is not a regular file";
+        ::close(_fd);
+        _fd = -1;
         return false;
     }
     // Polled rather than waited on, so a copy that hangs holding the lock cannot hang this one.

@@ -1,36 +1,38 @@
 #include "engine/storage/SettingsStore.h"
 #include "engine/core/Log.h"
 
-#include <limits>
-#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "engine/storage/FileIo.h"
 #include "engine/storage/FileLock.h"
+#include "engine/storage/SettingsText.h"
 #include "engine/storage/UserDirs.h"
 
 namespace engine {
-namespace {
-
-bool FitsInt(const nlohmann::json& value) {
-    if (value.is_number_unsigned()) {
-        return value.get<std::uint64_t>() <=
-               static_cast<std::uint64_t>(std::numeric_limits<int>::max());
-    }
-    if (value.is_number_integer()) {
-        const auto wide = value.get<std::int64_t>();
-        return wide >= std::numeric_limits<int>::min() && wide <= std::numeric_limits<int>::max();
-    }
-    return false;
-}
-
-}  // namespace
 
 SettingsStore SettingsStore::ForApp(std::string_view app) {
     return SettingsStore(UserConfigDir(app) / kFileName);
 }
 
 SettingsStore::SettingsStore(std::filesystem::path file) : _file(std::move(file)) {}
+
+// The last chance for a value that could not be written while another copy held the lock: a
+// toggle the player made is not lost without a word.
+SettingsStore::~SettingsStore() {
+    if (_pending.empty() || Flush(_exitPatience)) {
+        return;
+    }
+    std::string keys;
+    for (const auto& [key, value] : _pending) {
+        keys += (keys.empty() ? "" : ", ") + key + " = " + std::to_string(value);
+    }
+    engine::Log::Error("settings: '" + _file.string() +
+                       "' was not written, these values are lost: " + keys);
+}
+
+bool SettingsStore::Flush(std::chrono::milliseconds patience) {
+    return _pending.empty() || Save(patience);
+}
 
 std::filesystem::path SettingsStore::LockPath() const {
     std::filesystem::path lock = _file;
@@ -78,26 +80,21 @@ void SettingsStore::Load() {
 }
 
 bool SettingsStore::Parse(const std::string& text, Values& values) const {
-    nlohmann::json root;
-    try {
-        root = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        Warn("'" + _file.string() + "' is not valid JSON (" + e.what() +
+    std::vector<SettingsMember> members;
+    std::string why;
+    if (!SplitSettings(text, members, why)) {
+        Warn("'" + _file.string() + "' holds no settings (" + why +
              "); starting with empty settings");
-        return false;
-    }
-    if (!root.is_object()) {
-        Warn("'" + _file.string() + "' does not hold a JSON object; starting with empty settings");
         return false;
     }
     // Keys with a value of the wrong kind are dropped one by one: the good ones are still the
     // player's choices.
     std::string dropped;
-    for (const auto& [key, value] : root.items()) {
-        if (FitsInt(value)) {
-            values[key] = value.get<int>();
+    for (const SettingsMember& m : members) {
+        if (m.value) {
+            values[m.key] = *m.value;
         } else {
-            dropped += (dropped.empty() ? "" : ", ") + key;
+            dropped += (dropped.empty() ? "" : ", ") + m.key;
         }
     }
     if (!dropped.empty()) {
@@ -127,36 +124,37 @@ void SettingsStore::SetInt(std::string_view key, int value) {
     Save();
 }
 
-void SettingsStore::Save() {
+bool SettingsStore::Save(std::chrono::milliseconds patience) {
     // A file known to be unreadable that still is: nothing to do, and nothing new to say.
     std::string text;
     std::string error;
     if (_fileUnreadable && ReadFile(text, error) == ReadResult::Failed) {
-        return;
+        return false;
     }
     const std::filesystem::path folder = _file.has_parent_path() ? _file.parent_path() : ".";
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) {
         WarnWriteFailed("cannot create folder '" + folder.string() + "': " + ec.message());
-        return;
+        return false;
     }
     FileLock lock;
-    if (!lock.Acquire(LockPath(), kLockPatience, error)) {
+    if (!lock.Acquire(LockPath(), patience, error)) {
         WarnWriteFailed(error);
-        return;
+        return false;
     }
     RemoveLeftoverTemporaries(_file);
     std::string merged;
     if (!MergeWithFile(merged)) {
-        return;
+        return false;
     }
     if (!WriteFileAtomically(_file, merged, error)) {
         WarnWriteFailed(error);
-        return;
+        return false;
     }
     _pending.clear();
     _writeFailing = false;
+    return true;
 }
 
 // Quiet while the file stays unreadable: Load has said so, and a toggle pressed ten times
@@ -164,7 +162,6 @@ void SettingsStore::Save() {
 bool SettingsStore::MergeWithFile(std::string& merged) {
     std::string text;
     std::string error;
-    nlohmann::json root = nlohmann::json::object();
     const ReadResult read = ReadFile(text, error);
     if (read == ReadResult::Failed) {
         if (!_fileUnreadable) {
@@ -175,37 +172,41 @@ bool SettingsStore::MergeWithFile(std::string& merged) {
     }
     _fileUnreadable = false;
     const bool blank = text.find_first_not_of(" \t\r\n") == std::string::npos;
-    if (read == ReadResult::Read && !blank) {
-        std::string why = "not a JSON object";
-        nlohmann::json parsed;
-        try {
-            parsed = nlohmann::json::parse(text);
-        } catch (const nlohmann::json::parse_error& e) {
-            why = e.what();
+    std::vector<SettingsMember> members;
+    std::string why;
+    if (read == ReadResult::Read && !blank && !SplitSettings(text, members, why)) {
+        std::filesystem::path keptAs;
+        if (!MoveAside(_file, keptAs, error)) {
+            WarnWriteFailed(error);
+            return false;
         }
-        if (parsed.is_object()) {
-            root = std::move(parsed);
-        } else {
-            std::filesystem::path keptAs;
-            if (!MoveAside(_file, keptAs, error)) {
-                WarnWriteFailed(error);
-                return false;
-            }
-            Warn("'" + _file.string() + "' held no settings (" + why + "); it is kept as '" +
-                 keptAs.string() + "' and a new one is written");
-        }
+        Warn("'" + _file.string() + "' held no settings (" + why + "); it is kept as '" +
+             keptAs.string() + "' and a new one is written");
     }
     for (const auto& [key, value] : _pending) {
-        root[key] = value;
+        SetSettingsMember(members, key, value);
+    }
+    merged = JoinSettings(members);
+    // Never a file this store would refuse at its next start: the old one stays instead.
+    std::vector<SettingsMember> check;
+    if (merged.size() > kMaxFileBytes) {
+        why = "it would be larger than the limit of " + std::to_string(kMaxFileBytes) + " bytes";
+    } else if (!SplitSettings(merged, check, why)) {
+        why = "it would not read back: " + why;
+    } else {
+        why.clear();
+    }
+    if (!why.empty()) {
+        WarnWriteFailed("not writing '" + _file.string() + "': " + why);
+        return false;
     }
     // What other copies stored since shows here too.
     _values.clear();
-    for (const auto& [key, value] : root.items()) {
-        if (FitsInt(value)) {
-            _values[key] = value.get<int>();
+    for (const SettingsMember& m : members) {
+        if (m.value) {
+            _values[m.key] = *m.value;
         }
     }
-    merged = root.dump(2) + "\n";
     return true;
 }
 

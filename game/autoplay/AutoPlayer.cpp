@@ -38,8 +38,9 @@ constexpr double kSpeedWindow = 0.2;
 constexpr double kPartOneMargin = 0.2;
 // A target at rest that the player left alone is looked at again after this long.
 constexpr double kAttentionAgain = 1.0;
-// No finger lifts faster than this.
+// No finger lifts faster than this, and no one holds by feel for longer.
 constexpr float kShortestHold = 0.03f;
+constexpr float kLongestHold = 3;
 // A target still judged this long after it was struck is tried again (a blow that missed it,
 // or one that struck its neighbour).
 constexpr double kStrikeAgainAfter = 1.0;
@@ -106,7 +107,7 @@ std::vector<PointerEvent> AutoPlayer::Step(Engine& engine) {
             out.push_back(Event(PointerEvent::Kind::Up, _style.touchPoint));
             _holding = false;
             _tapped = level && level->IsLevelStarted();
-            _lastRelease = now;
+            Released(now);
         }
         return out;
     }
@@ -128,6 +129,10 @@ std::vector<PointerEvent> AutoPlayer::Step(Engine& engine) {
         _plan = Choose(*zone, now);
     else if (!_holding)
         PreferEarlier(*zone, now);
+    // A player out of patience does not wait for the planned target's moment.
+    if (!_holding && (!_plan || _plan->press > now))
+        if (std::optional<Plan> blind = Blind(*zone, now))
+            _plan = blind;
     Carry(now, out);
     return out;
 }
@@ -280,7 +285,7 @@ bool AutoPlayer::ChargesEnough(Plan& plan, const StrikeZone& zone, double now) {
     const float need = ChargeAround(zone, plan.arrival, false);
     if (plan.release - plan.press >= need)
         return true;
-    const double earliest = std::max(now, _lastRelease + zone.resetTime + kResetSlack);
+    const double earliest = Earliest(zone, now);
     const float margin = (_style.maxChargeMargin - _style.minChargeMargin) / 2;
     const double press = plan.release - std::min(need + margin, zone.maxForceTime);
     plan.press = std::max(press, earliest);
@@ -295,7 +300,7 @@ std::optional<AutoPlayer::Plan> AutoPlayer::PlanFor(const Sighting& s, const Str
     bool inReach = p.y + kTargetHalfHeight >= c.y - zone.half.y && p.y <= c.y + zone.half.y;
     if (!inLane || !inReach)
         return std::nullopt;
-    const double earliest = std::max(now, _lastRelease + zone.resetTime + kResetSlack);
+    const double earliest = Earliest(zone, now);
     const float charge = ChargeFor(*s.object, zone);
     Plan plan;
     plan.target = s.object;
@@ -308,7 +313,8 @@ std::optional<AutoPlayer::Plan> AutoPlayer::PlanFor(const Sighting& s, const Str
         double arrival = _sampleTime + (p.z - c.z) / -s.velocity.z;
         plan.arrival = arrival;
         std::uniform_real_distribution<double> jitter(-_style.timingJitter, _style.timingJitter);
-        plan.release = arrival - zone.beat + jitter(_rng) + Normal(_style.timingError);
+        plan.release =
+            arrival - zone.beat + jitter(_rng) + Normal(_style.timingError) + _style.timingBias;
         plan.press = plan.release - std::max(charge, ChargeAround(zone, arrival));
         if (arrival - now > _partOneLeft - kPartOneMargin)
             return std::nullopt;
@@ -369,8 +375,10 @@ float AutoPlayer::ChargeAround(const StrikeZone& zone, double hitTime, bool draw
 }
 
 float AutoPlayer::ChargeFor(const GameObject& target, const StrikeZone& zone, bool draw) {
-    if (_style.fixedCharge >= 0)
-        return _style.fixedCharge;
+    if (_style.fixedCharge >= 0) {
+        const float hold = _style.fixedCharge + (draw ? Normal(_style.holdSpread) : 0);
+        return std::clamp(hold, kShortestHold, kLongestHold);
+    }
     float goodForce = 0;
     if (Hittable* h = target.GetComponent<Hittable>())
         ReadField(*h, "_goodForce", goodForce);
@@ -386,6 +394,28 @@ float AutoPlayer::Normal(float spread) {
     return error(_rng);
 }
 
+std::optional<AutoPlayer::Plan> AutoPlayer::Blind(const StrikeZone& zone, double now) {
+    if (_style.patience < 0 || _style.pauseMedian < 0 || now < _rested + _style.patience)
+        return std::nullopt;
+    Plan plan;
+    plan.press = now;
+    const float hold = _style.fixedCharge >= 0 ? _style.fixedCharge : zone.maxForceTime / 2;
+    plan.release = now + std::clamp(hold + Normal(_style.holdSpread), kShortestHold, kLongestHold);
+    return plan;
+}
+
+double AutoPlayer::Earliest(const StrikeZone& zone, double now) const {
+    if (_style.pauseMedian >= 0)
+        return std::max(now, _rested);
+    return std::max(now, _lastRelease + zone.resetTime + kResetSlack);
+}
+
+void AutoPlayer::Released(double now) {
+    _lastRelease = now;
+    if (_style.pauseMedian >= 0)
+        _rested = now + _style.pauseMedian * std::exp(Normal(_style.pauseSpread));
+}
+
 void AutoPlayer::Carry(double now, std::vector<PointerEvent>& out) {
     if (!_plan)
         return;
@@ -396,7 +426,7 @@ void AutoPlayer::Carry(double now, std::vector<PointerEvent>& out) {
     if (_holding && now >= _plan->release) {
         out.push_back(Event(PointerEvent::Kind::Up, _style.touchPoint));
         _holding = false;
-        _lastRelease = now;
+        Released(now);
         ++_strikes;
         for (Sighting& s : _seen)
             if (s.object.Get() == _plan->target.Get()) {

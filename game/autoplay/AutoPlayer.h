@@ -23,8 +23,11 @@ public:
         // Seconds held beyond what a target's threshold needs (drawn between the two).
         float minChargeMargin = 0.08f;
         float maxChargeMargin = 0.18f;
-        // Held this long for every strike instead, when 0 or more: a player who never charges.
+        // Held this long for every strike instead, when 0 or more: a player who never charges,
+        // or one who holds by feel rather than by the gauge, each hold drawn from a normal
+        // distribution of `holdSpread` seconds around it.
         float fixedCharge = -1;
+        float holdSpread = 0;
         // Random error of each release, in seconds either way.
         float timingJitter = 0.015f;
         // A player's own errors, each drawn from a normal distribution of this spread
@@ -32,6 +35,17 @@ public:
         // held (too short a hold fails the target).
         float timingError = 0;
         float chargeError = 0;
+        // Seconds the player's releases come late on average (early when below 0).
+        float timingBias = 0;
+        // When 0 or more: the seconds a player rests between a release and the next press, a
+        // log-normal draw of this median and `pauseSpread` (the spread of its logarithm)
+        // after every release, instead of pressing as soon as the force has been reset.
+        float pauseMedian = -1;
+        float pauseSpread = 0;
+        // With pauses, when 0 or more: the seconds a rested player waits for a target before
+        // striking anyway at whatever is under the hammer (a player who keeps a rhythm of
+        // their own rather than watching every nail).
+        float patience = -1;
         // Seconds between a target coming to rest (or into sight) and the player acting on it.
         float reactionDelay = 0;
         // Chance that the player goes for a given target at all; one standing still is
@@ -100,6 +114,11 @@ private:
     void Attend(Sighting& s, double now);
     // A draw from a normal distribution of this spread around 0 (0 without a draw).
     float Normal(float spread);
+    // The earliest press from now on.
+    double Earliest(const StrikeZone& zone, double now) const;
+    void Released(double now);
+    // A strike at nothing in particular, when the player's patience has run out.
+    std::optional<Plan> Blind(const StrikeZone& zone, double now);
 
     Style _style;
     std::mt19937_64 _rng;
@@ -109,6 +128,7 @@ private:
     bool _tapped = false;
     std::optional<double> _firstStep;
     double _lastRelease = -1e9;
+    double _rested = -1e9;  // when the player is ready to press again
     double _zoneStillSince = 0;
     std::optional<engine::Vec3> _lastZone;
     int _strikes = 0;

@@ -13,10 +13,10 @@
 #include "engine/platform/UiModule.h"
 #include "engine/storage/MemoryAnalyticsSink.h"
 #include "game/GameTypes.h"
+#include "game/autoplay/StrikeTally.h"
 #include "game/closing/BonusPlatform.h"
 #include "game/closing/BonusScene.h"
 #include "game/closing/FinalHitCoinsCreator.h"
-#include "game/core/EventTrace.h"
 #include "game/hammer/Hammer.h"
 #include "game/level/AnalyticsApi.h"
 #include "game/level/LevelManager.h"
@@ -27,87 +27,6 @@ namespace game {
 using namespace engine;
 
 namespace {
-
-// Counts what the game announces, and when (in real seconds of the run).
-class Tally : public EventTrace {
-public:
-    Tally(LevelStats& stats, const double& now) : _stats(stats), _now(now) { SetActive(this); }
-    ~Tally() override { SetActive(nullptr); }
-    Tally(const Tally&) = delete;
-    Tally& operator=(const Tally&) = delete;
-
-    void OnEvent(const char*, const char* name, const std::vector<std::string>& args) override {
-        const std::string n = name;
-        if (n == "OnHammerDefaultHitEvent") {
-            ++_stats.strikes;
-            _swingMissed = false;
-        } else if (n == "OnHammerMissedHitEvent") {
-            _swingMissed = true;
-            _stats.missed += _stats.strikes > 1;
-        } else if (n == "OnHammerGoodHitHittableEvent") {
-            ++_stats.good;
-        } else if (n == "OnHammerBadHitHittableEvent") {
-            _stats.failed += !_partOneEnded;  // the springs' price is charged as a failed hit
-        } else if (n == "OnHammerSafeHitHittableEvent") {
-            ++_stats.safe;
-        } else if (n == "OnGameStartedEvent") {
-            _started = _now;
-        } else if (n == "OnFirstPartEndedEvent") {
-            _partOneEnded = true;
-            _stats.partOne = _now - _started.value_or(0);
-            _partTwoStart = _now;
-            if (LevelProgress* progress = LevelProgress::main.Get())
-                _stats.score = progress->Score();
-        } else if (n == "OnBouncedEvent") {
-            ++_stats.bounces;
-        } else if (n == "OnSecondPartEndedEvent") {
-            _stats.partTwo = _now - _partTwoStart.value_or(_now);
-            if (LevelProgress* progress = LevelProgress::main.Get())
-                _stats.cashed = progress->Score();
-        } else if (n == "OnFinalHitEvent") {
-            if (!args.empty())
-                _stats.launchForce = std::stof(args[0]);
-        } else if (n == "OnLevelEnd") {
-            Finish(LevelStats::Outcome::Ended);
-        } else if (n == "OnLevelLoose") {
-            if (!_partTwoStart)
-                _partTwoStart = _now;
-            _stats.partTwo = _now - *_partTwoStart;
-            Finish(LevelStats::Outcome::Lost);
-        }
-        if (_swingMissed && (n == "OnHammerDefaultHitHittableEvent" || n == "OnFinalHitEvent")) {
-            ++_stats.missesOnHits;
-            _swingMissed = false;
-        }
-    }
-
-    // A contact that announces nothing (a coin collected) still sets the hammer's hit flag.
-    void AfterFrame() {
-        Hammer* hammer = Hammer::main.Get();
-        if (_swingMissed && hammer && hammer->IsHitted()) {
-            ++_stats.missesOnHits;
-            _swingMissed = false;
-        }
-    }
-
-    bool Done() const { return _done; }
-
-private:
-    void Finish(LevelStats::Outcome outcome) {
-        if (_done)
-            return;
-        _done = true;
-        _stats.outcome = outcome;
-        _stats.length = _now - _started.value_or(0);
-    }
-
-    LevelStats& _stats;
-    const double& _now;
-    std::optional<double> _started, _partTwoStart;
-    bool _partOneEnded = false;
-    bool _swingMissed = false;
-    bool _done = false;
-};
 
 // Slower than this (units per second), a coin counts as resting.
 constexpr float kRestingSpeed = 0.25f;
@@ -168,6 +87,15 @@ private:
     float _leaderSpeed = 0;
 };
 
+// Queues the script's actions due by this run time, as --input does (a microsecond's slack for
+// times written rounded down); returns the index of the first one not yet due.
+size_t QueueDue(const std::vector<TimedPointer>& script, size_t next, double now, Engine& engine) {
+    constexpr double kTimeSlack = 1e-6;
+    for (; next < script.size() && script[next].time <= now + kTimeSlack; ++next)
+        engine.input().Queue(script[next].event);
+    return next;
+}
+
 }  // namespace
 
 const char* OutcomeName(LevelStats::Outcome outcome) {
@@ -196,27 +124,31 @@ LevelStats PlayLevel(const RunSettings& settings) {
         RegisterSceneTypes(engine.Types());
         engine.Add<UiModule>();
         engine.Add<PhysicsModule>();
-        engine.random().Seed(settings.seed);
+        engine.Seed(settings.seed);
         data::InstallSceneLoader(engine, settings.assets);
         engine.SetSceneList({{"Level", "scenes/level.json"}});
         if (engine.LoadSceneNow(0)) {
             if (LevelManager* level = LevelManager::main.Get())
                 stats.bounceBudget = level->BounceCountLeft();
-            Tally tally(stats, now);
+            StrikeTally tally(stats, now);
             PlatformWatch platforms;
             AutoPlayer player(settings.seed, settings.style);
+            size_t next = 0;  // the script's next action
             // A stream of its own, so frame times do not change the game's random numbers.
             std::mt19937_64 frames(settings.seed ^ 0x9e3779b97f4a7c15ull);
             std::uniform_real_distribution<float> jitter(-settings.jitter, settings.jitter);
             stats.outcome = LevelStats::Outcome::Stuck;
             while (now < settings.maxSeconds && !tally.Done()) {
-                for (const PointerEvent& e : player.Step(engine))
-                    engine.input().Queue(e);
+                if (settings.script)
+                    next = QueueDue(*settings.script, next, now, engine);
+                else
+                    for (const PointerEvent& e : player.Step(engine))
+                        engine.input().Queue(e);
                 float dt = settings.frame + (settings.jitter > 0 ? jitter(frames) : 0.0f);
                 dt = std::max(dt, 1e-4f);
                 now += dt;
                 engine.Tick(dt);
-                tally.AfterFrame();
+                tally.AfterFrame(engine);
                 platforms.AfterFrame(stats);
             }
             stats.coins = LevelProgress::Coins();

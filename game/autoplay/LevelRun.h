@@ -8,10 +8,12 @@
 //     game::RunSettings s;  s.seed = 3;  s.frame = 1 / 30.0f;
 //     game::LevelStats stats = game::PlayLevel(s);
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "game/autoplay/AutoPlayer.h"
+#include "game/autoplay/HumanHands.h"
 
 namespace game {
 
@@ -22,6 +24,9 @@ struct RunSettings {
     float jitter = 0;         // each frame differs from `frame` by up to this, either way
     double maxSeconds = 240;  // of real time; a level still running then is stuck
     AutoPlayer::Style style;
+    // When set, these actions are played (each in the first frame at or after its time, as
+    // --input plays them) instead of the built-in player.
+    std::optional<std::vector<TimedPointer>> script;
 };
 
 struct LevelStats {
@@ -48,7 +53,17 @@ struct LevelStats {
     float launchForce = 0;              // the launcher's fill at the final blow
     double length = 0;                  // real seconds from the first tap to the last panel
     double partOne = 0, partTwo = 0;    // real seconds each part lasted
-    int missesOnHits = 0;               // swings reported missed that struck something too
+    // Counted from the game's events, whoever played. A release opens a swing's window, which
+    // lasts until the next release.
+    int releases = 0;      // releases in part one, the first tap's included
+    int goodReleases = 0;  // those that drove in at least one nail or bonus object
+    // Releases judged twice: a miss and a hit (an announced verdict, or a contact that only
+    // sets the hammer's hit flag: a coin, a spring, the launcher's button) in one window.
+    int doubleVerdicts = 0;
+    // Verdicts on objects judged with force 0 in the window of a release whose force was not 0
+    // (a contact after the force was reset). The springs' price, charged at the jump, is none.
+    int zeroForce = 0;
+    int rowPrice = 0;  // what the springs of part two cost together, each jumped once
 };
 
 const char* OutcomeName(LevelStats::Outcome outcome);

@@ -37,19 +37,48 @@ struct Reader {
     }
 };
 
+// An optional [value, spread] pair, each from 0 up to its limit.
+bool Pair(Reader& r, const json& o, const std::string& path, const char* key, const char* expected,
+          float maxValue, float maxSpread, float& value, float& spread) {
+    if (!o.contains(key))
+        return true;
+    const json& v = o[key];
+    auto within = [](const json& x, float high) {
+        return x.is_number() && std::isfinite(x.get<double>()) && x.get<double>() >= 0 &&
+               x.get<double>() <= high;
+    };
+    if (!v.is_array() || v.size() != 2 || !within(v[0], maxValue) || !within(v[1], maxSpread))
+        return r.Fail(path + "/" + key, expected);
+    value = v[0].get<float>();
+    spread = v[1].get<float>();
+    return true;
+}
+
 bool ReadProfile(Reader& r, const json& o, const std::string& path, PlayerProfile& p) {
     if (!o.is_object())
         return r.Fail(path, "an object");
     if (!o.contains("name") || !o["name"].is_string() || o["name"].get<std::string>().empty())
         return r.Fail(path + "/name", "a name");
     p.name = o["name"].get<std::string>();
+    if (o.contains("fittedTo")) {
+        if (!o["fittedTo"].is_string() || o["fittedTo"].get<std::string>().empty())
+            return r.Fail(path + "/fittedTo", "the name of a kind of hands");
+        p.fittedTo = o["fittedTo"].get<std::string>();
+    }
     AutoPlayer::Style& s = p.style;
     if (!r.Number(o, path, "timingError", 0, 1, s.timingError) ||
         !r.Number(o, path, "timingJitter", 0, 1, s.timingJitter) ||
         !r.Number(o, path, "chargeError", 0, 1, s.chargeError) ||
         !r.Number(o, path, "reactionDelay", 0, 5, s.reactionDelay) ||
         !r.Number(o, path, "attention", 0, 1, s.attention) ||
-        !r.Number(o, path, "firstTapDelay", 0, 10, s.firstTapDelay))
+        !r.Number(o, path, "firstTapDelay", 0, 10, s.firstTapDelay) ||
+        !r.Number(o, path, "timingBias", -1, 1, s.timingBias) ||
+        !r.Number(o, path, "patience", 0, 30, s.patience))
+        return false;
+    if (!Pair(r, o, path, "hold", "[seconds, spread] with seconds 0 to 3 and spread 0 to 1", 3, 1,
+              s.fixedCharge, s.holdSpread) ||
+        !Pair(r, o, path, "pause", "[median seconds, spread] with median 0 to 30 and spread 0 to 3",
+              30, 3, s.pauseMedian, s.pauseSpread))
         return false;
     if (o.contains("chargeMargin")) {
         const json& m = o["chargeMargin"];

@@ -5,8 +5,11 @@
 //                    "reactionDelay": 0.1, "attention": 1.0}, ...]}
 //
 // Every key but "name" may be left out and keeps the built-in player's own value; a profile
-// may also set "chargeMargin": [min, max] and "firstTapDelay". A bad file gets an error naming
-// the file, the JSON path and what was expected.
+// may also set "chargeMargin": [min, max], "firstTapDelay", "timingBias" (seconds late),
+// "hold": [seconds, spread] (holds by feel instead of by each target's threshold) and
+// "pause": [median seconds, spread of its logarithm] (rests between strikes) and, with a
+// pause, "patience" (seconds waited for a target before striking anyway). A bad file gets an error
+// naming the file, the JSON path and what was expected.
 #include <string>
 #include <vector>
 
@@ -16,6 +19,9 @@ namespace game {
 
 struct PlayerProfile {
     std::string name;
+    // The kind of human hands (HandsFile.h) the profile was calibrated against, if any:
+    // "fittedTo" in the file.
+    std::string fittedTo;
     AutoPlayer::Style style;
 };
 

@@ -92,7 +92,7 @@ void FinalHitCoinsCreator::CreateCoins(float force) {
 }
 
 void FinalHitCoinsCreator::Launch(Rigidbody& body, float force) {
-    float spread = engine().random().Range(0.0f, _speedSpread);
+    float spread = _random->Range(0.0f, _speedSpread);
     body.AddVelocityChange(Vec3::Left() * (_speedPerForce * force + spread));
 }
 

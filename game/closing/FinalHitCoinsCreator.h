@@ -25,7 +25,10 @@ public:
 
     void Describe(engine::FieldVisitor& v) override;
     void Validate(engine::Validation& check) const override;
-    void Awake() override { main = this; }
+    void Awake() override {
+        main = this;
+        _random.Bind(*this);  // its own stream of the level's numbers
+    }
     void Start() override;
     void LateUpdate() override;
     // A restart during the slow motion ends its fade with this component; the time scale is
@@ -42,6 +45,7 @@ public:
     bool Following() const { return _folowing; }
 
 private:
+    engine::RandomStream _random;
     std::vector<engine::Handle<engine::Rigidbody>> _allTransforms;
     engine::Handle<engine::Transform> _cameraTransform;
     engine::Vec3 _offset;

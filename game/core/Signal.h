@@ -3,9 +3,10 @@
 // the list as it stood when the raise began: a handler added during a raise is not called in it,
 // one removed during a raise still is. Removal compares receiver and operation, so a member
 // function bound to a receiver is removed by presenting the same pair again. A handler whose
-// receiver (a component or object) has been destroyed is skipped, and dropped from the list at
-// its next change or after a raise that met it, so a long-lived event does not keep walking
-// the receivers of objects long gone.
+// receiver (a component or object) has been destroyed is skipped from the moment of the
+// destruction (Destroy or RemoveComponent, not the end of the frame, also within a raise in
+// progress), and dropped from the list at its next change or after a raise that met it, so a
+// long-lived event does not keep walking the receivers of objects long gone.
 //
 // The list is shared with raises in progress and copied only when it changes during one, so
 // a raise allocates nothing.

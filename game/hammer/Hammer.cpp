@@ -39,28 +39,40 @@ void Hammer::Update() {
 }
 
 void Hammer::OnTriggerEnter(Component& otherCollider) {
+    // What the head meets on its way back up is no blow: the swing was judged at the bottom.
+    if (_swing == Swing::Rising)
+        return;
     Hittable* hittable = otherCollider.gameObject().GetComponent<Hittable>();
     if (!hittable)
         return;
-    // An error from the hittable propagates to the engine, which logs it; the flag stays as it
-    // was because the contact was never judged.
-    hittable->ApplyHammerHit(_forcePercent);
+    // An error from the hittable propagates to the engine, which logs it; the flags stay as
+    // they were because the contact was never judged.
+    hittable->ApplyHammerHit(StrikeForce());
     _isHitted = true;
-    _struckSinceRelease = true;
+    _swingStruck = _swingStruck || _swing == Swing::Down;
 }
 
 void Hammer::DefaultHit() {
+    if (_swing == Swing::Rising)
+        return;  // this swing was judged already
     // The swing may have reached the bottom since the last physics step: what the trigger
     // meets where the hammer is now is struck before a miss is judged, so a frame that ends
     // between steps never reports a miss ahead of the hit.
     if (PhysicsModule* physics = Engine::Get().Find<PhysicsModule>())
         physics->CheckTriggersNow(gameObject());
-    // A reset due after the end of the downswing can still run first when one long frame
-    // carries both: what this swing struck before it still counts. A reset that ran in an
-    // earlier frame (one set shorter than the downswing) has cleared the hit as it should.
-    const bool resetThisFrame = _resetFrame == Time::FrameCount();
-    if (!_isHitted && !(_struckSinceRelease && resetThisFrame))
+    // A released swing answers for itself: a reset that fell inside the downswing has cleared
+    // the hit flag but not what this swing struck. Without a release (a call from elsewhere)
+    // the flag is the whole story.
+    const bool struck = _swing == Swing::Down ? _swingStruck : _isHitted;
+    if (_swing == Swing::Down)
+        _swing = Swing::Rising;
+    if (!struck)
         OnHammerMissedHitEvent.Raise();
+}
+
+void Hammer::SwingReturned() {
+    if (_swing == Swing::Rising)
+        _swing = Swing::Rest;
 }
 
 void Hammer::GoodHit(Transform* transform, Hittable* hittable) {
@@ -118,7 +130,9 @@ void Hammer::CalculateForces() {
 void Hammer::ControlMouseUp() {
     if (!Input::PointerUp())
         return;
-    _struckSinceRelease = false;
+    _swing = Swing::Down;
+    _swingForce = _forcePercent;
+    _swingStruck = false;
     OnHammerHitForceEvent.Raise(_forcePercent);
     OnHammerDefaultHitEvent.Raise();
     StartRoutine(IEResetCalculated());
@@ -131,7 +145,6 @@ Routine Hammer::IEResetCalculated() {
     _forcePercent = 0;
     _charge = 0;
     _isHitted = false;
-    _resetFrame = Time::FrameCount();
 }
 
 }  // namespace game

@@ -47,14 +47,22 @@ public:
     void OnTriggerEnter(engine::Component& otherCollider) override;
 
     // The miss judgement at the bottom of a swing: first the hammer's trigger meets what lies
-    // under it at its current pose, then a miss is raised when nothing was struck since the
-    // last reset.
+    // under it at its current pose, then a miss is raised when the swing struck nothing. It
+    // also closes the swing: the head on its way up strikes nothing, so a release is judged
+    // once, by what the downswing met or by this miss.
     void DefaultHit();
+    // The swing is back at rest (called by the animator): contacts are judged again, as they
+    // are before the first release.
+    void SwingReturned();
     void GoodHit(engine::Transform* transform, Hittable* hittable);
     void FailedHit(engine::Transform* transform, Hittable* hittable);
     void SafeHit(engine::Transform* transform, Hittable* hittable);
 
     float ForcePercent() const { return _forcePercent; }
+    // The force the hittables are handed: the released force while a downswing is under way
+    // (a reset or a new press during the downswing does not weaken the blow already
+    // released), the current charge otherwise.
+    float StrikeForce() const { return _swing == Swing::Down ? _swingForce : _forcePercent; }
     bool IsHitted() const { return _isHitted; }
     bool CanControl() const { return _canControl; }
 
@@ -75,8 +83,14 @@ private:
     float _forcePercent = 0;  // the charge, 0 to 1
     float _charge = 0;        // the hold so far over _maxForceTime, unclamped
     bool _isHitted = false;
-    bool _struckSinceRelease = false;  // a Hittable was met since the last release
-    int64_t _resetFrame = -1;          // the frame in which a reset routine last fired
+
+    // Where the released swing is: one release gets one verdict. Rest until the first
+    // release; Down from a release to the bottom, where contacts are blows; Rising from the
+    // miss judgement until the swing is back at rest or the next release, where they are not.
+    enum class Swing { Rest, Down, Rising };
+    Swing _swing = Swing::Rest;
+    float _swingForce = 0;      // the force of the release that started the swing
+    bool _swingStruck = false;  // a Hittable was met during this downswing
 };
 
 }  // namespace game

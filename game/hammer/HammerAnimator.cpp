@@ -80,6 +80,8 @@ void HammerAnimator::ReturnStep(float t) {
 
 void HammerAnimator::EndReturn() {
     _isAnimating = false;
+    if (Hammer* hammer = _hammer.Get())
+        hammer->SwingReturned();
 }
 
 }  // namespace game

@@ -19,7 +19,7 @@ void HammerSFX::Start() {
 void HammerSFX::PlayRandom() {
     if (_beatSFX.empty() || !GameSettings::IsSFXEnabled())
         return;
-    int i = engine().random().Range(0, static_cast<int>(_beatSFX.size()));
+    int i = engine().effectsRandom().Range(0, static_cast<int>(_beatSFX.size()));
     Camera* camera = Camera::Main();
     Vec3 at = camera ? camera->transform().Position() : Vec3::Zero();
     Audio::PlayClipAtPoint(_beatSFX[static_cast<size_t>(i)], at, 1.0f);

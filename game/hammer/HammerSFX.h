@@ -1,6 +1,8 @@
 #pragma once
-// Plays one strike sound, picked at random, on the frame the finger lifts to strike (with the
-// swing, not at the impact), while sound effects are switched on in the player's settings.
+// Plays one sound, picked at random, on the frame the finger lifts to strike, while sound
+// effects are switched on in the player's settings. It starts with the swing, 100-133 ms before
+// the head lands, so the level gives it the swing's whoosh; the knock of the blow belongs to the
+// struck object's own actions, which run at the contact.
 #include <vector>
 
 #include "engine/core/Core.h"

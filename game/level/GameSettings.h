@@ -36,6 +36,10 @@ public:
     // Forgets the flags and the store, so the next read opens the store and restores the flags
     // from it as a fresh launch would. Tests use it to play a new process.
     static void ForgetForRelaunch();
+    // Closes the store before the program ends: a switch that could not be written while
+    // another copy held the lock gets its last try now, and is reported if it fails, while the
+    // log still works (statics go in no order the store could rely on).
+    static void CloseStore() { _store.reset(); }
 
 private:
     static constexpr std::string_view _vibrationKey = "vEnabled";

@@ -46,7 +46,7 @@ void CameraShake::Shake(float t) {
 
 Vec3 CameraShake::Displacement(float magnitude) {
     // -1 or 0 per axis: each axis is either pushed back by the magnitude or left alone.
-    Random& random = engine().random();
+    Random& random = engine().effectsRandom();  // a look: never the game's numbers
     return Vec3(static_cast<float>(random.Range(-1, 1)), static_cast<float>(random.Range(-1, 1)),
                 static_cast<float>(random.Range(-1, 1))) *
            magnitude;

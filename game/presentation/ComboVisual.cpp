@@ -14,7 +14,6 @@ namespace {
 constexpr int kMinTiltDegrees = -20;
 constexpr int kTiltDegreesEnd = 20;  // excluded
 constexpr float kScoreGrowth = 1.2f;
-constexpr float kScoreScatter = 100;  // pixels
 constexpr float kScoreFadeDuration = 0.35f;
 }  // namespace
 
@@ -29,12 +28,18 @@ void ComboVisual::Describe(FieldVisitor& v) {
     v("_duration", _duration);
     v("_comboAnimationCurve", _comboAnimationCurve);
     v("_defaultTransform", _defaultTransform);
+    v("_wordOffset", _wordOffset);
+    v("_scoreTextPrefab", _scoreTextPrefab);
+    v("_scoreTextOffset", _scoreTextOffset);
+    v("_scoreTextScatter", _scoreTextScatter);
+    v("_scoreTextRise", _scoreTextRise);
     v.ReadOnly("_comboTextEnabled", _comboTextEnabled);
     v.ReadOnly("_canShow", _canShow);
 }
 
 void ComboVisual::Validate(Validation& check) const {
     check.InRange(_duration, 0.0f, 60.0f, "_duration", "seconds");
+    check.InRange(_scoreTextScatter, 0.0f, 1000.0f, "_scoreTextScatter", "pixels");
 }
 
 void ComboVisual::Start() {
@@ -74,12 +79,12 @@ void ComboVisual::CreateText(Transform* point, const std::vector<std::string>& w
     // With nothing to say, or nowhere to say it, there is no word, and the gate stays open.
     if (!point || words.empty() || colors.empty())
         return;
-    Text* text = PlaceText(*point);
+    Text* text = PlaceText(*point, _comboTextPrefab, _wordOffset);
     if (!text)
         return;
     _canShow = false;
 
-    Random& random = engine().random();
+    Random& random = *_random;
     text->text = words[static_cast<size_t>(random.Range(0, static_cast<int>(words.size())))];
     text->color = colors[static_cast<size_t>(random.Range(0, static_cast<int>(colors.size())))];
     Transform& placed = text->transform();
@@ -109,7 +114,9 @@ void ComboVisual::CreateText(Transform* point, const std::vector<std::string>& w
 void ComboVisual::ShowScoreText(Hittable* hittable, const std::string& start) {
     if (!hittable || hittable->Score() == 0)
         return;
-    Text* text = PlaceText(hittable->transform());
+    Text* text =
+        PlaceText(hittable->transform(),
+                  _scoreTextPrefab.Empty() ? _comboTextPrefab : _scoreTextPrefab, _scoreTextOffset);
     if (!text)
         return;
     // Beneath every text already up: the word that names this strike stays readable over it.
@@ -119,10 +126,10 @@ void ComboVisual::ShowScoreText(Hittable* hittable, const std::string& start) {
     text->text = start + std::to_string(hittable->Score());
     Transform& placed = text->transform();
     placed.SetLocalScale(placed.LocalScale() * kScoreGrowth);
-    placed.SetPosition(placed.Position() + engine().random().OnUnitSphere() * kScoreScatter);
+    placed.SetPosition(placed.Position() + _random->OnUnitSphere() * _scoreTextScatter);
 
     Handle<GameObject> clone(&text->gameObject());
-    StartRoutine(Utils::FadeTextMesh(kScoreFadeDuration, text, placed.Position(),
+    StartRoutine(Utils::FadeTextMesh(kScoreFadeDuration, text, placed.Position() + _scoreTextRise,
                                      placed.LocalScale() * kScoreGrowth, placed.LocalEulerAngles(),
                                      false, [this, clone] {
                                          if (GameObject* o = clone.Get())
@@ -138,15 +145,15 @@ void ComboVisual::ShowMinusText(Hittable* hittable) {
     ShowScoreText(hittable, "-");
 }
 
-Text* ComboVisual::PlaceText(const Transform& anchor) {
+Text* ComboVisual::PlaceText(const Transform& anchor, const TemplateRef& prefab, Vec3 offset) {
     Camera* camera = Camera::Main();
-    if (!camera || _comboTextPrefab.Empty())
+    if (!camera || prefab.Empty())
         return nullptr;
     const Vec3 screen = camera->WorldToScreenPoint(anchor.Position());
-    GameObject* clone = scene().Instantiate(_comboTextPrefab, _comboTextParentTransform.Get());
+    GameObject* clone = scene().Instantiate(prefab, _comboTextParentTransform.Get());
     if (!clone)
         return nullptr;
-    clone->transform().SetPosition(screen);
+    clone->transform().SetPosition(screen + offset);
     Text* text = clone->GetComponent<Text>();
     if (!text) {
         // A template without a text is a scene-data mistake; leave nothing half-made behind.

@@ -2,6 +2,7 @@
 
 #include "game/closing/FinalHitMechanism.h"
 #include "game/closing/FinalPigCoinsAnimation.h"
+#include "game/hammer/Hammer.h"
 #include "game/level/LevelManager.h"
 
 using namespace engine;
@@ -12,6 +13,7 @@ void GameEventActions::Describe(FieldVisitor& v) {
     v("_onBounced", _onBounced);
     v("_onPigCoinCollected", _onPigCoinCollected);
     v("_onFinalHit", _onFinalHit);
+    v("_onMissedHit", _onMissedHit);
 }
 
 void GameEventActions::Start() {
@@ -21,6 +23,8 @@ void GameEventActions::Start() {
     }
     if (FinalPigCoinsAnimation* pig = FinalPigCoinsAnimation::main.Get())
         pig->OnCoinCollectedEvent.Add(this, &GameEventActions::OnPigCoinCollected);
+    if (Hammer* hammer = Hammer::main.Get())
+        hammer->OnHammerMissedHitEvent.Add(this, &GameEventActions::OnMissedHit);
 }
 
 // The launcher is laid out with part two, so it can be listened to only once part two is over.
@@ -39,6 +43,11 @@ void GameEventActions::OnPigCoinCollected() {
 
 void GameEventActions::OnFinalHit(float /*percent*/) {
     _onFinalHit.Invoke();
+}
+
+// The miss is judged at the bottom of the swing, the moment the head meets the wood.
+void GameEventActions::OnMissedHit() {
+    _onMissedHit.Invoke();
 }
 
 }  // namespace game

@@ -37,7 +37,7 @@ void Block::Start() {
 void Block::LayOutPiece(int index) {
     // Read anew for every piece: a template's Awake may move things around.
     Vec3 p = _startPoint->Position() + Vec3::Forward() * _xMod * static_cast<float>(index);
-    int pick = engine().random().Range(0, static_cast<int>(_toCreate.size()));
+    int pick = _random->Range(0, static_cast<int>(_toCreate.size()));
     GameObject* piece =
         scene().Instantiate(_toCreate[static_cast<size_t>(pick)], p, Quat::Identity());
     if (!piece)

@@ -14,9 +14,12 @@ public:
 
     void Describe(engine::FieldVisitor& v) override;
     void Validate(engine::Validation& check) const override;
+    // Its own stream of the level's numbers (engine/core/RandomStreams.h).
+    void Awake() override { _random.Bind(*this); }
     void Start() override;
 
 private:
+    engine::RandomStream _random;
     std::vector<engine::TemplateRef> _toCreate;
     int _count = 0;  // pieces laid out, 0 to 100
     engine::Handle<engine::Transform> _startPoint;

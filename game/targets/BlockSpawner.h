@@ -20,7 +20,10 @@ public:
 
     void Describe(engine::FieldVisitor& v) override;
     void Validate(engine::Validation& check) const override;
-    void Awake() override { main = this; }
+    void Awake() override {
+        SpawnInstruction::Awake();
+        main = this;
+    }
     void Start() override;
 
     void Stop();

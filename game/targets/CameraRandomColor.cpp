@@ -16,7 +16,7 @@ void CameraRandomColor::SetNewColor() {
 }
 
 Rgba CameraRandomColor::NewColor() {
-    int i = engine().random().Range(0, static_cast<int>(_colors.size()));
+    int i = _random->Range(0, static_cast<int>(_colors.size()));
     return _colors.at(static_cast<size_t>(i));
 }
 

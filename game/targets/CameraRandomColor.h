@@ -14,6 +14,8 @@ public:
     engine::Handle<engine::Camera> currentCamera;
 
     void Describe(engine::FieldVisitor& v) override { v("_colors", _colors); }
+    // Its own stream of the level's numbers (engine/core/RandomStreams.h).
+    void Awake() override { _random.Bind(*this); }
     void Start() override;
 
     // With no colours listed the camera keeps its own.
@@ -22,6 +24,7 @@ public:
     engine::Rgba NewColor();
 
 private:
+    engine::RandomStream _random;
     std::vector<engine::Rgba> _colors;
 };
 

@@ -56,7 +56,7 @@ void HammerTargetSpawner::Stop() {
 }
 
 float HammerTargetSpawner::Draw(float min, float max) {
-    return _randomSource ? _randomSource(min, max) : engine().random().Range(min, max);
+    return _randomSource ? _randomSource(min, max) : _random->Range(min, max);
 }
 
 Hittable* HammerTargetSpawner::Spawn(const TemplateList& list) {

@@ -23,8 +23,8 @@ public:
     OnNailSpawned OnNailSpawnedEvent{"HammerTargetSpawner", "OnNailSpawnedEvent"};
     OnSafeSpawned OnSafeObjectSpawnedEvent{"HammerTargetSpawner", "OnSafeObjectSpawnedEvent"};
 
-    // Where the pauses and the bonus draw come from: uniform in [min, max]. The engine's
-    // generator by default; tests script exact draws through it.
+    // Where the pauses and the bonus draw come from: uniform in [min, max]. The spawner's own
+    // stream by default; tests script exact draws through it.
     using FloatSource = std::function<float(float min, float max)>;
     void SetRandomSource(FloatSource source) { _randomSource = std::move(source); }
 

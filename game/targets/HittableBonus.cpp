@@ -25,7 +25,7 @@ void HittableBonus::GoodHit() {
     // The announcement grants Score and Coins; these coins come on top, one per icon.
     HittableWithForce::GoodHit();
     for (int i = 0; i < CoinsCount; ++i) {
-        Vec3 from = transform().Position() + engine().random().InsideUnitSphere() * kCoinSpread;
+        Vec3 from = transform().Position() + _random->InsideUnitSphere() * kCoinSpread;
         if (LevelProgress* progress = LevelProgress::main.Get())
             progress->AddCoins(from, 1);
     }

@@ -13,6 +13,11 @@ public:
     void Describe(engine::FieldVisitor& v) override;
     void Validate(engine::Validation& check) const override;
     void GoodHit() override;
+    // Its own stream of the level's numbers (engine/core/RandomStreams.h).
+    void Awake() override { _random.Bind(*this); }
+
+private:
+    engine::RandomStream _random;
 };
 
 }  // namespace game

@@ -32,11 +32,11 @@ void RandomEnable::Start() {
     int size = static_cast<int>(pool.size());
     int min = std::clamp(_minEnableCount, 0, size);
     int max = std::clamp(_maxEnableCount, 0, size);
-    int count = engine().random().Range(min, max);
+    int count = _random->Range(min, max);
     // Drawing from the objects still off picks the same uniform subset as drawing again on a
     // repeat, in a bounded number of draws.
     for (int i = 0; i < count; ++i) {
-        int at = engine().random().Range(0, static_cast<int>(pool.size()));
+        int at = _random->Range(0, static_cast<int>(pool.size()));
         pool[static_cast<size_t>(at)]->SetActive(true);
         pool.erase(pool.begin() + at);
     }

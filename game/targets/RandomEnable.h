@@ -14,9 +14,12 @@ public:
     void Validate(engine::Validation& check) const override;
     // Added in code: the candidates are the object's direct children.
     void Reset() override;
+    // Its own stream of the level's numbers (engine/core/RandomStreams.h).
+    void Awake() override { _random.Bind(*this); }
     void Start() override;
 
 private:
+    engine::RandomStream _random;
     std::vector<engine::GameObject*> DistinctObjects() const;
 
     std::vector<engine::Handle<engine::GameObject>> _objects;

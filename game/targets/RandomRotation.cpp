@@ -5,7 +5,7 @@ using namespace engine;
 namespace game {
 
 void RandomRotation::Start() {
-    Random& random = engine().random();
+    Random& random = *_random;
     Vec3 u = random.OnUnitSphere();
     float r = static_cast<float>(random.Range(0, 360));
     transform().SetLocalEulerAngles(Scale(u, _direction) * r);

@@ -5,6 +5,7 @@
 namespace game {
 
 void SafeObjects::ApplyHammerHit(float /*hammerForce*/) {
+    _hitEvent.Invoke();
     if (Hammer* hammer = Hammer::main.Get())
         hammer->SafeHit(&transform(), this);
 }

@@ -19,6 +19,10 @@ class SpawnInstruction : public engine::Component {
 public:
     using TemplateList = std::vector<engine::TemplateRef>;
 
+    // Each spawner picks from a stream of its own, so the level it lays out is the seed's.
+    // A derived Awake calls this one.
+    void Awake() override { _random.Bind(*this); }
+
     // The clone of list[index] (an index outside the list is the caller's error and throws);
     // null with "Spawn List is NULL" logged when the list is empty.
     template <class T>
@@ -37,8 +41,11 @@ public:
             LogEmptyList();
             return nullptr;
         }
-        return Spawn<T>(list, engine().random().Range(0, static_cast<int>(list.size())));
+        return Spawn<T>(list, _random->Range(0, static_cast<int>(list.size())));
     }
+
+protected:
+    engine::RandomStream _random;
 
 private:
     static void LogEmptyList();

@@ -21,7 +21,7 @@ void WoodDecal::Start() {
 // Without decal templates the miss still throws chips; there is just no mark to leave.
 void WoodDecal::CreateWoodDecal() {
     if (!_decals.empty()) {
-        int i = engine().random().Range(0, static_cast<int>(_decals.size()));
+        int i = _random->Range(0, static_cast<int>(_decals.size()));
         // Cloned at the template's own placement so it keeps the template's rotation.
         if (GameObject* decal = scene().Instantiate(_decals[static_cast<size_t>(i)])) {
             if (Transform* target = _spawnTarget.Get())

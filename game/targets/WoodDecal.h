@@ -12,11 +12,14 @@ class WoodDecal : public engine::Component {
     ENGINE_COMPONENT(WoodDecal)
 public:
     void Describe(engine::FieldVisitor& v) override;
+    // Its own stream of the level's numbers (engine/core/RandomStreams.h).
+    void Awake() override { _random.Bind(*this); }
     void Start() override;
 
     void CreateWoodDecal();
 
 private:
+    engine::RandomStream _random;
     std::vector<engine::TemplateRef> _decals;
     engine::Handle<engine::Transform> _spawnTarget;
     engine::Handle<engine::Transform> _spawnParent;

@@ -58,6 +58,17 @@ TEST(AppOptions, NumbersOutOfRangeAreRefusedNamingTheOption) {
         {{"--screenshot", "-1:a.png"}, "--screenshot"},
         {{"--screenshot", "1e300:a.png"}, "--screenshot"},
         {{"--frame-dt"}, "--frame-dt needs a value"},
+        // An empty value would silently mean the option was not given.
+        {{"--trace", ""}, "--trace wants a value, got an empty one"},
+        {{"--record", ""}, "--record wants a value"},
+        {{"--stats", ""}, "--stats wants a value"},
+        {{"--input", ""}, "--input wants a value"},
+        {{"--assets", ""}, "--assets wants a value"},
+        {{"--scene", ""}, "--scene wants a value"},
+        {{"--seconds", ""}, "--seconds wants a value"},
+        {{"--screenshot", "1:"}, "--screenshot"},
+        // Values are quoted safely and cut short.
+        {{"--seed", std::string("\x1b[31m") + std::string(5000, '7')}, "\\x1b[31m777"},
     };
     for (const Case& c : cases) {
         const Parsed p = Parse(c.args);

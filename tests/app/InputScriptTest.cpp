@@ -47,6 +47,15 @@ TEST(InputScript, HeaderLinesAreCheckedAndReadBackExactly) {
         {"# seed 1\n# frame-dt fast\n", "line 2: '# frame-dt' wants a number of seconds"},
         {"# frame-jitter nan\n", "line 1: '# frame-jitter'"},
         {"# frame-dt 1e999\n", "line 1: '# frame-dt'"},
+        // A header key in another case or spelling would be read as a free comment, and the
+        // replay would play another game.
+        {"# SEED 7\n", "line 1: '# SEED' is no header line; the key is '# seed'"},
+        {"#Seed 7\n", "line 1: '# Seed' is no header line; the key is '# seed'"},
+        {"# frame_dt 0.02\n", "the key is '# frame-dt'"},
+        {"# FRAME-DT 0.02\n", "the key is '# frame-dt'"},
+        {"# seed 1\n# Frame_Jitter 0.01\n",
+         "line 2: '# Frame_Jitter' is no header line; the key "
+         "is '# frame-jitter'"},
     };
     for (const Bad& c : bad) {
         InputScript script;
@@ -69,6 +78,29 @@ TEST(InputScript, HeaderLinesAreCheckedAndReadBackExactly) {
 
     // A run in real time has no fixed delta to write, and no jitter means no jitter line.
     EXPECT_EQ(app::FormatScriptHeader(3, std::nullopt, 0), "# seed 3\n");
+}
+
+// A bad line is quoted in the message as text a terminal shows safely, and cut short: the
+// file may be anything (a binary, a huge line).
+TEST(InputScript, ABadLineIsQuotedSafelyAndCutShort) {
+    const std::string huge = "0 down 1 1 " + std::string(10u << 20, '9');
+    const std::string binary = std::string("0.5 down \x01\x1b[2J\xff\xfe", 16) + " 2";
+    const std::string header = "# seed \x07" + std::string(5000, 'x');
+    for (const std::string& text : {huge, binary, header}) {
+        InputScript script;
+        std::string error;
+        ASSERT_FALSE(app::ParseInputScript(text, script, error));
+        EXPECT_LT(error.size(), 400u) << error.substr(0, 400);
+        for (unsigned char c : error)
+            EXPECT_TRUE(c >= 0x20 && c < 0x7f) << "byte " << int(c) << " in " << error;
+    }
+    InputScript script;
+    std::string error;
+    ASSERT_FALSE(app::ParseInputScript(binary, script, error));
+    EXPECT_NE(error.find("\\x01\\x1b[2J\\xff\\xfe"), std::string::npos) << error;
+    ASSERT_FALSE(app::ParseInputScript(huge, script, error));
+    EXPECT_NE(error.find("0 down 1 1 999"), std::string::npos) << error;
+    EXPECT_NE(error.find("..."), std::string::npos) << error;
 }
 
 TEST(InputScript, ASeedCommentCountsOnlyBeforeTheFirstAction) {
@@ -104,9 +136,9 @@ TEST(InputScript, RejectsBadLinesNamingTheLine) {
 // Actions are handed out in the first frame at or after their time, in file order.
 TEST(InputScript, PlayerHandsOutEachActionInItsFrame) {
     app::InputScriptPlayer player({{0.0, {Kind::Down, {1, 1}}},
-                                      {0.05, {Kind::Move, {2, 2}}},
-                                      {0.05, {Kind::Up, {3, 3}}},
-                                      {0.1, {Kind::Down, {4, 4}}}});
+                                   {0.05, {Kind::Move, {2, 2}}},
+                                   {0.05, {Kind::Up, {3, 3}}},
+                                   {0.1, {Kind::Down, {4, 4}}}});
     EXPECT_EQ(player.Due(0).size(), 1u);
     EXPECT_TRUE(player.Due(1.0 / 60).empty());
     EXPECT_TRUE(player.Due(2.0 / 60).empty());

@@ -31,9 +31,10 @@ struct Exit {
     std::string err;
 };
 
-// Starts the game with stdout discarded (or written to `stdoutPath`) and stderr into a pipe. In the
-// child, the file size limit applies to every file it writes and SIGXFSZ is ignored, as a full disk
-// would act.
+// Starts the game with stdout discarded (or written to `stdoutPath`, or with kClosedPipe into a
+// pipe nobody reads) and stderr into a pipe. In the child, the file size limit applies to every
+// file it writes; SIGXFSZ and SIGPIPE are left as a shell leaves them, so the game has to cope.
+constexpr const char* kClosedPipe = "|closed";
 pid_t Start(const std::vector<std::string>& args, int& errPipe,
             std::optional<rlim_t> fileLimit = {}, const char* stdoutPath = "/dev/null") {
     int fds[2];
@@ -41,11 +42,18 @@ pid_t Start(const std::vector<std::string>& args, int& errPipe,
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(fds[1], STDERR_FILENO);
-        const int out = open(stdoutPath, O_WRONLY);
-        dup2(out, STDOUT_FILENO);
+        if (std::string(stdoutPath) == kClosedPipe) {
+            int out[2];
+            (void)!pipe(out);
+            close(out[0]);
+            dup2(out[1], STDOUT_FILENO);
+        } else {
+            dup2(open(stdoutPath, O_WRONLY), STDOUT_FILENO);
+        }
         close(fds[0]);
+        signal(SIGXFSZ, SIG_DFL);
+        signal(SIGPIPE, SIG_DFL);
         if (fileLimit) {
-            signal(SIGXFSZ, SIG_IGN);
             rlimit limit{*fileLimit, *fileLimit};
             setrlimit(RLIMIT_FSIZE, &limit);
         }
@@ -163,6 +171,79 @@ TEST_F(RunTest, AFullDiskEndsTheRunAndLeavesWholeLines) {
             for (size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
                 EXPECT_EQ(text[end - 1], '}') << text.substr(at, end - at);
         }
+    }
+}
+
+// Output that cannot go anywhere ends the run with the reason, never by a signal: standard
+// output closed on the other side, a screenshot asked for and not taken.
+TEST_F(RunTest, OutputThatCannotBeHadEndsTheRunWithAReason) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* fragment;
+        const char* stdoutPath = "/dev/null";
+    };
+    const Case cases[] = {
+        {{"--autoplay", "--seconds", "40"},
+         "cannot write to standard output: Broken pipe",
+         kClosedPipe},
+        {{"--seconds", "1", "--screenshot", "0.5:" + At("shot.png")},
+         "screenshot at 0.5 s not taken: this run does not draw"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.begin(), "--headless");
+        SCOPED_TRACE(testing::PrintToString(args));
+        const Exit run = RunGame(args, {}, c.stdoutPath);
+        EXPECT_GT(run.code, 0) << "not killed by a signal, and not a success";
+        EXPECT_NE(run.err.find(c.fragment), std::string::npos) << run.err;
+    }
+}
+
+// An output that is the same file as another output, an input, the scene or anything in the
+// assets folder is refused before anything is opened, so nothing is lost or mixed: by path,
+// by a link, by a hard link, existing or not.
+TEST_F(RunTest, AnOutputThatIsAnotherFileOfTheRunIsRefused) {
+    const fs::path assets = _dir / "assets";
+    fs::copy(NAILRUSH_ASSETS, assets, fs::copy_options::recursive);
+    const std::string level = (assets / "scenes" / "level.json").string();
+    const std::string levelText = ReadText(level);
+    const std::string recording = At("recording.txt");
+    const std::string recordingText = "# seed 3\n0.5 down 540 960\n0.6 up 540 960\n";
+    WriteText(recording, recordingText);
+    fs::create_symlink(recording, At("link.txt"));
+    fs::create_hard_link(recording, At("hard.txt"));
+    fs::create_hard_link(level, At("level-hard.json"));
+    struct Case {
+        std::vector<std::string> args;
+        const char* fragment;
+    };
+    const std::string x = At("x.out");
+    const Case cases[] = {
+        {{"--input", recording, "--trace", recording}, "--trace '"},
+        {{"--input", recording, "--record", At("link.txt")}, "is the same file as --input"},
+        {{"--input", recording, "--stats", At("hard.txt")}, "is the same file as --input"},
+        {{"--trace", x, "--record", x}, "is the same file as --trace"},
+        {{"--trace", x, "--stats", _dir.string() + "/./sub/../x.out"}, "same file as --trace"},
+        {{"--trace", x, "--screenshot", "1:" + x}, "is the same file as --trace"},
+        {{"--screenshot", "1:" + x, "--screenshot", "2:" + x}, "same file as --screenshot"},
+        {{"--trace", level}, "is in the assets folder"},
+        {{"--trace", At("level-hard.json")}, "is in the assets folder"},
+        {{"--stats", (assets / "new.csv").string()}, "is in the assets folder"},
+        {{"--scene", level, "--record", level}, "is the same file as --scene"},
+        {{"--scene", recording, "--trace", At("link.txt")}, "is the same file as --scene"},
+    };
+    fs::create_directory(At("sub"));
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.begin(), {"--headless", "--seconds", "1", "--assets", assets.string()});
+        SCOPED_TRACE(testing::PrintToString(args));
+        const Exit run = RunGame(args);
+        EXPECT_NE(run.code, 0);
+        EXPECT_NE(run.err.find(c.fragment), std::string::npos) << run.err;
+        EXPECT_EQ(ReadText(recording), recordingText);
+        EXPECT_EQ(ReadText(level), levelText);
+        EXPECT_FALSE(fs::exists(x));
+        EXPECT_FALSE(fs::exists(assets / "new.csv"));
     }
 }
 

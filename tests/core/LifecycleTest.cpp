@@ -1,6 +1,11 @@
 // Component callbacks: order across objects, objects created mid-frame, deferred destruction.
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "game/core/Signal.h"
+#include "game/core/Utils.h"
+
 #include "support/World.h"
 
 using namespace engine;
@@ -14,7 +19,12 @@ class Probe : public Component {
 public:
     std::string id = "?";
     std::function<void()> onUpdate;
-    void Awake() override { Note("Awake"); }
+    std::function<void()> onAwake, onDisable;
+    void Awake() override {
+        Note("Awake");
+        if (onAwake)
+            onAwake();
+    }
     void OnEnable() override { Note("OnEnable"); }
     void Start() override { Note("Start"); }
     void Update() override {
@@ -23,7 +33,11 @@ public:
             onUpdate();
     }
     void LateUpdate() override { Note("LateUpdate"); }
-    void OnDisable() override { Note("OnDisable"); }
+    void OnDisable() override {
+        Note("OnDisable");
+        if (onDisable)
+            onDisable();
+    }
     void OnDestroy() override { Note("OnDestroy"); }
 
 private:
@@ -119,7 +133,7 @@ TEST_F(LifecycleTest, RemovedComponentGoesAtEndOfFrame) {
     Handle<Probe> ha = a;
     obj.RemoveComponent(*a);
     EXPECT_EQ(obj.GetComponent<Probe>(), nullptr);  // gone for lookups at once
-    EXPECT_FALSE(ha.Empty());                       // still alive until the frame ends
+    EXPECT_TRUE(ha.Empty());                        // and for handles
     w.Tick();
     EXPECT_TRUE(ha.Empty());
 }
@@ -150,4 +164,179 @@ TEST_F(LifecycleTest, ExceptionInCallbackIsLoggedAndFrameGoesOn) {
     w.Tick();
     EXPECT_TRUE(capture.Contains("Probe.Update on 'thrower': boom"));
     EXPECT_NE(std::find(log.begin(), log.end(), "b.Update"), log.end());
+}
+
+// An object inactive since it was made and switched on from inside an Awake wakes then, and
+// goes on to Start and Update, whether the Awake is part of a loaded scene, of a clone or of a
+// component added on its own.
+TEST_F(LifecycleTest, AnObjectSwitchedOnFromInsideAnAwakeWakesAndRuns) {
+    enum class From { EarlierInTheBatch, LaterInTheBatch, AddedAlone };
+    for (From from : {From::EarlierInTheBatch, From::LaterInTheBatch, From::AddedAlone}) {
+        SCOPED_TRACE(static_cast<int>(from));
+        w.engine.ResetScene();
+        log.clear();
+        GameObject* sleeper = nullptr;
+        const auto makeSleeper = [&] {
+            sleeper = w.Create("sleeper");
+            sleeper->SetActive(false);
+            Add(sleeper, "s");
+        };
+        const auto makeWaker = [&] {
+            auto waker = std::make_unique<Probe>();
+            waker->id = "w";
+            waker->onAwake = [&] { sleeper->SetActive(true); };
+            w.Create("waker")->AddComponent(std::move(waker));
+        };
+        if (from == From::AddedAlone) {
+            w.Build(makeSleeper);
+            makeWaker();
+        } else {
+            w.Build([&] {
+                if (from == From::LaterInTheBatch)
+                    makeSleeper();
+                makeWaker();
+                if (from == From::EarlierInTheBatch)
+                    makeSleeper();
+            });
+        }
+        w.Tick();
+        for (const char* step : {"s.Awake", "s.OnEnable", "s.Start", "s.Update"})
+            EXPECT_NE(std::find(log.begin(), log.end(), step), log.end()) << step;
+    }
+}
+
+// A component added to an object that is already destroyed, from outside or from the
+// object's own OnDisable, never wakes and leaves the scene with its object: nothing of the
+// scene keeps pointing at it (a heap-use-after-free under ASan otherwise).
+TEST_F(LifecycleTest, AComponentAddedToADestroyedObjectGoesWithIt) {
+    for (bool fromOnDisable : {false, true}) {
+        SCOPED_TRACE(fromOnDisable);
+        w.engine.ResetScene();
+        Probe* a = nullptr;
+        w.Build([&] {
+            a = Add(w.Create("a"), "a");
+            Add(w.Create("b"), "b");
+        });
+        w.Tick();
+        GameObject& doomed = a->gameObject();
+        if (fromOnDisable)
+            a->onDisable = [&] { doomed.AddComponent<Probe>()->id = "late"; };
+        log.clear();
+        w.scene().Destroy(&doomed);
+        if (!fromOnDisable)
+            doomed.AddComponent<Probe>()->id = "late";
+        w.Tick();
+        for (const std::string& line : log)
+            EXPECT_FALSE(line.starts_with("late.")) << line;
+        EXPECT_EQ(w.scene().ObjectCount(), 1u);
+        EXPECT_EQ(w.scene().AllComponents().size(), 2u);  // b's transform and probe
+        EXPECT_EQ(w.scene().OfType<Probe>().size(), 1u);
+        w.engine.ResetScene();  // walks the lists again
+    }
+}
+
+// Unloading a scene switches every component off before it is destroyed, as destroying every
+// object in it does.
+TEST_F(LifecycleTest, UnloadingASceneSwitchesOffAsDestroyingDoes) {
+    const auto build = [&] {
+        w.engine.ResetScene();
+        w.Build([&] {
+            Add(w.Create("a"), "a");
+            GameObject* asleep = w.Create("asleep");
+            asleep->SetActive(false);
+            Add(asleep, "asleep");
+            GameObject* off = w.Create("off");
+            Add(off, "off");
+            Add(w.Create("child", off), "child");
+        });
+        w.Tick();
+        log.clear();
+    };
+    build();
+    for (GameObject* root : w.scene().Roots())
+        w.scene().Destroy(root);
+    w.Tick();
+    const std::vector<std::string> destroyed = log;
+    build();
+    w.engine.ResetScene();
+    EXPECT_EQ(log, destroyed);
+    EXPECT_NE(std::find(log.begin(), log.end(), "a.OnDisable"), log.end());
+}
+
+// The engine game code runs in is always one that is alive: the newest still there, or none.
+TEST(EngineCurrent, NeverPointsAtADestroyedEngine) {
+    Engine* const before = Engine::Current();
+    for (const std::vector<int>& order :
+         std::vector<std::vector<int>>{{0, 1, 2}, {2, 1, 0}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}}) {
+        std::vector<std::unique_ptr<Engine>> engines(3);
+        for (auto& e : engines)
+            e = std::make_unique<Engine>();
+        for (int gone : order) {
+            engines[static_cast<size_t>(gone)].reset();
+            Engine* newest = before;
+            for (auto& e : engines)
+                if (e)
+                    newest = e.get();
+            EXPECT_EQ(Engine::Current(), newest);
+        }
+    }
+}
+
+// A call queued to run later belongs to the scene it was queued in: a load drops it.
+TEST(AsyncInvoke, ACallQueuedBeforeASceneLoadNeverRuns) {
+    for (bool reset : {false, true}) {
+        SCOPED_TRACE(reset);
+        World w;
+        w.engine.SetSceneLoader([](Scene&, const std::string&) { return true; });
+        w.engine.SetSceneList({{"Level", ""}});
+        bool ran = false;
+        game::Utils::AsyncInvoke(0.05f, [&] { ran = true; });
+        if (reset)
+            w.engine.ResetScene();
+        else
+            w.engine.LoadScene(0);  // at the end of the next frame
+        w.Tick(10);
+        EXPECT_FALSE(ran);
+        game::Utils::AsyncInvoke(0.05f, [&] { ran = true; });
+        w.Tick(10);
+        EXPECT_TRUE(ran) << "one queued in the new scene runs";
+    }
+}
+
+// An object destroyed this frame reads as gone at once, through handles to it, its components
+// and its children, and its components hear no events from then on.
+TEST_F(LifecycleTest, ADestroyedObjectIsGoneForHandlesAndEventsAtOnce) {
+    struct Ear : Component {
+        ENGINE_COMPONENT(Ear)
+    public:
+        int heard = 0;
+        void Hear(int) { ++heard; }
+    };
+    w.engine.Types().Register<Ear>();
+    GameObject* parent = nullptr;
+    GameObject* child = nullptr;
+    Ear* ear = nullptr;
+    Ear* childEar = nullptr;
+    w.Build([&] {
+        parent = w.Create("parent");
+        ear = parent->AddComponent<Ear>();
+        child = w.Create("child", parent);
+        childEar = child->AddComponent<Ear>();
+    });
+    w.Tick();
+    game::Signal<int> event;
+    event.Add(ear, &Ear::Hear);
+    event.Add(childEar, &Ear::Hear);
+    const Handle<GameObject> hp = parent, hc = child;
+    const Handle<Ear> he = ear, hce = childEar;
+    const Handle<Transform> ht = &child->transform();
+    w.scene().Destroy(parent);
+    EXPECT_TRUE(hp.Empty());
+    EXPECT_TRUE(hc.Empty());
+    EXPECT_TRUE(he.Empty());
+    EXPECT_TRUE(hce.Empty());
+    EXPECT_TRUE(ht.Empty());
+    event.Raise(1);
+    EXPECT_EQ(ear->heard + childEar->heard, 0);
+    w.Tick();
 }

@@ -143,13 +143,15 @@ TEST(SignalTest, HandlersOfDeletedReceiversAreDropped) {
         ListenerComponent* first = w.Create("first")->AddComponent<ListenerComponent>();
         Signal<int> s;
         s.Add(first, &ListenerComponent::OnValue);
+        std::vector<GameObject*> doomed;
         for (int i = 0; i < 10; ++i) {
-            auto* doomed = w.Create("doomed")->AddComponent<ListenerComponent>();
-            s.Add(doomed, &ListenerComponent::OnValue);
-            w.scene().Destroy(&doomed->gameObject());
+            doomed.push_back(w.Create("doomed"));
+            s.Add(doomed.back()->AddComponent<ListenerComponent>(), &ListenerComponent::OnValue);
         }
         int plain = 0;
         s.Add([&](int) { ++plain; });
+        for (GameObject* o : doomed)
+            w.scene().Destroy(o);
         w.Tick();  // the doomed are deleted
         EXPECT_EQ(s.Count(), 12u) << c.name;
         c.after(s);

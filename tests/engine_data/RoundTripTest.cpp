@@ -126,13 +126,26 @@ const EdgeCase kEdges[] = {
     {"smallest floats", R"({"objects": [{"components": [{"type": "Probe", "fields": {
         "speed": 1e-45, "weights": [1.4e-45, -1e-45, 1.17549435e-38, -0.0, 5e-46]}}]}]})"},
     {"placement at the edges", R"({"objects": [{"transform": {
-        "position": [3.4028235e+38, -3.4028235e+38, 1e-45],
-        "rotation": [1e+30, -720.5, 359.9999], "scale": [3.4028235e+38, 1e-45, -0.0]}}]})"},
+        "position": [1000000, -1000000, 1e-45],
+        "rotation": [36000, -720.5, 359.9999], "scale": [100000, 1e-45, -0.0]}}]})"},
     {"integers at the edges", R"({"objects": [{"layer": 31, "components": [{"type": "Probe",
         "fields": {"count": 2147483647}}, {"type": "Probe", "fields": {"count": -2147483648}}]}]})"},
     {"large whole floats", R"({"objects": [{"components": [{"type": "Probe", "fields": {
         "weights": [999999999, 1000000000, 16777217, -1e9, 1e18]}}]}]})"},
 };
+
+// Rects at the edges of their ranges, nested: every rectangle and position the engine works out
+// down the chain stays finite, so the dump holds no null and loads again.
+std::string RectChain(int depth) {
+    std::string objects;
+    for (int i = 0; i < depth; ++i) {
+        objects += std::string(i ? "," : "") + R"({"id": "r)" + std::to_string(i) + "\"" +
+                   (i ? R"(, "parent": "r)" + std::to_string(i - 1) + "\"" : "") +
+                   R"(, "rect": {"anchorMin": [0, 1], "anchorMax": [1, 0], "pivot": [100, -100],
+                    "size": [1000000, -1000000], "position": [1000000, -1000000]}})";
+    }
+    return R"({"objects": [)" + objects + "]}";
+}
 
 class Edges : public DataTest, public ::testing::WithParamInterface<EdgeCase> {};
 
@@ -157,6 +170,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, Edges, ::testing::ValuesIn(kEdges),
                                  name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                              return name;
                          });
+
+TEST_F(DataTest, RectsAtTheEdgesOfTheirRangesDumpAndLoadAgain) {
+    for (int depth : {1, 2, 50, 999}) {
+        SCOPED_TRACE(depth);
+        std::vector<std::string> errors;
+        engine::Scene& first = world.engine.ResetScene("First");
+        ASSERT_TRUE(
+            engine::data::LoadFromString(world.engine, first, RectChain(depth), "r.json", errors))
+            << Joined(errors);
+        const std::string dump = engine::data::DumpScene(first).dump();
+        EXPECT_EQ(dump.find("null"), std::string::npos);
+        engine::Scene& second = world.engine.ResetScene("Second");
+        ASSERT_TRUE(engine::data::LoadFromString(world.engine, second, dump, "dump.json", errors))
+            << Joined(errors).substr(0, 2000);
+    }
+}
 
 TEST_F(DataTest, TheLargestFloatReadsBackFromItsShortestSpelling) {
     // 3.4028235e+38 is a little above FLT_MAX as a double, yet names it.

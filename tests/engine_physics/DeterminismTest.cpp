@@ -55,20 +55,30 @@ TEST(Determinism, IdenticalWorldsGiveIdenticalPosesAndEntries) {
     BusyRun second;
     first.Play(300);
     second.Play(300);
-    ASSERT_EQ(first.coins, second.coins);
+    // Each world names its bodies as its own; slot for slot, the runs match.
+    const auto inWorld = [](BodyId id, const PhysicsWorld& world) {
+        return BodyId::Make(id.Index(), id.Generation(), world.Number());
+    };
+    ASSERT_EQ(first.coins.size(), second.coins.size());
+    for (size_t i = 0; i < first.coins.size(); ++i)
+        ASSERT_EQ(inWorld(first.coins[i], second.world), second.coins[i]);
     int moved = 0;
     for (BodyId coin : first.coins) {
         if (!first.world.IsValid(coin)) {
             continue;
         }
         const Pose a = first.world.GetPose(coin);
-        EXPECT_TRUE(SameBits(a, second.world.GetPose(coin)));
+        EXPECT_TRUE(SameBits(a, second.world.GetPose(inWorld(coin, second.world))));
         moved += a.position.x < -3.0f;
     }
     // The run did something worth repeating: coins travelled and collided on the way.
     EXPECT_GT(moved, 20);
     EXPECT_FALSE(first.enters.empty());
-    EXPECT_EQ(first.enters, second.enters);
+    ASSERT_EQ(first.enters.size(), second.enters.size());
+    for (size_t i = 0; i < first.enters.size(); ++i) {
+        EXPECT_EQ(inWorld(first.enters[i].trigger, second.world), second.enters[i].trigger);
+        EXPECT_EQ(inWorld(first.enters[i].other, second.world), second.enters[i].other);
+    }
 }
 
 }  // namespace

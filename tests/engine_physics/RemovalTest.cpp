@@ -111,5 +111,22 @@ TEST_F(Removal, BodiesAsleepOnAVanishingOrMovedFloorFall) {
     EXPECT_NEAR(world.GetPose(onSlab).position.y, -2.5f, 0.05f);
 }
 
+// Two worlds never hand out the same id, and one world takes no other world's id for its own:
+// nothing done through a foreign id reaches the body that shares its slot.
+TEST(BodyIds, NameTheirWorld) {
+    PhysicsWorld first, second;
+    const BodyId a = first.Add(Box(Motion::Kinematic, {0, 0, 0}, {0.5f, 0.5f, 0.5f}));
+    const BodyId b = second.Add(Box(Motion::Kinematic, {0, 0, 0}, {0.5f, 0.5f, 0.5f}));
+    EXPECT_NE(a, b);
+    EXPECT_NE(std::hash<BodyId>{}(a), std::hash<BodyId>{}(b));
+    EXPECT_FALSE(first.IsValid(b));
+    EXPECT_FALSE(second.IsValid(a));
+    first.SetPose(b, {9, 9, 9}, glm::quat(1, 0, 0, 0));
+    first.Remove(b);
+    EXPECT_TRUE(first.IsValid(a));
+    EXPECT_FLOAT_EQ(first.GetPose(a).position.x, 0.0f);
+    EXPECT_EQ(first.Count(), 1u);
+}
+
 }  // namespace
 }  // namespace physics_test

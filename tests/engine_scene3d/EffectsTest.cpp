@@ -126,13 +126,10 @@ TEST(SpawnEffect, DropsTheEffectWhereItStandsAndTheCopyOutlivesIt) {
     EXPECT_TRUE(w.scene().FindAllOfType<ParticleSystem>().empty()) << "the copy goes again";
 }
 
-TEST(ParticleSystem, EffectsBurstsDrawNothingFromTheGamesNumbers) {
+TEST(ParticleSystem, BurstsDrawNothingFromTheGamesNumbers) {
     World w;
     ParticleSystem* burst = nullptr;
-    w.Build([&] {
-        burst = w.Create("Burst")->AddComponent<ParticleSystem>();
-        burst->effectsRandom = true;
-    });
+    w.Build([&] { burst = w.Create("Burst")->AddComponent<ParticleSystem>(); });
     w.Tick();
     w.engine.random().Seed(5);
     Random same(5);

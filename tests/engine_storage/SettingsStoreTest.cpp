@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -418,15 +419,21 @@ TEST_F(SettingsStoreTest, AFileWithoutSettingsIsKeptAsideBeforeANewOne) {
 // unless another copy holds the lock (it may be writing that file right now).
 TEST_F(SettingsStoreTest, TemporaryFilesOfAKilledCopyAreRemovedAtTheNextStart) {
     WriteText(File(), R"({"a": 1})");
-    const std::set<std::string> others = {"settings.json", ".settings.json.notours",
-                                          "settings.json.bak", ".other.json.Ab12Cd"};
+    // A user's backup that happens to look like mkstemp's names is not the store's to remove.
+    const std::set<std::string> others = {"settings.json",
+                                          ".settings.json.notours",
+                                          "settings.json.bak",
+                                          ".other.json.Ab12Cd",
+                                          ".settings.json.backup",
+                                          ".settings.json.Ab12Cd",
+                                          ".other.json.nailrush-tmp-Ab12Cd"};
     for (const std::string& name : others) {
         WriteText(_dir / name, "x");
     }
     WriteText(File(), R"({"a": 1})");
     const auto leaveTemporaries = [&] {
-        WriteText(_dir / ".settings.json.Ab12Cd", "{\"a\":");
-        WriteText(_dir / ".settings.json.zz99zz", "");
+        WriteText(_dir / ".settings.json.nailrush-tmp-Ab12Cd", "{\"a\":");
+        WriteText(_dir / ".settings.json.nailrush-tmp-zz99zz", "");
     };
     std::set<std::string> withLock = others;
     withLock.insert("settings.json.lock");
@@ -472,6 +479,163 @@ TEST_F(SettingsStoreTest, ALockHeldTooLongKeepsTheValueForTheNextWrite) {
     store.SetInt("c", 3);
     EXPECT_EQ(nlohmann::json::parse(ReadText(File())),
               nlohmann::json({{"a", 1}, {"b", 2}, {"c", 3}}));
+}
+
+// Text nested `depth` lists deep, as an unknown key might hold it.
+std::string Nested(int depth) {
+    return std::string(static_cast<size_t>(depth), '[') +
+           std::string(static_cast<size_t>(depth), ']');
+}
+
+// Whatever nests an unknown key, a toggle is written, the file stays small enough to be read
+// again, and nothing the player had is thrown away: a file deeper than the store reads is kept
+// aside whole.
+TEST_F(SettingsStoreTest, DeepUnknownKeysNeverMakeAFileTheStoreRefuses) {
+    struct Case {
+        int depth;
+        bool kept;  // read and written back in place, else set aside
+    } cases[] = {{60, true}, {1000, false}, {40000, false}, {100000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.depth);
+        fs::remove_all(_dir);
+        fs::create_directories(_dir);
+        const std::string original = R"({"vEnabled": 1, "deep": )" + Nested(c.depth) + "}";
+        WriteText(File(), original);
+        SettingsStore store(File());
+        StderrCapture err;
+        store.Load();
+        store.SetInt("sfxEnabled", 1);
+        const std::string warnings = err.Take();
+
+        const std::string written = ReadText(File());
+        EXPECT_LE(written.size(), original.size() + 32);
+        SettingsStore reread(File());
+        reread.Load();
+        EXPECT_EQ(reread.GetInt("sfxEnabled", 0), 1);
+        EXPECT_EQ(reread.GetInt("vEnabled", 0), c.kept ? 1 : 0);
+        EXPECT_EQ(written.find(Nested(c.depth)) != std::string::npos, c.kept);
+        if (!c.kept) {
+            EXPECT_NE(warnings.find("nested more than"), std::string::npos) << warnings;
+            size_t aside = 0;
+            for (const std::string& name : NamesIn(_dir)) {
+                if (name.starts_with("settings.json.bad-")) {
+                    ++aside;
+                    EXPECT_EQ(ReadText(_dir / name), original);
+                }
+            }
+            EXPECT_EQ(aside, 1u);
+        }
+    }
+}
+
+// What the store does not own goes back exactly as the file spelt it: numbers past a double's
+// digits, spacing inside lists, escapes in strings and keys.
+TEST_F(SettingsStoreTest, UnknownKeysAreWrittenBackByteForByte) {
+    const std::vector<std::pair<std::string, std::string>> unknown = {
+        {R"("big")", "123456789012345678901234567890"},
+        {R"("small")", "-0.000000000000000000000000001"},
+        {R"("float")", "1.50"},
+        {R"("text")", R"("caf\u00e9 \"quoted\" \/")"},
+        {R"("list")", "[ 1,\n   2.0 ,{ \"a\" : [ ] } ]"},
+        {R"("k\u00e9y")", "true"},
+        {R"("wide")", "99999999999"},
+    };
+    std::string original = "{\n  \"vEnabled\": 0";
+    for (const auto& [key, value] : unknown)
+        original += ",\n  " + key + ": " + value;
+    original += "\n}\n";
+    WriteText(File(), original);
+    SettingsStore store(File());
+    store.Load();
+    store.SetInt("vEnabled", 1);
+    store.SetInt("sfxEnabled", 0);
+
+    const std::string written = ReadText(File());
+    for (const auto& [key, value] : unknown)
+        EXPECT_NE(written.find(key + ":" + value), std::string::npos) << key << "\n" << written;
+    const nlohmann::json parsed = nlohmann::json::parse(written);
+    EXPECT_EQ(parsed["vEnabled"], 1);
+    EXPECT_EQ(parsed["sfxEnabled"], 0);
+    EXPECT_EQ(parsed.size(), unknown.size() + 2);
+}
+
+// A write that would make the file larger than the store reads is not made: the old file
+// stays, the warning says why, and the value lives on in memory.
+TEST_F(SettingsStoreTest, AWriteTheStoreCouldNotReadBackKeepsTheOldFile) {
+    const std::string original = R"({"filler": ")" + std::string((1u << 20) - 40, 'x') + "\"}";
+    WriteText(File(), original);
+    SettingsStore store(File());
+    store.Load();
+    StderrCapture err;
+    store.SetInt(std::string(64, 'k'), 1);
+    const std::string warnings = err.Take();
+    EXPECT_EQ(ReadText(File()), original);
+    EXPECT_NE(warnings.find("larger than"), std::string::npos) << warnings;
+    EXPECT_EQ(store.GetInt(std::string(64, 'k'), 0), 1);
+    EXPECT_EQ(NamesIn(_dir), kSettled);
+}
+
+// Anything but a plain file where the lock file goes fails the write at once, with one warning,
+// and keeps the value in memory; nothing waits on a FIFO nor follows a link.
+TEST_F(SettingsStoreTest, ALockThatIsNoPlainFileFailsAtOnce) {
+    const fs::path lock = _dir / "settings.json.lock";
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"fifo", [&] { ASSERT_EQ(mkfifo(lock.c_str(), 0600), 0); }},
+        {"link", [&] { fs::create_symlink(_dir / "elsewhere", lock); }},
+        {"folder", [&] { fs::create_directory(lock); }},
+    };
+    for (const auto& [name, make] : cases) {
+        SCOPED_TRACE(name);
+        fs::remove_all(lock);
+        make();
+        const pid_t pid = fork();
+        if (pid == 0) {
+            alarm(10);  // a hang shows as a failure, not as a stuck test run
+            SettingsStore store(File());
+            store.Load();
+            StderrCapture err;
+            store.SetInt("a", 1);
+            const std::string warnings = err.Take();
+            const bool ok = CountWarnings(warnings) == 1 && store.GetInt("a", 0) == 1 &&
+                            !fs::exists(File()) && !fs::exists(_dir / "elsewhere");
+            _exit(ok ? 0 : 3);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+}
+
+// A toggle made while another copy held the lock too long goes to disk before the store goes
+// away, once the lock is free; if it never is, the loss is reported as an error naming the key.
+TEST_F(SettingsStoreTest, AValueKeptInMemoryIsWrittenBeforeTheStoreGoes) {
+    auto busy = std::make_unique<FileLock>();
+    std::string error;
+    ASSERT_TRUE(busy->Acquire(_dir / "settings.json.lock", std::chrono::milliseconds(0), error));
+    {
+        SettingsStore store(File());
+        StderrCapture err;
+        store.SetInt("sfxEnabled", 1);
+        EXPECT_TRUE(store.HasUnwritten());
+        busy.reset();
+        EXPECT_TRUE(store.Flush(std::chrono::milliseconds(0)));
+        EXPECT_FALSE(store.HasUnwritten());
+        err.Take();
+    }
+    EXPECT_EQ(nlohmann::json::parse(ReadText(File())), nlohmann::json({{"sfxEnabled", 1}}));
+
+    busy = std::make_unique<FileLock>();
+    ASSERT_TRUE(busy->Acquire(_dir / "settings.json.lock", std::chrono::milliseconds(0), error));
+    StderrCapture err;
+    {
+        SettingsStore store(File());
+        store.SetExitPatience(std::chrono::milliseconds(20));
+        store.SetInt("vEnabled", 0);
+    }
+    const std::string said = err.Take();
+    EXPECT_NE(said.find("[error]"), std::string::npos) << said;
+    EXPECT_NE(said.find("vEnabled"), std::string::npos) << said;
+    EXPECT_EQ(nlohmann::json::parse(ReadText(File())), nlohmann::json({{"sfxEnabled", 1}}));
 }
 
 }  // namespace

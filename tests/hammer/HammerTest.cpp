@@ -2,6 +2,8 @@
 // ending the level switches off, and how contacts are judged.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "HammerFixture.h"
 
 using namespace engine;
@@ -205,17 +207,65 @@ TEST(HammerContactTest, PartialForceWhileHeldAndEveryHittableJudgedSeparately) {
                         }));
 }
 
-TEST(HammerContactTest, ResetShorterThanTheDownswingReportsAStruckStrikeAsMissed) {
+// One release, one verdict, whatever the timing: a reset that falls inside the downswing
+// clears the hit flag, yet the swing that struck is not also reported missed, and a contact
+// after the reset is still a blow of the released force, not of 0.
+TEST(HammerContactTest, ResetInsideTheDownswingNeitherAddsAMissNorWeakensTheBlow) {
     HammerWorld::Setup s;
     s.forceResetTime = 0.25f;
     HammerWorld h(s);
     h.Press();
+    h.w.Tick();  // 0.5
     h.Release();
     h.Contact();
     h.events.clear();
     h.w.Tick(2);
-    EXPECT_EQ(h.events, (Events{"Charging(0.25)", "FinalHitCharging(0.25)", "HitFully",
-                                "Charging(0)", "Missed"}));
+    EXPECT_EQ(h.events,
+              (Events{"Charging(0.5)", "FinalHitCharging(0.5)", "HitFully", "Charging(0)"}));
+
+    HammerWorld late(s);
+    late.Press();
+    late.w.Tick();
+    late.Release();
+    late.w.Tick();  // the reset has fired; the head is still on its way down
+    late.events.clear();
+    late.Contact();
+    late.w.Tick();  // the bottom
+    EXPECT_EQ(late.events, (Events{"Apply(0.5)", "Sucess(Nail)", "GoodHit(Nail)",
+                                   "DefaultHitHittable(Nail)", "Charging(0)"}));
+}
+
+// What the head meets after the bottom of its swing is no blow: the nail that walks into the
+// rising head after a miss is neither struck nor judged, and the swing keeps its one verdict.
+TEST(HammerContactTest, TheRisingHeadStrikesNothingUntilTheSwingIsBackAtRest) {
+    HammerWorld h;
+    h.Press();
+    h.Release();
+    h.w.Tick(2);  // the bottom after 0.5 s: a miss
+    h.events.clear();
+    h.Contact();  // the rising head meets the nail
+    EXPECT_TRUE(h.events.empty());
+    EXPECT_FALSE(h.hammer->IsHitted());
+    h.w.Tick(2);  // back at rest
+    EXPECT_FALSE(h.animator->IsAnimating());
+    h.Contact();  // a hammer at rest judges what it meets, as before the first release
+    EXPECT_EQ(h.events.back(), "DefaultHitHittable(Nail)");
+}
+
+// A new release starts a new swing, with its own verdict: a strike released during the
+// return of a miss judges the nail it meets.
+TEST(HammerContactTest, AReleaseDuringTheReturnStrikesAgain) {
+    HammerWorld h;
+    h.Press();
+    h.Release();
+    h.w.Tick(2);  // the first swing's miss
+    h.Press();
+    h.Release();  // during the return
+    h.events.clear();
+    h.Contact();
+    h.w.Tick(2);
+    EXPECT_EQ(std::count(h.events.begin(), h.events.end(), "DefaultHitHittable(Nail)"), 1);
+    EXPECT_EQ(std::count(h.events.begin(), h.events.end(), "Missed"), 0);
 }
 
 TEST(HammerDebugTest, ReleaseForceIsLoggedBeforeTheStrikeStarts) {

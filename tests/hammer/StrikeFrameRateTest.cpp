@@ -82,7 +82,8 @@ std::string Name(const testing::TestParamInfo<Case>& info) {
     return s.str();
 }
 
-class StrikeFrameRate : public testing::TestWithParam<Case> {
+// The shipped hammer alone, with real physics.
+class ShippedHammer : public testing::Test {
 protected:
     void SetUp() override {
         game::RegisterSceneTypes(engine.Types());
@@ -115,22 +116,26 @@ protected:
         for (float passed = 0; passed < seconds - 1e-6f; passed += frame)
             engine.Tick(frame);
     }
-
-    Engine engine;
-    PhysicsModule& physics = engine.Add<PhysicsModule>();
-};
-
-TEST_P(StrikeFrameRate, TheNailUnderTheStrikePoseIsOneGoodHitAndNeverAMiss) {
-    const Case c = GetParam();
-    Frames(c.frame, 0.2f);  // everything has started, the hammer rests
-    if (c.nail) {
+    void PlaceNail(float lift = 0) {
         std::vector<std::string> errors;
         GameObject* nail = data::LoadTemplate(engine, "templates/nail.json", errors);
         ASSERT_NE(nail, nullptr);
         // Standing on the track (y = 0) where the head comes down.
         Vec3 at = StrikeCenter();
-        engine.scene().Instantiate(*nail, Vec3(at.x, c.lift, at.z), Quat::Identity(), nullptr);
+        engine.scene().Instantiate(*nail, Vec3(at.x, lift, at.z), Quat::Identity(), nullptr);
     }
+
+    Engine engine;
+    PhysicsModule& physics = engine.Add<PhysicsModule>();
+};
+
+class StrikeFrameRate : public ShippedHammer, public testing::WithParamInterface<Case> {};
+
+TEST_P(StrikeFrameRate, TheNailUnderTheStrikePoseIsOneGoodHitAndNeverAMiss) {
+    const Case c = GetParam();
+    Frames(c.frame, 0.2f);  // everything has started, the hammer rests
+    if (c.nail)
+        PlaceNail(c.lift);
     engine.Tick(engine.time().fixedDelta * c.phase / 8.0f);
     Frames(c.frame, 0.1f);
 
@@ -162,5 +167,65 @@ std::vector<Case> Cases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, StrikeFrameRate, testing::ValuesIn(Cases()), Name);
+
+// When things happen after a release, in seconds, as a player feels them.
+class Moments : public game::EventTrace {
+public:
+    Moments() { SetActive(this); }
+    ~Moments() override { SetActive(nullptr); }
+    void OnEvent(const char*, const char* name, const std::vector<std::string>& args) override {
+        const std::string n = name;
+        const double now = Time::RealSinceStartup();
+        if (n == "OnHammerDefaultHitEvent" && release < 0)
+            release = now;
+        else if (n == "OnHammerDefaultHitHittableEvent" && contact < 0)
+            contact = now;
+        else if (n == "OnHammerHitFullyEvent" && chips < 0)
+            chips = now;
+        else if (n == "OnHammerHitForceEvent")
+            forces.push_back(std::stof(args.at(0)));
+    }
+    double release = -1, contact = -1, chips = -1;
+    std::vector<float> forces;
+};
+
+struct Timing {
+    const char* name;
+    float frame;
+};
+
+class StrikeTiming : public ShippedHammer, public testing::WithParamInterface<Timing> {};
+
+// The head lands on the nail the same time after the release at every frame rate (within one
+// 60 fps frame), the chips and the shake come in that frame, and a quick second press keeps
+// the charge it builds: the force reset of the first blow is over by then.
+TEST_P(StrikeTiming, ContactChipsAndAQuickSecondStrikeAtEveryFrameRate) {
+    const float frame = GetParam().frame;
+    Frames(frame, 0.2f);
+    PlaceNail();
+    Moments moments;
+    engine.input().Queue({PointerEvent::Kind::Down, {540, 960}});
+    Frames(frame, 0.6f);
+    engine.input().Queue({PointerEvent::Kind::Up, {540, 960}});
+    Frames(frame, 0.15f);  // a quick player presses again 0.15 s after lifting
+    engine.input().Queue({PointerEvent::Kind::Down, {540, 960}});
+    Frames(frame, 0.5f);
+    engine.input().Queue({PointerEvent::Kind::Up, {540, 960}});
+    Frames(frame, 0.5f);
+
+    ASSERT_GE(moments.contact, 0) << "the head never met the nail";
+    EXPECT_NEAR(moments.contact - moments.release, 0.1, 1 / 60.0 + 1e-4);
+    EXPECT_NEAR(moments.chips, moments.contact, 1 / 60.0 + 1e-4)
+        << "chips and shake at the contact";
+    ASSERT_EQ(moments.forces.size(), 2u);
+    // The charge of a hold, to within the frame that reads the press.
+    EXPECT_NEAR(moments.forces[1], 0.5f, frame + 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StrikeTiming,
+                         testing::Values(Timing{"30fps", 1 / 30.0f}, Timing{"50fps", 1 / 50.0f},
+                                         Timing{"60fps", 1 / 60.0f}, Timing{"120fps", 1 / 120.0f},
+                                         Timing{"144fps", 1 / 144.0f}),
+                         [](const testing::TestParamInfo<Timing>& i) { return i.param.name; });
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/scene3d/Camera.h"
+#include "engine/storage/FileLock.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/Toggle.h"
 #include "game/hammer/Hammer.h"
@@ -248,3 +249,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<StorageFault>& info) { return info.param.name; });
 
 }  // namespace
+
+// A switch made while another copy of the game held the settings lock longer than a toggle
+// waits is not lost: closing the store at the end of the run writes it once the lock is free.
+TEST_F(GameSettingsTest, ASwitchMadeWhileAnotherCopyHeldTheLockIsWrittenAtTheEnd) {
+    BuildLevel(true);
+    auto busy = std::make_unique<FileLock>();
+    std::string error;
+    ASSERT_TRUE(busy->Acquire(StoreFile().string() + ".lock", std::chrono::milliseconds(0), error));
+    LogCapture log;
+    sfxToggle->SetIsOn(false);
+    EXPECT_FALSE(GameSettings::IsSFXEnabled());
+    EXPECT_FALSE(test::fs::exists(StoreFile()));
+    busy.reset();
+    GameSettings::CloseStore();
+    SettingsStore reread(StoreFile());
+    reread.Load();
+    EXPECT_EQ(reread.GetInt("sfxEnabled", 9), 0);
+}

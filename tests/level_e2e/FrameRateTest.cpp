@@ -82,7 +82,7 @@ protected:
         setenv("NAILRUSH_DATA_DIR", _dir.c_str(), 1);
         game::LevelProgress::SetCoins(0);
         game::RegisterSceneTypes(engine.Types());
-        engine.random().Seed(GetParam().seed);
+        engine.Seed(GetParam().seed);
         engine::data::InstallSceneLoader(engine, NAILRUSH_ASSETS);
         engine.SetSceneList({{"Level", "scenes/level.json"}});
         ASSERT_TRUE(engine.LoadSceneNow(0));

@@ -102,7 +102,7 @@ protected:
         LevelProgress::SetCoins(0);
         game::AnalyticsApi::SetSink(sink);
         game::RegisterSceneTypes(engine.Types());
-        engine.random().Seed(kSeed);
+        engine.Seed(kSeed);
         engine::data::InstallSceneLoader(engine, NAILRUSH_ASSETS);
         engine.SetSceneList({{"Level", "scenes/level.json"}});
         ASSERT_TRUE(engine.LoadSceneNow(0));

@@ -290,4 +290,33 @@ TEST_F(ComboVisualTest, EmptyListsShowNoWordAndKeepTheGateOpen) {
     EXPECT_EQ(Scores(), (std::vector<std::string>{"+4", "-4"}));
 }
 
+// Laid out by the scene: the word and the score text each at their own offset from the struck
+// object's screen point, the score text from a template of its own, scattered by the scene's
+// amount and rising by the scene's distance as it fades.
+TEST_F(ComboVisualTest, SceneLaysTheWordAndTheScoreTextApart) {
+    GameObject* scorePrefab = w.engine.templates().CreateObject("Score", nullptr, true);
+    scorePrefab->AddComponent<Text>()->fontSize = 30;
+    SetField(*combo, "_wordOffset", Vec3{-150, 0, 0});
+    SetField(*combo, "_scoreTextPrefab", TemplateRef{"Score", Handle<GameObject>(scorePrefab)});
+    SetField(*combo, "_scoreTextOffset", Vec3{320, 10, 0});
+    SetField(*combo, "_scoreTextScatter", 0.0f);
+    SetField(*combo, "_scoreTextRise", Vec3{0, 90, 0});
+    Target* a = MakeTarget(25, {2, -1, 3});
+    const Vec3 at = camera->WorldToScreenPoint(a->transform().Position());
+    GoodHit(a);
+    Text* word = nullptr;
+    Text* score = nullptr;
+    for (Text* t : Texts())
+        (IsScore(t) ? score : word) = t;
+    ASSERT_TRUE(word && score);
+    EXPECT_TRUE(Approximately(word->transform().Position(), at + Vec3{-150, 0, 0}));
+    EXPECT_TRUE(Approximately(score->transform().Position(), at + Vec3{320, 10, 0}));
+    EXPECT_EQ(score->fontSize, 30) << "the score text's own template";
+    EXPECT_NE(word->fontSize, 30);
+    w.TickSeconds(0.175f);
+    EXPECT_NEAR(score->transform().Position().y, at.y + 10 + 45, 3);
+    w.TickSeconds(0.15f);
+    EXPECT_NEAR(score->transform().Position().y, at.y + 10 + 90, 6);
+}
+
 }  // namespace

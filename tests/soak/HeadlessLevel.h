@@ -40,7 +40,7 @@ public:
                            std::string assets = NAILRUSH_ASSETS)
         : frameDt(frameDt) {
         game::RegisterSceneTypes(engine.Types());
-        engine.random().Seed(seed);
+        engine.Seed(seed);
         engine.Add<engine::UiModule>();
         engine.Add<engine::PhysicsModule>();
         engine.Add<engine::AudioModule>(assets, false);

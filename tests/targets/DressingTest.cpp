@@ -29,6 +29,7 @@ namespace {
 // bounds and a seed; returns how many end up on.
 int CountSwitchedOn(int count, int min, int max, uint64_t seed) {
     World w;
+    w.engine.Seed(seed);  // before the build: streams are taken on waking
     std::vector<Handle<GameObject>> objects;
     w.Build([&] {
         for (int i = 0; i < count; ++i)
@@ -38,7 +39,6 @@ int CountSwitchedOn(int count, int min, int max, uint64_t seed) {
         SetField(*enable, "_minEnableCount", min);
         SetField(*enable, "_maxEnableCount", max);
     });
-    w.engine.random().Seed(seed);
     w.Tick();
     int on = 0;
     for (auto& o : objects)
@@ -135,12 +135,12 @@ TEST(DressingTest, RandomRotationTurnsOnlyTheWeightedAxes) {
     std::set<int> angles;
     for (uint64_t seed = 1; seed <= 20; ++seed) {
         World w;
+        w.engine.Seed(seed);  // before the build: streams are taken on waking
         GameObject* stone = nullptr;
         w.Build([&] {
             stone = w.Create("Stone");
             SetField(*stone->AddComponent<game::RandomRotation>(), "_direction", Vec3{0, 0, 1});
         });
-        w.engine.random().Seed(seed);
         w.Tick();
         Quat q = stone->transform().LocalRotation();
         // A turn about z alone leaves the object's forward axis where it was.
@@ -238,13 +238,13 @@ TEST(DressingTest, CameraTakesARandomListedColourOrKeepsItsOwn) {
     std::set<std::vector<float>> picked;
     for (uint64_t seed = 1; seed <= 30; ++seed) {
         World w;
+        w.engine.Seed(seed);  // before the build: streams are taken on waking
         Camera* camera = nullptr;
         w.Build([&] {
             GameObject* o = w.Create("Camera");
             camera = o->AddComponent<Camera>();
             SetField(*o->AddComponent<game::CameraRandomColor>(), "_colors", sky);
         });
-        w.engine.random().Seed(seed);
         w.Tick();
         Rgba c = camera->backgroundColor;
         EXPECT_NE(std::find(sky.begin(), sky.end(), c), sky.end()) << seed;

@@ -1,7 +1,8 @@
 // What a strike leaves on screen and in the ear, with the shipped templates: a good blow drives
 // the nail's head down onto the block, a failed one leaves it bent and standing half out, chips
-// fly on the frame of contact, a good and a failed blow sound different, and a collected coin
-// pops where it stood and rings.
+// fly on the frame of contact, a good and a failed blow sound different, every struck object
+// knocks at the contact (the swing's own sound is only the whoosh of the release), and a
+// collected coin pops where it stood and rings.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "game/level/GameSettings.h"
 #include "game/targets/Coin.h"
 #include "game/targets/HittableWithForce.h"
+#include "support/PlayLog.h"
 
 using namespace engine;
 
@@ -109,11 +111,11 @@ TEST(CoinLooks, CollectedCoinPopsWhereItStoodAndRings) {
     ASSERT_NE(coinObject, nullptr);
     coinObject->transform().SetPosition({1, 0, 4});
     auto* coin = coinObject->GetComponent<game::Coin>();
-    const int plays = Audio::PlayCount();
+    testing_support::PlayLog heard(s.hit.w.engine);
 
     coin->ApplyHammerHit(0.0f);
-    EXPECT_EQ(Audio::PlayCount(), plays + 1);
-    EXPECT_EQ(Audio::LastPlayed().path, "sounds/coin.wav");
+    ASSERT_EQ(heard.Clips().size(), 2u);
+    EXPECT_EQ(heard.Clips().back(), "sounds/coin.wav");
     s.hit.w.Tick();
     EXPECT_EQ(s.Find("Coin"), nullptr) << "the coin itself is gone at the end of the frame";
     GameObject* pop = s.Find("CoinPop");
@@ -126,6 +128,41 @@ TEST(CoinLooks, CollectedCoinPopsWhereItStoodAndRings) {
     EXPECT_GT(s.Part("Rise").Position().y, 0.6f) << "the coin face rises as it pops";
     s.hit.w.TickSeconds(0.4f);
     EXPECT_EQ(s.Find("CoinPop"), nullptr) << "and the pop goes again";
+}
+
+// The knock of the head on whatever it meets is the struck object's, played in the contact
+// itself and first, before the sound that tells the verdict; a clip list of knocks, not one.
+TEST(StrikeSounds, EveryStruckObjectKnocksAtTheContact) {
+    struct Case {
+        const char* templatePath;
+        const char* root;
+        float force;
+        const char* verdictClip;  // heard last, or null when the knock is all
+    };
+    const Case cases[] = {
+        {"templates/nail.json", "Nail", 1.0f, "sounds/drive.wav"},
+        {"templates/nail.json", "Nail", 0.0f, "sounds/bend.wav"},
+        {"templates/bonus_nail.json", "GoldenNail", 1.0f, "sounds/drive.wav"},
+        {"templates/bonus_nail.json", "GoldenNail", 0.5f, "sounds/bend.wav"},
+        {"templates/coin_piece.json", "Coin", 0.3f, "sounds/coin.wav"},
+        {"templates/safe_piece.json", "Bomb", 0.8f, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.templatePath) + " at " + std::to_string(c.force));
+        game::GameSettings::ForgetForRelaunch();
+        Shipped s(c.templatePath);
+        auto* struck = s.Find(c.root)->GetComponent<game::Hittable>();
+        ASSERT_NE(struck, nullptr);
+        testing_support::PlayLog heard(s.hit.w.engine);
+        struck->ApplyHammerHit(c.force);
+        const std::vector<std::string> clips = heard.Clips();
+        ASSERT_FALSE(clips.empty());
+        EXPECT_TRUE(clips.front().starts_with("sounds/hit_")) << clips.front();
+        if (c.verdictClip)
+            EXPECT_EQ(clips.back(), c.verdictClip);
+        else
+            EXPECT_EQ(clips.size(), 1u);
+    }
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ TEST_F(BlockTest, PiecesLineUpAlongForwardFromTheStartPointUnrotated) {
 }
 
 TEST_F(BlockTest, EachPieceIsItsOwnRandomPick) {
-    w.engine.random().Seed(7);
+    w.engine.Seed(7);
     Block* block = MakeBlock(40, 1, {coin, safe});
     int coins = 0;
     for (Transform* p : Pieces(block))

@@ -15,7 +15,11 @@ import matplotlib
 matplotlib.use("Agg")  # no display: the report is written unattended
 import matplotlib.pyplot as plt  # noqa: E402
 
-FPS_ORDER = ["30", "60", "120"]
+# Enough colours that no two players share one.
+plt.rcParams["axes.prop_cycle"] = matplotlib.cycler(color=plt.get_cmap("tab20").colors)
+
+MAIN_RATE = "60"  # the plots of one rate show this one; the frame-rate plots show them all
+TEXT_COLUMNS = ("player", "profile", "rate", "outcome", "row_multipliers")
 
 
 def read_levels(folder):
@@ -23,16 +27,16 @@ def read_levels(folder):
         rows = list(csv.DictReader(f))
     for r in rows:
         for k, v in r.items():
-            if k not in ("group", "profile", "outcome", "row_multipliers"):
+            if k not in TEXT_COLUMNS:
                 r[k] = float(v)
     return rows
 
 
-def group(rows, name, key):
+def by_player(rows, rate):
     out = {}
     for r in rows:
-        if r["group"] == name:
-            out.setdefault(str(r[key]) if key == "profile" else str(int(r[key])), []).append(r)
+        if r["rate"] == rate:
+            out.setdefault(r["profile"], []).append(r)
     return out
 
 
@@ -106,10 +110,13 @@ def plot_part_two(folder, profiles, order):
     return save(fig, folder, "part_two.png")
 
 
+def reached(r):
+    return int(r["multiplier"]) if r["outcome"] == "ended" else 0
+
+
 def multiplier_shares(rows, multipliers):
-    ended = [r for r in rows if r["outcome"] == "ended"]
-    n = max(len(ended), 1)
-    return [100 * sum(int(r["multiplier"]) == m for r in ended) / n for m in multipliers]
+    n = max(len(rows), 1)
+    return [100 * sum(reached(r) == m for r in rows) / n for m in multipliers]
 
 
 def plot_multipliers(folder, profiles, order, multipliers):
@@ -119,8 +126,8 @@ def plot_multipliers(folder, profiles, order, multipliers):
         xs = [j + (i - (len(order) - 1) / 2) * width for j in range(len(multipliers))]
         ax.bar(xs, multiplier_shares(profiles[p], multipliers), width, label=p)
     ax.set_xticks(range(len(multipliers)), ["none" if m == 0 else "x%d" % m for m in multipliers])
-    ax.set_ylabel("% of ended levels")
-    ax.set_title("Platform under the leading coin")
+    ax.set_ylabel("% of levels played")
+    ax.set_title("Platform under the leading coin (none: lost, or no coin flew)")
     ax.legend()
     ax.grid(axis="y", alpha=0.3)
     return save(fig, folder, "multipliers.png")
@@ -140,21 +147,53 @@ def plot_leader(folder, profiles, order):
     return save(fig, folder, "leader.png")
 
 
-def plot_framerate(folder, rates, fps_profile, multipliers):
-    order = [r for r in FPS_ORDER if r in rates]
-    fig, axes = plt.subplots(1, 3, figsize=(13, 4))
-    boxes(axes[0], rates, order, "score", "Score (%s) by frames per second" % fps_profile)
-    boxes(axes[1], rates, order, "coins", "Coins by frames per second")
-    width = 0.8 / max(len(order), 1)
-    for i, fps in enumerate(order):
-        xs = [j + (i - (len(order) - 1) / 2) * width for j in range(len(multipliers))]
-        axes[2].bar(xs, multiplier_shares(rates[fps], multipliers), width, label=fps + " fps")
-    axes[2].set_xticks(range(len(multipliers)),
-                       ["none" if m == 0 else "x%d" % m for m in multipliers])
-    axes[2].set_title("Multiplier by frames per second")
-    axes[2].set_ylabel("% of ended levels")
-    axes[2].legend()
+def per_rate(summary, player, profile, rates, value):
+    groups = summary.get(player, {}).get(profile, {})
+    return [value(groups[r]) if r in groups else float("nan") for r in rates]
+
+
+def plot_framerate(folder, summary, players, rates):
+    panels = [("Score at the end of part one", lambda s: s["mean"]["score"]),
+              ("Good strikes, % of part one's releases", lambda s: s["rates"]["good_strikes"]),
+              ("Levels lost, %", lambda s: s["rates"]["losses"]),
+              ("Mean multiplier", lambda s: s["mean"]["multiplier"])]
+    fig, axes = plt.subplots(1, len(panels), figsize=(16, 4))
+    for ax, (title, value) in zip(axes, panels):
+        for p in players:
+            style = "--" if p["player"] == "hands" else "-"
+            ax.plot(rates, per_rate(summary, p["player"], p["profile"], rates, value), style,
+                    marker="o", label=p["profile"])
+        ax.set_title(title, fontsize=10)
+        ax.set_xlabel("frames per second")
+        ax.grid(alpha=0.3)
+    axes[-1].legend(fontsize=7)
     return save(fig, folder, "framerate.png")
+
+
+def plot_fairness(folder, summary, players, rates):
+    panels = [("Releases judged twice, per 100 releases", "double_verdicts"),
+              ("Judged at force 0 after a release with force, per 100", "zero_force")]
+    fig, axes = plt.subplots(1, 2, figsize=(13, 4))
+    names = [p["profile"] for p in players]
+    width = 0.8 / max(len(rates), 1)
+    for ax, (title, key) in zip(axes, panels):
+        for i, rate in enumerate(rates):
+            xs = [j + (i - (len(rates) - 1) / 2) * width for j in range(len(players))]
+            ax.bar(xs, per_rate_all(summary, players, rate, key), width, label=rate + " fps")
+        ax.set_xticks(range(len(players)), names, rotation=30, fontsize=8)
+        ax.set_title(title, fontsize=10)
+        ax.grid(axis="y", alpha=0.3)
+        ax.legend(fontsize=8)
+    return save(fig, folder, "fairness.png")
+
+
+def per_rate_all(summary, players, rate, key):
+    out = []
+    for p in players:
+        s = summary.get(p["player"], {}).get(p["profile"], {}).get(rate)
+        releases = s["mean"]["strikes"] * s["levels"] if s else 0
+        out.append(100 * s["total"][key] / releases if s and releases else 0)
+    return out
 
 
 def table(headers, rows):
@@ -168,46 +207,81 @@ def fmt(x):
     return "%.1f" % x
 
 
-def summary_rows(summary, keys):
+def summary_rows(summary, players, rates):
     rows = []
-    for k, s in keys:
-        m, sd = s["mean"], s["sd"]
-        o = s["outcomes"]
-        rows.append([k, s["levels"], o.get("ended", 0), o.get("lost", 0), o.get("stuck", 0),
-                     "%s ± %s" % (fmt(m["score"]), fmt(sd["score"])),
-                     "%s ± %s" % (fmt(m["coins"]), fmt(sd["coins"])), fmt(m["good"]),
-                     fmt(m["failed"]), fmt(m["missed"]), fmt(m["bounces"]),
-                     fmt(m["multiplier"]), fmt(m["length"])])
+    for p in players:
+        for rate in rates:
+            s = summary.get(p["player"], {}).get(p["profile"], {}).get(rate)
+            if not s:
+                continue
+            m, sd, t, r = s["mean"], s["sd"], s["total"], s["rates"]
+            o = s["outcomes"]
+            rows.append([p["profile"] + (" (hands)" if p["player"] == "hands" else ""), rate,
+                         s["levels"], o.get("ended", 0), o.get("lost", 0), o.get("stuck", 0),
+                         fmt(r["losses"]), s["rhythm_losses"], fmt(r["good_strikes"]),
+                         "%d" % t["double_verdicts"], "%d" % t["zero_force"],
+                         "%s ± %s" % (fmt(m["score"]), fmt(sd["score"])),
+                         "%s ± %s" % (fmt(m["coins"]), fmt(sd["coins"])),
+                         fmt(m["multiplier"]), fmt(r["big_multipliers"]), fmt(m["length"])])
     return rows
 
 
-def write_html(folder, summary, profiles, order, rates, multipliers, images):
-    headers = ["", "levels", "ended", "lost", "stuck", "score", "coins", "good", "failed",
-               "missed", "springs", "multiplier", "length s"]
+def calibration_rows(summary, players, rates):
+    rows = []
+    for p in players:
+        hands = p.get("fitted_to")
+        if not hands:
+            continue
+        for rate in rates:
+            b = summary.get("bot", {}).get(p["profile"], {}).get(rate)
+            h = summary.get("hands", {}).get(hands, {}).get(rate)
+            if not b or not h:
+                continue
+            g = (h["rates"]["good_strikes"], b["rates"]["good_strikes"])
+            loss = (h["rates"]["losses"], b["rates"]["losses"])
+            rows.append([p["profile"], hands, rate, fmt(g[0]), fmt(g[1]), fmt(g[1] - g[0]),
+                         fmt(loss[0]), fmt(loss[1]), fmt(loss[1] - loss[0])])
+    return rows
+
+
+def write_html(folder, summary, players, rates, multipliers, images):
+    headers = ["player", "fps", "levels", "ended", "lost", "stuck", "lost %", "rhythm losses",
+               "good strikes %", "double verdicts", "zero-force verdicts", "score", "coins",
+               "multiplier", "big multipliers %", "length s"]
     settings = summary["settings"]
-    mult_head = ["profile"] + ["none" if m == 0 else "x%d" % m for m in multipliers]
-    mult_rows = [[p] + ["%.0f%%" % v for v in multiplier_shares(profiles[p], multipliers)]
-                 for p in order]
-    mult_rows += [[fps + " fps"] + ["%.0f%%" % v for v in multiplier_shares(rates[fps], multipliers)]
-                  for fps in FPS_ORDER if fps in rates]
+    mult_head = ["player", "fps"] + ["none" if m == 0 else "x%d" % m for m in multipliers]
+    mult_rows = []
+    for p in players:
+        for rate in rates:
+            s = summary.get(p["player"], {}).get(p["profile"], {}).get(rate)
+            if s:
+                mult_rows.append([p["profile"], rate] +
+                                 ["%.0f%%" % s["multiplier_shares"].get(str(m), 0)
+                                  for m in multipliers])
+    cal_head = ["profile", "fitted to", "fps", "hands good %", "bot good %", "difference",
+                "hands lost %", "bot lost %", "difference"]
     parts = [
         "<!doctype html><html><head><meta charset='utf-8'><title>nail rush balance report"
-        "</title><style>body{font-family:sans-serif;margin:2em;max-width:1100px}"
+        "</title><style>body{font-family:sans-serif;margin:2em;max-width:1200px}"
         "table{border-collapse:collapse;margin:1em 0}td,th{border:1px solid #ccc;"
         "padding:3px 8px;text-align:right}img{max-width:100%}</style></head><body>",
         "<h1>nail rush balance report</h1>",
-        "<p>%d levels per profile at %.0f fps (frame jitter %g s), seeds from %d; the "
-        "frame-rate rows replay the profile <b>%s</b> at 30, 60 and 120 fps on the same seeds. "
-        "Every number per level is in <a href='levels.csv'>levels.csv</a>, the means in "
-        "<a href='summary.csv'>summary.csv</a> and <a href='summary.json'>summary.json</a>.</p>"
-        % (settings["levels"], settings["fps"], settings["jitter"], settings["seed"],
-           html.escape(settings["fps_profile"])),
-        "<h2>Profiles</h2>",
-        table(headers, summary_rows(summary, [(p, summary["profiles"][p]) for p in order])),
-        "<h2>Frame rates</h2>",
-        table(headers, summary_rows(summary, [(f + " fps", summary["framerate"][f])
-                                              for f in FPS_ORDER if f in summary["framerate"]])),
-        "<h2>Multipliers (share of ended levels)</h2>",
+        "<p>%d levels for every player at every frame rate, seeds from %d: the profiles of the "
+        "built-in player and the scripted human hands (played from their generated input). "
+        "Every number per level is in <a href='levels.csv'>levels.csv</a>, the means and "
+        "rates in <a href='summary.csv'>summary.csv</a> and "
+        "<a href='summary.json'>summary.json</a>.</p>" % (settings["levels"], settings["seed"]),
+        "<p><b>Good strikes</b>: part one's releases that drove in a nail or a bonus object. "
+        "<b>Double verdicts</b>: releases judged twice (a miss and a hit in one swing), "
+        "<b>zero-force verdicts</b>: objects judged with force 0 after a release that had "
+        "force; both counted from the game's events and both should be 0. <b>Rhythm "
+        "losses</b>: levels lost in part two although the score could pay every spring once. "
+        "<b>Big multipliers</b>: the row's two best platforms, as a share of levels played.</p>",
+        "<h2>Players and frame rates</h2>",
+        table(headers, summary_rows(summary, players, rates)),
+        "<h2>Calibration: profiles fitted to the human hands</h2>",
+        table(cal_head, calibration_rows(summary, players, rates)),
+        "<h2>Multipliers (share of levels played)</h2>",
         table(mult_head, mult_rows),
     ]
     for title, name in images:
@@ -225,22 +299,26 @@ def main():
     rows = read_levels(folder)
     with open(os.path.join(folder, "summary.json")) as f:
         summary = json.load(f)
-    profiles = group(rows, "profiles", "profile")
-    order = [p for p in summary["profile_order"] if p in profiles]
-    rates = group(rows, "framerate", "fps")
-    found = {int(r["multiplier"]) for r in rows if r["outcome"] == "ended"}
-    multipliers = sorted(found | set(int(m) for m in summary.get("platform_multipliers", [])))
+    players = summary["players"]
+    rates = summary["rates"]
+    main_rate = MAIN_RATE if MAIN_RATE in rates else rates[0]
+    groups = by_player(rows, main_rate)
+    order = [p["profile"] for p in players if p["profile"] in groups]
+    multipliers = sorted({reached(r) for r in rows} |
+                         set(int(m) for m in summary.get("platform_multipliers", [])) | {0})
     images = [
-        ("Multiplier reached", plot_multipliers(folder, profiles, order, multipliers)),
-        ("Score and coins", plot_score_coins(folder, profiles, order)),
-        ("Strikes", plot_strikes(folder, profiles, order)),
-        ("Part two: springs and losses", plot_part_two(folder, profiles, order)),
-        ("Level length", plot_length(folder, profiles, order)),
-        ("Leading coin", plot_leader(folder, profiles, order)),
-        ("Frame-rate sensitivity", plot_framerate(folder, rates, summary["settings"]["fps_profile"],
-                                                  multipliers)),
+        ("Multiplier reached (%s fps)" % main_rate,
+         plot_multipliers(folder, groups, order, multipliers)),
+        ("Fairness of the strike", plot_fairness(folder, summary, players, rates)),
+        ("Frame-rate sensitivity", plot_framerate(folder, summary, players, rates)),
+        ("Score and coins (%s fps)" % main_rate, plot_score_coins(folder, groups, order)),
+        ("Strikes (%s fps)" % main_rate, plot_strikes(folder, groups, order)),
+        ("Part two: springs and losses (%s fps)" % main_rate,
+         plot_part_two(folder, groups, order)),
+        ("Level length (%s fps)" % main_rate, plot_length(folder, groups, order)),
+        ("Leading coin (%s fps)" % main_rate, plot_leader(folder, groups, order)),
     ]
-    write_html(folder, summary, profiles, order, rates, multipliers, images)
+    write_html(folder, summary, players, rates, multipliers, images)
 
 
 if __name__ == "__main__":
