@@ -317,7 +317,7 @@ json Summarise(const Table& t, const std::vector<size_t>& levels,
     std::map<std::string, int> outcomes, reached;
     double sums[4] = {};
     const char* summed[4] = {"releases", "good_releases", "double_verdicts", "zero_force"};
-    int rhythm = 0, doubledLevels = 0, big = 0;
+    int rhythm = 0, affordable = 0, doubledLevels = 0, big = 0;
     // The big multipliers: the row's two best platforms.
     const int bigFrom = multipliers.size() >= 2 ? *std::next(multipliers.rbegin()) : 1 << 30;
     for (size_t i : levels) {
@@ -327,8 +327,11 @@ json Summarise(const Table& t, const std::vector<size_t>& levels,
         const int m = outcome == "ended" ? static_cast<int>(t.Number(l, "multiplier")) : 0;
         ++reached[std::to_string(m)];
         big += m >= bigFrom;
-        // Lost although the score could pay every spring once: the strikes' rhythm lost it.
-        rhythm += outcome == "lost" && t.Number(l, "score") > t.Number(l, "row_price");
+        // Lost on the springs of part two (no other part can lose); of those, the ones whose
+        // score could have paid every spring once were lost by striking a spring again.
+        const bool rhythmLoss = outcome == "lost" && t.Number(l, "part_one") > 0;
+        rhythm += rhythmLoss;
+        affordable += rhythmLoss && t.Number(l, "score") > t.Number(l, "row_price");
         doubledLevels += t.Number(l, "double_verdicts") > 0;
         for (int k = 0; k < 4; ++k)
             sums[k] += t.Number(l, summed[k]);
@@ -348,6 +351,7 @@ json Summarise(const Table& t, const std::vector<size_t>& levels,
                   {"big_multipliers", Percent(big, n)},
                   {"levels_with_double_verdicts", Percent(doubledLevels, n)}};
     s["rhythm_losses"] = rhythm;
+    s["affordable_losses"] = affordable;
     s["big_multipliers_from"] = bigFrom;
     for (const char* name : {"score", "cashed", "coins", "good", "failed", "missed", "safe",
                              "strikes", "bounces", "multiplier", "launched", "lead_speed", "length",
@@ -383,7 +387,7 @@ bool Write(const fs::path& file, const std::string& text) {
 
 // summary.csv's columns after player, profile and rate.
 const char* kSummaryColumns =
-    "levels,ended,lost,stuck,loss_rate,rhythm_losses,good_strike_rate,releases,"
+    "levels,ended,lost,stuck,loss_rate,rhythm_losses,affordable_losses,good_strike_rate,releases,"
     "double_verdicts,zero_force,score,coins,good,failed,missed,bounces,multiplier,"
     "big_multipliers,length";
 
@@ -394,7 +398,8 @@ std::string SummaryLine(const json& s, const std::set<int>& multipliers) {
     std::ostringstream line;
     line << s["levels"].get<int>() << ',' << count("ended") << ',' << count("lost") << ','
          << count("stuck") << ',' << s["rates"]["losses"].get<double>() << ','
-         << s["rhythm_losses"].get<int>() << ',' << s["rates"]["good_strikes"].get<double>() << ','
+         << s["rhythm_losses"].get<int>() << ',' << s["affordable_losses"].get<int>() << ','
+         << s["rates"]["good_strikes"].get<double>() << ','
          << s["total"]["releases"].get<double>() << ','
          << s["total"]["double_verdicts"].get<double>() << ','
          << s["total"]["zero_force"].get<double>();

@@ -3,9 +3,10 @@
 // origin at the bottom-left. A backend (window, script, test) queues raw events; at the start
 // of each frame the engine applies them. At most one press and one release are applied per
 // frame, so a press and release that arrive together still give one frame with the pointer held.
-// A press the user interface takes (one that begins on a button or toggle) is claimed: the
-// Input:: functions game code reads do not see it, down to and including its release, while
-// InputState itself keeps reporting the raw pointer.
+// A press the user interface takes (one that begins on a button, a toggle or a graphic that
+// blocks presses, such as a panel's backdrop) is claimed: the Input:: functions game code
+// reads do not see it, down to and including its release, while InputState itself keeps
+// reporting the raw pointer.
 // A cancel (the system took the gesture over) ends a press without a release: game code sees
 // PointerCancelled() instead of PointerUp() and must not act on the press.
 // How long the pointer was held within a frame comes from the events' own times when they carry

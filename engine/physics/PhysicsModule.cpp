@@ -266,6 +266,19 @@ void PhysicsModule::CheckTriggersNow(GameObject& object) {
     Deliver(_world->CheckTriggerNow(entry.trigger.id));
 }
 
+void PhysicsModule::ForgetOverlap(GameObject& trigger, GameObject& other) {
+    auto t = _index.find(&trigger);
+    auto o = _index.find(&other);
+    if (t == _index.end() || o == _index.end())
+        return;
+    const physics::BodyId triggerId = _entries[t->second].trigger.id;
+    if (!triggerId)
+        return;
+    for (const BodyPart* part : {&_entries[o->second].solid, &_entries[o->second].trigger})
+        if (part->id)
+            _world->ForgetOverlap(triggerId, part->id);
+}
+
 void PhysicsModule::DeliverTriggerEnters() {
     if (_world->TriggerEnters().empty())
         return;

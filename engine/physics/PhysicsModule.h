@@ -61,6 +61,10 @@ public:
     // The next step does not report those again. For a judgement that must not wait for the
     // next step to see where something has just been put.
     void CheckTriggersNow(GameObject& object);
+    // Forgets that the trigger of `trigger` overlaps `other`'s bodies, so that while they
+    // still overlap the next step or check reports `other` entering again: for a trigger
+    // that chose to let a contact pass and wants another chance at it.
+    void ForgetOverlap(GameObject& trigger, GameObject& other);
 
 private:
     void Build(ObjectBodies& entry);

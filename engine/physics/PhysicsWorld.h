@@ -98,6 +98,9 @@ public:
     // count as overlapping from now on, so no step reports them again while they last.
     // Nothing for a body that is not a trigger or is switched off.
     std::vector<TriggerEnter> CheckTriggerNow(BodyId trigger);
+    // Forgets that two bodies overlap: while they still do, the next step or check reports
+    // them as a new entry.
+    void ForgetOverlap(BodyId a, BodyId b) { _triggers.ForgetPair(a, b); }
 
 private:
     Body* Find(BodyId id) const { return _bodies.Find(id); }

@@ -27,6 +27,12 @@ std::vector<TriggerEnter> TriggerTracker::Merge(std::vector<TriggerEnter> overla
     return fresh;
 }
 
+void TriggerTracker::ForgetPair(BodyId a, BodyId b) {
+    std::erase_if(_overlapping, [a, b](const TriggerEnter& pair) {
+        return (pair.trigger == a && pair.other == b) || (pair.trigger == b && pair.other == a);
+    });
+}
+
 void TriggerTracker::Forget(BodyId id) {
     std::erase_if(_overlapping, [id](const TriggerEnter& pair) {
         return pair.trigger == id || pair.other == id;

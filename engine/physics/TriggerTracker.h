@@ -23,6 +23,9 @@ public:
     std::vector<TriggerEnter> Merge(std::vector<TriggerEnter> overlapping);
     // Drops a body that left the world, so coming back later counts as a new entry.
     void Forget(BodyId id);
+    // Drops one pair (either way round): if the two still overlap, the next look reports
+    // them as entering again.
+    void ForgetPair(BodyId a, BodyId b);
 
 private:
     std::vector<TriggerEnter> _overlapping;  // sorted, unique

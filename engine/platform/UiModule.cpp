@@ -83,7 +83,7 @@ void UiModule::Press(const Scene& scene, InputState& input, Vec2 at) {
     if (!hit)
         return;
     _clickTarget = FindUp(hit->gameObject(), Clickable);
-    if (_clickTarget)
+    if (_clickTarget || hit->blocksPresses)
         input.ClaimPress();
     _dragTarget = FindUp(hit->gameObject(), DragReceiver);
     _drag = {at, at};

@@ -5,9 +5,10 @@
 //   nearest Button or Toggle and the nearest DragHandler on that object or its parents;
 // - a press on a drag handler begins a drag, every move while held drags, the release ends it;
 // - a release over the same clickable element that took the press clicks it.
-// A press that begins on a clickable element belongs to it: the engine's input marks it
-// claimed, so game code reading Input:: sees neither it nor its release (a drag handler does
-// not claim: the game's own full-screen drag control sits under everything).
+// A press that begins on a clickable element, or on a graphic that blocks presses (a panel's
+// backdrop), belongs to the user interface: the engine's input marks it claimed, so game code
+// reading Input:: sees neither it nor its release. Other graphics catch the pointer without
+// claiming it: the game's own full-screen drag control sits under everything.
 #include "engine/core/EngineModule.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Input.h"

@@ -1,5 +1,7 @@
 #pragma once
-// Base of the drawn user-interface elements: a colour and whether it catches the pointer.
+// Base of the drawn user-interface elements: a colour, whether it catches the pointer, and
+// whether a press it catches is kept from the game (a panel's backdrop covers what lies
+// behind it; a plain image that catches the pointer for a drag does not).
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -10,10 +12,12 @@ class Graphic : public Component {
 public:
     Rgba color = Rgba::White();
     bool raycastTarget = true;
+    bool blocksPresses = false;
 
     void Describe(FieldVisitor& v) override {
         v("color", color);
         v("raycastTarget", raycastTarget);
+        v("blocksPresses", blocksPresses);
     }
 };
 

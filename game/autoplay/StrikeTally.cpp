@@ -19,7 +19,7 @@ bool HammerFlag() {
 
 float HammerForce() {
     Hammer* hammer = Hammer::main.Get();
-    return hammer ? hammer->ForcePercent() : 0;
+    return hammer ? hammer->StrikeForce() : 0;
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include "game/closing/FinalHitMechanism.h"
 #include "game/closing/FinalPigCoinsAnimation.h"
 #include "game/closing/HammerOffset.h"
+#include "game/closing/LevelResultView.h"
 #include "game/closing/PartThreeMain.h"
+#include "game/closing/PartTwoHint.h"
 #include "game/closing/PartTwoMain.h"
 
 namespace game {
@@ -25,7 +27,9 @@ void RegisterClosingTypes(engine::ComponentRegistry& types) {
     types.Register<FinalPigCoinsAnimation>().Op("StartAnimation",
                                                 &FinalPigCoinsAnimation::StartAnimation);
     types.Register<HammerOffset>();
+    types.Register<LevelResultView>();
     types.Register<PartThreeMain>();
+    types.Register<PartTwoHint>();
     types.Register<PartTwoMain>()
         .Op("StartMoving", &PartTwoMain::StartMoving)
         .Op("Create", &PartTwoMain::Create);

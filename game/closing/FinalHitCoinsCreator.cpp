@@ -41,6 +41,7 @@ void FinalHitCoinsCreator::Describe(FieldVisitor& v) {
     v("_speed", _speed);
     v("_speedPerForce", _speedPerForce);
     v("_speedSpread", _speedSpread);
+    v("_keepPopUp", _keepPopUp);
     v.ReadOnly("_cameraTransform", _cameraTransform);
     v.ReadOnly("_folowing", _folowing);
     v.ReadOnly("_target", _target);
@@ -74,6 +75,7 @@ void FinalHitCoinsCreator::LateUpdate() {
 }
 
 void FinalHitCoinsCreator::CreateCoins(float force) {
+    _launched = true;
     OnFinalHit.Raise();
     _folowing = true;
     int n = 0;
@@ -139,6 +141,7 @@ Routine FinalHitCoinsCreator::IEStartAddingCoins() {
     }
     // No coin to score or no platform to land on grants nothing, but the level still ends.
     if (platform) {
+        _multiplier = platform->multiplier;
         if (LevelProgress* progress = LevelProgress::main.Get())
             progress->AddCoins(at, platform->multiplier);
     }
@@ -164,8 +167,26 @@ void FinalHitCoinsCreator::ShowMultiplier(Vec3 at, int multiplier) {
     t.SetPosition({s.x, s.y, 0});
     text->color = Rgba::Black();
     text->text = "X" + std::to_string(multiplier);
-    StartRoutine(Utils::FadeTextMesh(kPopUpDuration, text, {s.x, s.y + kPopUpRise, 0},
-                                     t.LocalScale() * kPopUpGrowth, t.EulerAngles(), false, {}));
+    const Vec3 to{s.x, s.y + kPopUpRise, 0};
+    if (_keepPopUp) {
+        StartRoutine(RisePopUp(&t, to, t.LocalScale() * kPopUpGrowth));
+        return;
+    }
+    StartRoutine(Utils::FadeTextMesh(kPopUpDuration, text, to, t.LocalScale() * kPopUpGrowth,
+                                     t.EulerAngles(), false, {}));
+}
+
+Routine FinalHitCoinsCreator::RisePopUp(Handle<Transform> popUp, Vec3 to, Vec3 toScale) {
+    const Vec3 from = popUp->Position();
+    const Vec3 fromScale = popUp->LocalScale();
+    // The same rise and growth as the fading pop-up, at full colour, and it stays.
+    return Utils::LerpFloat(kPopUpDuration, [=](float k) {
+        if (Transform* p = popUp.Get()) {
+            const float s = Mathf::Clamp01(k);
+            p->SetPosition(from + (to - from) * s);
+            p->SetLocalScale(fromScale + (toScale - fromScale) * s);
+        }
+    });
 }
 
 }  // namespace game

@@ -43,6 +43,11 @@ public:
         return _allTransforms;
     }
     bool Following() const { return _folowing; }
+    // The coins have been launched.
+    bool Launched() const { return _launched; }
+    // The multiplier of the platform the leading coin stopped over; 0 until it is chosen, and
+    // when no coin or no platform was there to choose one.
+    int Multiplier() const { return _multiplier; }
 
 private:
     engine::RandomStream _random;
@@ -61,11 +66,18 @@ private:
     // coin's place varies from level to level.
     float _speedPerForce = 20;
     float _speedSpread = 10;
+    // The "X" pop-up rises and grows; it fades out too unless it is kept on screen until the
+    // end panel, which then sits beside it.
+    bool _keepPopUp = false;
     engine::Handle<engine::Rigidbody> _target;
+    bool _launched = false;
+    int _multiplier = 0;
 
     void Launch(engine::Rigidbody& body, float force);
     void BeginSlowMotion();
     void ShowMultiplier(engine::Vec3 at, int multiplier);
+    engine::Routine RisePopUp(engine::Handle<engine::Transform> popUp, engine::Vec3 to,
+                              engine::Vec3 toScale);
     engine::Routine IEStartAddingCoins();
 };
 

@@ -26,12 +26,14 @@ void FinalPigCoinsAnimation::Describe(FieldVisitor& v) {
     v("_coinsPrefab", _coinsPrefab);
     v("_objectCoinsTarget", _objectCoinsTarget);
     v("_coinsObjectMoveDuration", _coinsObjectMoveDuration);
+    v("_noCoinsEndDelay", _noCoinsEndDelay);
 }
 
 void FinalPigCoinsAnimation::Validate(Validation& check) const {
     check.InRange(_coinsMinusDelay, 0.0f, 60.0f, "_coinsMinusDelay", "seconds");
     check.InRange(_coinsUIMoveDuration, 0.0f, 60.0f, "_coinsUIMoveDuration", "seconds");
     check.InRange(_coinsObjectMoveDuration, 0.0f, 60.0f, "_coinsObjectMoveDuration", "seconds");
+    check.InRange(_noCoinsEndDelay, 0.0f, 60.0f, "_noCoinsEndDelay", "seconds");
 }
 
 void FinalPigCoinsAnimation::Start() {
@@ -52,9 +54,12 @@ Routine FinalPigCoinsAnimation::MinusCoins() {
     if (FinalHitMechanism* launcher = FinalHitMechanism::main.Get())
         launcher->SetMaxCount(count);
     // A score too small for a single coin would leave the launcher unarmed and the level
-    // stuck; announcing the (empty) last landing lets the player strike and finish.
+    // stuck, and arming it empty would only fire nothing: the level ends here, with a pause
+    // long enough to see the score that could not pay.
     if (count <= 0) {
-        OnLastCoinFinished.Raise();
+        co_await Wait::Seconds(_noCoinsEndDelay);
+        if (LevelManager* level = LevelManager::main.Get())
+            level->EndLevel();
         co_return;
     }
     for (int i = 0; i < count; ++i) {

@@ -1,7 +1,9 @@
 #pragma once
 // Cashes the score left at the end of part two into coins: every full 10 points, one after
 // another, leave the score counter, fly across the screen as an icon and drop into the piggy
-// bank as a coin object. Each landing is announced; so is the last one.
+// bank as a coin object. Each landing is announced; so is the last one. A score too small for
+// a single coin has nothing to fire: the level ends after a short pause instead, and the end
+// panel says why.
 #include "engine/core/Core.h"
 #include "game/core/Signal.h"
 
@@ -36,6 +38,8 @@ private:
     engine::TemplateRef _coinsPrefab;
     engine::Handle<engine::Transform> _objectCoinsTarget;
     float _coinsObjectMoveDuration = 0.5f;
+    // Seconds, 0 to 60, from the end of part two to the end panel when no coin can be cashed.
+    float _noCoinsEndDelay = 1;
 
     engine::Routine MinusCoins();
 };

@@ -1,6 +1,7 @@
 #pragma once
 // The hint of part three: shown once the last piggy-bank coin has landed, hidden when the
-// coins are launched.
+// coins are launched. A blow struck before the last landing has already fired the launcher, so
+// the hint is not shown then at all; nor does it stay over either panel.
 #include "engine/core/Core.h"
 
 namespace game {
@@ -16,6 +17,7 @@ private:
 
     void ShowHint();
     void SetHintShown(bool shown);
+    static bool BlowStruck();
 };
 
 }  // namespace game

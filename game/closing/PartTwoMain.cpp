@@ -8,11 +8,6 @@ using namespace engine;
 
 namespace game {
 
-namespace {
-// The first spring is free; each further one costs this much more.
-constexpr int kPriceStep = 8;
-}  // namespace
-
 void PartTwoMain::Describe(FieldVisitor& v) {
     v("_prefab", _prefab);
     v("_offset", _offset);
@@ -20,10 +15,14 @@ void PartTwoMain::Describe(FieldVisitor& v) {
     v("_finalHitPoint", _finalHitPoint);
     v("_targetPos", _targetPos);
     v("_duration", _duration);
+    v("_firstPrice", _firstPrice);
+    v("_priceStep", _priceStep);
 }
 
 void PartTwoMain::Validate(Validation& check) const {
     check.InRange(_duration, 0.0f, 60.0f, "_duration", "seconds");
+    check.InRange(_firstPrice, 0, 100000, "_firstPrice", "points");
+    check.InRange(_priceStep, 0, 100000, "_priceStep", "points");
 }
 
 void PartTwoMain::Start() {
@@ -52,7 +51,7 @@ void PartTwoMain::Create() {
     if (LevelManager* level = LevelManager::main.Get())
         n = level->BounceCountLeft();
     for (int index = 0; index < n; ++index)
-        Place(_prefab, index, index * kPriceStep, true);
+        Place(_prefab, index, _firstPrice + index * _priceStep, true);
     Place(_finalHitPoint, n, 0, false);
 }
 

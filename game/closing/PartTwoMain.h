@@ -1,6 +1,7 @@
 #pragma once
-// Part two's row: when part one ends, lays out one spring per bounce left (priced 0, 8, 16, ...)
-// and the final-hit point after them, then slides the row into place.
+// Part two's row: when part one ends, lays out one spring per bounce left and the final-hit
+// point after them, then slides the row into place. The springs cost _firstPrice, then
+// _priceStep more each (0, 8, 16, ... unless the scene says otherwise).
 #include "engine/core/Core.h"
 
 namespace game {
@@ -23,6 +24,8 @@ private:
     engine::TemplateRef _finalHitPoint;
     engine::Vec3 _targetPos;
     float _duration = 1;  // seconds, 0 to 60
+    int _firstPrice = 0;  // score, 0 to 100000
+    int _priceStep = 8;   // score, 0 to 100000
 
     void Place(const engine::TemplateRef& source, int index, int price, bool spring);
 };

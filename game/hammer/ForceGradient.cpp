@@ -45,8 +45,11 @@ void ForceGradient::Start() {
             _chargeColor = image->color;
     }
     ReadThresholds();
-    if (LevelManager* level = LevelManager::main.Get())
+    if (LevelManager* level = LevelManager::main.Get()) {
+        // A lost level ends play as surely as a finished one: the gauge goes for good.
         level->OnLevelEnd.Add(this, &ForceGradient::OnLevelEnd);
+        level->OnLevelLoose.Add(this, &ForceGradient::OnLevelEnd);
+    }
     if (Hammer* hammer = Hammer::main.Get()) {
         hammer->OnHammerChargingEvent.Add(this, &ForceGradient::ControlRotation);
         hammer->OnHammerHitForceEvent.Add(this, &ForceGradient::OnReleased);

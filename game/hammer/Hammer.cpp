@@ -26,8 +26,11 @@ void Hammer::Validate(Validation& check) const {
 void Hammer::Start() {
     InitDebug();
     _canControl = true;
-    if (LevelManager* level = LevelManager::main.Get())
+    if (LevelManager* level = LevelManager::main.Get()) {
+        // Either panel ends play: nothing behind it may charge or strike.
         level->OnLevelEnd.Add(this, &Hammer::StopControl);
+        level->OnLevelLoose.Add(this, &Hammer::StopControl);
+    }
 }
 
 void Hammer::Update() {
@@ -39,12 +42,14 @@ void Hammer::Update() {
 }
 
 void Hammer::OnTriggerEnter(Component& otherCollider) {
-    // What the head meets on its way back up is no blow: the swing was judged at the bottom.
-    if (_swing == Swing::Rising)
-        return;
     Hittable* hittable = otherCollider.gameObject().GetComponent<Hittable>();
     if (!hittable)
         return;
+    // What the head meets on its way back up is no blow: the swing was judged at the bottom.
+    if (_swing == Swing::Rising) {
+        _passedWhileRising.push_back(&otherCollider.gameObject());
+        return;
+    }
     // An error from the hittable propagates to the engine, which logs it; the flags stay as
     // they were because the contact was never judged.
     hittable->ApplyHammerHit(StrikeForce());
@@ -130,12 +135,23 @@ void Hammer::CalculateForces() {
 void Hammer::ControlMouseUp() {
     if (!Input::PointerUp())
         return;
-    _swing = Swing::Down;
-    _swingForce = _forcePercent;
-    _swingStruck = false;
+    StartSwing();
     OnHammerHitForceEvent.Raise(_forcePercent);
     OnHammerDefaultHitEvent.Raise();
     StartRoutine(IEResetCalculated());
+}
+
+void Hammer::StartSwing() {
+    _swing = Swing::Down;
+    _swingForce = _forcePercent;
+    _swingStruck = false;
+    if (_passedWhileRising.empty())
+        return;
+    if (PhysicsModule* physics = Engine::Get().Find<PhysicsModule>())
+        for (const Handle<GameObject>& passed : _passedWhileRising)
+            if (GameObject* object = passed.Get())
+                physics->ForgetOverlap(gameObject(), *object);
+    _passedWhileRising.clear();
 }
 
 Routine Hammer::IEResetCalculated() {

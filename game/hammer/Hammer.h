@@ -3,6 +3,7 @@
 // it. The swing itself is HammerAnimator's; this component hands the force to whatever Hittable
 // its trigger volume meets and fans the hittables' verdicts out to the rest of the game.
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Core.h"
 #include "game/core/Signal.h"
@@ -73,6 +74,7 @@ private:
     void ControlMouseDown();
     void CalculateForces();
     void ControlMouseUp();
+    void StartSwing();
     engine::Routine IEResetCalculated();
 
     float _maxForceTime = 1;       // seconds to full charge, above 0 and at most 60
@@ -91,6 +93,9 @@ private:
     Swing _swing = Swing::Rest;
     float _swingForce = 0;      // the force of the release that started the swing
     bool _swingStruck = false;  // a Hittable was met during this downswing
+    // Hittables the rising head let pass: one still under the head when the next swing
+    // starts must count as met by it, so their overlap is forgotten at the release.
+    std::vector<engine::Handle<engine::GameObject>> _passedWhileRising;
 };
 
 }  // namespace game

@@ -66,12 +66,18 @@ void LevelManager::AddBounceCount(Hittable& bounceHittable) {
 }
 
 void LevelManager::EndLevel() {
+    if (_isLevelOver)
+        return;
+    _isLevelOver = true;
     SetActive(_levelEndPanel, true);
     Log::Info("LevelEnd");
     OnLevelEnd.Raise();
 }
 
 void LevelManager::LooseLevel() {
+    if (_isLevelOver)
+        return;
+    _isLevelOver = true;
     SetActive(_levelLoosePanel, true);
     OnLevelLoose.Raise();
 }

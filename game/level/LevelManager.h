@@ -34,6 +34,9 @@ public:
 
     // One jump of part two: charges the spring as a failed hit and spends one bounce.
     void AddBounceCount(Hittable& bounceHittable);
+    // A level is decided once: the first of these shows its panel and announces it; every
+    // later call of either does nothing, so a strike landing after a loss cannot raise the loss
+    // again and a lost level never shows the end panel over the lose panel.
     void EndLevel();
     void LooseLevel();
     // Reloads the level scene (build index 0) at the end of the frame.
@@ -45,6 +48,8 @@ public:
     bool IsLevelStarted() const { return _isLevelStarted; }
     bool IsLevelPlaying() const { return _isLevelPlaying; }
     float LevelTime() const { return _levelTime; }
+    // The level has been ended or lost.
+    bool IsLevelOver() const { return _isLevelOver; }
 
 private:
     void CheckFirstTap();
@@ -66,6 +71,7 @@ private:
     bool _isLevelPlaying = false;
     float _levelTime = 0;
     int _maxBounces = 0;
+    bool _isLevelOver = false;
 };
 
 }  // namespace game

@@ -127,15 +127,30 @@ TEST_F(PigCoinsTest, TenSendsOneCoinThatIsAlsoTheLast) {
     EXPECT_FLOAT_EQ(launcher->Percent(), 1);
 }
 
-TEST_F(PigCoinsTest, ScoreTooSmallForACoinStillArmsTheLauncherAtOnce) {
-    EndPartTwo(9);
-    EXPECT_EQ(launcher->MaxCount(), 0);
-    EXPECT_EQ(events, (std::vector<std::string>{"last"}));
+// Too little score for one coin: nothing is armed or announced, and the level ends after the
+// scene's pause rather than waiting for a blow that could fire nothing.
+struct PigCoinsTooFew : PigCoinsTest, ::testing::WithParamInterface<int> {};
+
+TEST_P(PigCoinsTooFew, EndsTheLevelAfterThePause) {
+    constexpr float kNoCoinsPause = 0.5f;
+    const int score = GetParam();
+    SetField(*pig, "_noCoinsEndDelay", kNoCoinsPause);
+    int ended = 0;
+    level->OnLevelEnd.Add([&] { ++ended; });
+    EndPartTwo(score);
+    EXPECT_EQ(launcher->MaxCount(), score / 10);
+    w.TickSeconds(kNoCoinsPause - 0.05f);
+    EXPECT_EQ(ended, 0) << "ended before the pause was over";
+    w.TickSeconds(0.1f);
+    EXPECT_EQ(ended, 1);
     w.TickSeconds(1);
-    EXPECT_EQ(progress->Score(), 9);
-    EXPECT_EQ(events.size(), 1u);
+    EXPECT_EQ(ended, 1);
+    EXPECT_TRUE(events.empty()) << "a landing was announced with nothing sent";
+    EXPECT_EQ(progress->Score(), score);
     EXPECT_EQ(launcher->Coins, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Scores, PigCoinsTooFew, ::testing::Values(9, 1, 0, -20));
 
 TEST_F(PigCoinsTest, IconPathBendsTowardThePullPointWhereverItIsNow) {
     EndPartTwo(10);

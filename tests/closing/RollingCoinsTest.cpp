@@ -281,15 +281,17 @@ TEST_F(RollingCoinsTest, LeadingCoinsPlatformMultipliesAndTheLevelEndsAfterFourP
     EXPECT_EQ(popUp->color.b, 0);
 }
 
-TEST_F(RollingCoinsTest, BlowBeforeTheLastLandingHidesNothingAndTheHintThenStays) {
+// A blow struck before the last landing has fired the coins already: the landing then shows
+// no hint asking for a blow.
+TEST_F(RollingCoinsTest, BlowBeforeTheLastLandingKeepsTheHintAway) {
     launcher->Hit();
     w.TickSeconds(0.2f);
     EXPECT_FALSE(hint->ActiveSelf());
     pig->OnLastCoinFinished.Raise();
-    EXPECT_TRUE(hint->ActiveSelf());
+    EXPECT_FALSE(hint->ActiveSelf());
     // The 4 s scaled wait ends about 5.8 s real after the launch, the level 1.6 s later.
     w.TickSeconds(9);
-    EXPECT_TRUE(hint->ActiveSelf());
+    EXPECT_FALSE(hint->ActiveSelf());
     EXPECT_EQ(levelEnds, 1);
 }
 
@@ -312,30 +314,26 @@ TEST_F(RollingCoinsTest, DestroyedChasedCoinIsSkipped) {
     EXPECT_EQ(levelEnds, 1);
 }
 
-TEST_F(RollingCoinsTest, ScoreBelowTenStillReachesTheEndPanel) {
+// Too little score for a coin: no hint, no button, no launch; the level ends after the piggy
+// bank's pause with nothing granted.
+TEST_F(RollingCoinsTest, ScoreBelowTenEndsTheLevelAfterThePauseWithoutALaunch) {
     engine::LogCapture log;
     int coinsBefore = LevelProgress::Coins();
     progress->SetScore(7);
-    double launchedAt = -1;
-    launcher->OnFinalHitEvent.Add([&](float) { launchedAt = Time::Now(); });
+    bool launched = false;
+    launcher->OnFinalHitEvent.Add([&](float) { launched = true; });
+    const double partTwoEnded = Time::Now();
     level->OnSecondPartEndedEvent.Raise();
     w.Tick();
-    EXPECT_TRUE(hint->ActiveSelf());
-    button->ApplyHammerHit(1);
-    w.TickSeconds(0.2f);
     EXPECT_FALSE(hint->ActiveSelf());
-    EXPECT_TRUE(creator->AllTransforms().empty());
-    w.TickSeconds(9);
+    w.TickSeconds(3);
     EXPECT_EQ(levelEnds, 1);
-    // With nothing to score the close still takes its usual 4 + 1.6 s of scaled time.
-    ASSERT_GE(launchedAt, 0);
-    EXPECT_GE(endedAt - launchedAt, 5.6 - 1e-6);
-    EXPECT_LT(endedAt - launchedAt, 5.6 + 1.0 / 60);
+    EXPECT_LT(endedAt - partTwoEnded, 1.5);
+    EXPECT_FALSE(launched);
+    EXPECT_FALSE(hint->ActiveSelf());
     EXPECT_EQ(log.Count("LevelEnd"), 1);
     EXPECT_TRUE(endPanel->ActiveSelf());
     EXPECT_EQ(LevelProgress::Coins(), coinsBefore);
-    for (Transform* child : canvas->transform().Children())
-        EXPECT_EQ(child->gameObject().GetComponent<Text>(), nullptr);
 }
 
 struct NoPlatformTest : RollingCoinsTest {

@@ -56,6 +56,26 @@ TEST(Trigger, KinematicBoxPassingThroughEntersOncePerPass) {
     EXPECT_EQ(rec.entries[1].step, 100 + 38);
 }
 
+// A trigger that let a contact pass can have it back: a forgotten pair that still overlaps is
+// reported again at the next step, and only that pair.
+TEST(Trigger, AForgottenOverlapEntersAgainWhileItLasts) {
+    PhysicsWorld world;
+    const BodyId trigger = world.Add(Trigger(Motion::Static, {0, 0, 0}, {2, 2, 2}));
+    const BodyId a = world.Add(Box(Motion::Static, {-0.5f, 0, 0}, {0.5f, 0.5f, 0.5f}));
+    const BodyId b = world.Add(Box(Motion::Static, {0.5f, 0, 0}, {0.5f, 0.5f, 0.5f}));
+    Recorder rec;
+    rec.Step(world);
+    rec.Step(world);
+    world.ForgetOverlap(trigger, a);
+    rec.Step(world);
+    rec.Step(world);
+    EXPECT_EQ(rec.CountFor(trigger, a), 2);
+    EXPECT_EQ(rec.CountFor(trigger, b), 1);
+    EXPECT_EQ(rec.entries.back().step, 3);
+    world.ForgetOverlap(a, trigger);  // either way round
+    EXPECT_EQ(world.CheckTriggerNow(trigger), (std::vector<TriggerEnter>{{trigger, a}}));
+}
+
 TEST(Trigger, TwoBodiesEnteringInOneStepBothReport) {
     PhysicsWorld world;
     const BodyId trigger = world.Add(Trigger(Motion::Static, {0, 0, 0}, {2, 2, 2}));

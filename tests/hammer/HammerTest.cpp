@@ -143,30 +143,27 @@ TEST(HammerChargeTest, TwoReleasesWithinTheResetTimeLeaveTwoResetsPending) {
     EXPECT_EQ(fully, 2);
 }
 
-TEST(HammerControlTest, LevelEndTurnsControlOffButContactsAndAnnouncementsGoOn) {
-    HammerWorld h;
-    h.level->EndLevel();
-    EXPECT_FALSE(h.hammer->CanControl());
-    h.events.clear();
-    h.Press();
-    h.w.Tick();
-    h.Release();
-    h.w.Tick(3);
-    EXPECT_TRUE(h.events.empty());
-    EXPECT_EQ(h.hammer->ForcePercent(), 0);
+// Either panel ends play: the hammer no longer charges or strikes, but a swing already under
+// way still judges what it meets.
+TEST(HammerControlTest, LevelEndOrLossTurnsControlOffButContactsAndAnnouncementsGoOn) {
+    for (void (game::LevelManager::*decide)() :
+         {&game::LevelManager::EndLevel, &game::LevelManager::LooseLevel}) {
+        HammerWorld h;
+        (h.level->*decide)();
+        EXPECT_FALSE(h.hammer->CanControl());
+        h.events.clear();
+        h.Press();
+        h.w.Tick();
+        h.Release();
+        h.w.Tick(3);
+        EXPECT_TRUE(h.events.empty());
+        EXPECT_EQ(h.hammer->ForcePercent(), 0);
 
-    h.Contact();  // a swing already under way still judges what it meets
-    h.hammer->DefaultHit();
-    EXPECT_EQ(h.events,
-              (Events{"Apply(0)", "Fail(Nail)", "BadHit(Nail)", "DefaultHitHittable(Nail)"}));
-}
-
-TEST(HammerControlTest, LosingTheLevelKeepsControl) {
-    HammerWorld h;
-    h.level->LooseLevel();
-    h.events.clear();
-    h.Press();
-    EXPECT_EQ(h.events, (Events{"StartCharging", "Charging(0.25)"}));
+        h.Contact();
+        h.hammer->DefaultHit();
+        EXPECT_EQ(h.events,
+                  (Events{"Apply(0)", "Fail(Nail)", "BadHit(Nail)", "DefaultHitHittable(Nail)"}));
+    }
 }
 
 TEST(HammerContactTest, OnlyAHittableOnTheCollidersOwnObjectIsStruck) {

@@ -229,3 +229,32 @@ INSTANTIATE_TEST_SUITE_P(Table, StrikeTiming,
                          [](const testing::TestParamInfo<Timing>& i) { return i.param.name; });
 
 }  // namespace
+
+namespace {
+
+class RisingHead : public ShippedHammer {};
+
+// A nail that walks into the head on its way back up is no blow; when the player strikes
+// again while it is still under the head, that strike meets it and judges it, rather than
+// passing through it as through air and reporting a miss.
+TEST_F(RisingHead, ANailItLetPassIsMetByTheNextStrike) {
+    const float frame = 1 / 60.0f;
+    Frames(frame, 0.2f);
+    Verdicts verdicts;
+    engine.input().Queue({PointerEvent::Kind::Down, {540, 960}});
+    Frames(frame, 0.6f);
+    engine.input().Queue({PointerEvent::Kind::Up, {540, 960}});
+    Frames(frame, 0.1f + frame);  // the bottom of a swing over nothing: one miss
+    ASSERT_EQ(verdicts.missed, 1);
+    PlaceNail();
+    Frames(frame, frame);  // the rising head passes over the nail
+    EXPECT_EQ(verdicts.failed + verdicts.good, 0);
+    engine.input().Queue({PointerEvent::Kind::Down, {540, 960}});
+    Frames(frame, frame);  // a quick tap while the head is still on it
+    engine.input().Queue({PointerEvent::Kind::Up, {540, 960}});
+    Frames(frame, 0.5f);
+    EXPECT_EQ(verdicts.missed, 1) << "the second strike went through the nail";
+    EXPECT_EQ(verdicts.failed + verdicts.good, 1);
+}
+
+}  // namespace

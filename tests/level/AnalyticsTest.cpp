@@ -8,10 +8,10 @@
 
 #include "engine/storage/FileAnalyticsSink.h"
 #include "engine/storage/MemoryAnalyticsSink.h"
-#include "support/TestFiles.h"
 #include "game/level/AnalyticsApi.h"
 #include "game/level/LevelManager.h"
 #include "game/level/LevelProgress.h"
+#include "support/TestFiles.h"
 #include "support/World.h"
 
 using namespace engine;
@@ -87,11 +87,11 @@ TEST_F(AnalyticsTest, ARestartAfterALossStartsAgainWithNoFinishInBetween) {
     Restart();
     EXPECT_EQ(Events(), (std::vector<Event>{Event::GameStarted, Event::GameStarted}));
 
-    // Ending twice is reported twice, each with the total as it stands.
+    // A level is decided once: ending it twice reports one finish, with the total as it stands.
     LevelManager::main->EndLevel();
     LevelManager::main->EndLevel();
-    EXPECT_EQ(Events().size(), 4u);
-    EXPECT_EQ(sink->Reports()[3].score, 0.0f);
+    EXPECT_EQ(Events().size(), 3u);
+    EXPECT_EQ(sink->Reports()[2].score, 0.0f);
 }
 
 TEST(AnalyticsDefaultSinkTest, ReportsGoToALocalFileByDefault) {

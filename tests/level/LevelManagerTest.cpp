@@ -205,16 +205,37 @@ TEST(LevelPhaseTest, LastBounceLogsAfterTheEventEvenWithoutListeners) {
     EXPECT_EQ(log.Lines()[0].level, LogLevel::Info);
 }
 
-TEST(LevelPhaseTest, EndLevelTwiceShowsThePanelAndAnnouncesTwice) {
-    LevelWorld l;
-    l.w.Tick();
-    LogCapture log;
-    l.level->EndLevel();
-    l.level->EndLevel();
-    EXPECT_TRUE(l.endPanel->ActiveSelf());
-    EXPECT_FALSE(l.loosePanel->ActiveSelf());
-    EXPECT_EQ(l.events, (Events{"LevelEnd", "LevelEnd"}));
-    EXPECT_EQ(log.Count("LevelEnd"), 2);
+// A level is decided once: the first end or loss shows its panel and announces it, and every
+// later call of either is ignored, so a late strike cannot raise the loss again or put the
+// end panel over the lose panel.
+TEST(LevelPhaseTest, TheFirstEndOrLossDecidesTheLevel) {
+    enum Call { End, Loose };
+    struct Case {
+        const char* what;
+        std::vector<Call> calls;
+        bool endShown, loseShown;
+        Events events;
+        int endLines;
+    };
+    const Case cases[] = {
+        {"ended twice", {End, End}, true, false, {"LevelEnd"}, 1},
+        {"lost three times", {Loose, Loose, Loose}, false, true, {"LevelLoose"}, 0},
+        {"lost, then ended", {Loose, End}, false, true, {"LevelLoose"}, 0},
+        {"ended, then lost", {End, Loose}, true, false, {"LevelEnd"}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LevelWorld l;
+        l.w.Tick();
+        LogCapture log;
+        for (Call call : c.calls)
+            call == End ? l.level->EndLevel() : l.level->LooseLevel();
+        EXPECT_EQ(l.endPanel->ActiveSelf(), c.endShown);
+        EXPECT_EQ(l.loosePanel->ActiveSelf(), c.loseShown);
+        EXPECT_EQ(l.events, c.events);
+        EXPECT_EQ(log.Count("LevelEnd"), c.endLines);
+        EXPECT_TRUE(l.level->IsLevelOver());
+    }
 }
 
 TEST(LevelPhaseTest, LosingShowsThePanelAndStopsNothing) {

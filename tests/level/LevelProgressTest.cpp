@@ -112,9 +112,9 @@ TEST_F(LevelProgressTest, CanHitPaysAboveThePriceAndLosesAtOrBelowIt) {
         ProgressWorld p(c.score);
         EXPECT_EQ(p.progress->CanHit(c.price), c.pays) << c.score << "/" << c.price;
         EXPECT_EQ(p.losses, c.losses) << c.score << "/" << c.price;
-        // Asking again loses the level again: the panel is already up, the event is not.
-        p.progress->CanHit(c.price);
-        EXPECT_EQ(p.losses, 2 * c.losses) << c.score << "/" << c.price;
+        // Asking again gives the same answer, but a lost level is not lost a second time.
+        EXPECT_EQ(p.progress->CanHit(c.price), c.pays) << c.score << "/" << c.price;
+        EXPECT_EQ(p.losses, c.losses) << c.score << "/" << c.price;
         EXPECT_EQ(p.progress->Score(), c.score) << "asking does not pay";
     }
 }

@@ -29,7 +29,8 @@ public:
 };
 
 // A canvas with a toggle at (300, 300) whose image catches the pointer, a button at (700, 300)
-// with a label child, and a draggable pad at (540, 1200).
+// with a label child, a draggable pad at (540, 1200), a backdrop at (540, 700) that blocks the
+// presses it catches and a plain image at (900, 1000) that only catches them.
 class UiEvents : public ::testing::Test {
 protected:
     testing_support::World w;
@@ -56,6 +57,10 @@ protected:
             engine::GameObject* p = MakeElement(*canvas, "Pad", {540, 1200}, {400, 400});
             p->AddComponent<engine::Image>();
             pad = p->AddComponent<DragProbe>();
+            MakeElement(*canvas, "Backdrop", {540, 700}, {300, 200})
+                ->AddComponent<engine::Image>()
+                ->blocksPresses = true;
+            MakeElement(*canvas, "Plain", {900, 1000}, {100, 100})->AddComponent<engine::Image>();
         });
         toggle->onValueChanged.AddListener([this](bool on) { toggleValues.push_back(on); });
         button->onClick.AddListener([this] { ++clicks; });
@@ -158,9 +163,10 @@ TEST_F(UiEvents, ADragHandlerDestroyedMidDragGetsNothingMore) {
     EXPECT_NO_FATAL_FAILURE(w.Tick(2));
 }
 
-// A press that begins on a button or toggle is the element's: game code sees neither the press
-// nor its release, wherever the release happens, while the raw pointer still reports it.
-// Presses that begin elsewhere (the drag pad included) reach the game as before.
+// A press that begins on a button, a toggle or a graphic that blocks presses is the user
+// interface's: game code sees neither the press nor its release, wherever the release happens,
+// while the raw pointer still reports it. Presses that begin elsewhere (the drag pad and a
+// plain image included) reach the game.
 TEST_F(UiEvents, APressThatBeginsOnAClickableIsHiddenFromTheGame) {
     struct Case {
         const char* what;
@@ -171,6 +177,9 @@ TEST_F(UiEvents, APressThatBeginsOnAClickableIsHiddenFromTheGame) {
         {"toggle", {300, 300}, {300, 300}, true},
         {"button's label", {700, 300}, {700, 300}, true},
         {"toggle, released elsewhere", {300, 300}, {900, 1700}, true},
+        {"backdrop", {540, 700}, {540, 700}, true},
+        {"backdrop, released on the drag pad", {540, 700}, {540, 1200}, true},
+        {"plain image", {900, 1000}, {900, 1000}, false},
         {"drag pad", {540, 1200}, {560, 1250}, false},
         {"empty screen", {900, 1700}, {900, 1700}, false},
         {"empty screen, released on the toggle", {900, 1700}, {300, 300}, false},

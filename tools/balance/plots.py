@@ -218,7 +218,8 @@ def summary_rows(summary, players, rates):
             o = s["outcomes"]
             rows.append([p["profile"] + (" (hands)" if p["player"] == "hands" else ""), rate,
                          s["levels"], o.get("ended", 0), o.get("lost", 0), o.get("stuck", 0),
-                         fmt(r["losses"]), s["rhythm_losses"], fmt(r["good_strikes"]),
+                         fmt(r["losses"]), s["rhythm_losses"], s["affordable_losses"],
+                         fmt(r["good_strikes"]),
                          "%d" % t["double_verdicts"], "%d" % t["zero_force"],
                          "%s ± %s" % (fmt(m["score"]), fmt(sd["score"])),
                          "%s ± %s" % (fmt(m["coins"]), fmt(sd["coins"])),
@@ -246,7 +247,7 @@ def calibration_rows(summary, players, rates):
 
 def write_html(folder, summary, players, rates, multipliers, images):
     headers = ["player", "fps", "levels", "ended", "lost", "stuck", "lost %", "rhythm losses",
-               "good strikes %", "double verdicts", "zero-force verdicts", "score", "coins",
+               "of which affordable", "good strikes %", "double verdicts", "zero-force verdicts", "score", "coins",
                "multiplier", "big multipliers %", "length s"]
     settings = summary["settings"]
     mult_head = ["player", "fps"] + ["none" if m == 0 else "x%d" % m for m in multipliers]
@@ -262,9 +263,9 @@ def write_html(folder, summary, players, rates, multipliers, images):
                 "hands lost %", "bot lost %", "difference"]
     parts = [
         "<!doctype html><html><head><meta charset='utf-8'><title>nail rush balance report"
-        "</title><style>body{font-family:sans-serif;margin:2em;max-width:1200px}"
+        "</title><style>body{font-family:sans-serif;margin:2em;max-width:1400px}"
         "table{border-collapse:collapse;margin:1em 0}td,th{border:1px solid #ccc;"
-        "padding:3px 8px;text-align:right}img{max-width:100%}</style></head><body>",
+        "padding:3px 8px;text-align:right;white-space:nowrap}img{max-width:100%}</style></head><body>",
         "<h1>nail rush balance report</h1>",
         "<p>%d levels for every player at every frame rate, seeds from %d: the profiles of the "
         "built-in player and the scripted human hands (played from their generated input). "
@@ -275,7 +276,8 @@ def write_html(folder, summary, players, rates, multipliers, images):
         "<b>Double verdicts</b>: releases judged twice (a miss and a hit in one swing), "
         "<b>zero-force verdicts</b>: objects judged with force 0 after a release that had "
         "force; both counted from the game's events and both should be 0. <b>Rhythm "
-        "losses</b>: levels lost in part two although the score could pay every spring once. "
+        "losses</b>: levels lost on the springs of part two; <b>affordable</b> ones had a "
+        "score that could pay every spring once (lost by striking a spring again). "
         "<b>Big multipliers</b>: the row's two best platforms, as a share of levels played.</p>",
         "<h2>Players and frame rates</h2>",
         table(headers, summary_rows(summary, players, rates)),
