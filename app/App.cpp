@@ -12,6 +12,7 @@
 
 #include "app/OutputPaths.h"
 #include "app/SceneSetup.h"
+#include "app/StateDigest.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsModule.h"
@@ -267,6 +268,7 @@ bool App::OpenObservers() {
         if (!TakeRecordedTiming(script))
             return false;
         _script.emplace(std::move(script.actions));
+        _recordedDigests = std::move(script.digests);
     }
     bool realTime = RunsInRealTime();
     _seed = _options.seed.value_or(
@@ -394,7 +396,7 @@ bool App::Frame(float& realDelta) {
     if (quit)
         return false;
     _engine.Tick(realDelta);
-    if (ObserversFailed())
+    if (ObserversFailed() || !DigestKept())
         return false;
     if (_renderer) {
         TakeScreenshots(runTime);
@@ -418,6 +420,39 @@ bool App::ObserversFailed() {
         return false;
     _failed = true;
     return true;
+}
+
+// Every kDigestFrames frames the state's digest goes to the trace and the recording, and is
+// held against the one the --input recording has for that frame: a replay that has left the
+// recorded game stops there, naming the frame, rather than play on as another game.
+bool App::DigestKept() {
+    const int64_t frame = _engine.time().frame;
+    const bool wanted = _trace || _recorder.IsOpen() || _nextDigest < _recordedDigests.size();
+    if (frame % kDigestFrames != 0 || !wanted)
+        return true;
+    const uint64_t digest = StateDigest(_engine);
+    if (_trace)
+        _trace->OnDigest(digest);
+    std::string error;
+    // A run in real time records no frame deltas, so no replay meets its digests: none written.
+    if (!RunsInRealTime() && !_recorder.RecordDigest(frame, digest, error)) {
+        engine::Log::Error("--record: " + error + "; the run stops here");
+        _failed = true;
+        return false;
+    }
+    while (_nextDigest < _recordedDigests.size() && _recordedDigests[_nextDigest].frame < frame)
+        ++_nextDigest;
+    if (_nextDigest == _recordedDigests.size() || _recordedDigests[_nextDigest].frame != frame)
+        return true;
+    const uint64_t recorded = _recordedDigests[_nextDigest++].digest;
+    if (recorded == digest)
+        return true;
+    engine::Log::Error(_options.input + ": the replay left the recorded game at frame " +
+                       std::to_string(frame) + ": its state digest is " + FormatDigest(digest) +
+                       ", the recording's " + FormatDigest(recorded) +
+                       " (other assets, build or options than it was recorded with?)");
+    _failed = true;
+    return false;
 }
 
 // Stats that cannot be written end the run, as a trace does.

@@ -60,6 +60,7 @@ private:
     bool RunsInRealTime() const;
     bool ObserversFailed();
     bool StatsWritten(bool last);
+    bool DigestKept();
     bool LoadFirstScene();
     void AddModules();
     bool Frame(float& realDelta);
@@ -80,6 +81,8 @@ private:
     std::unique_ptr<TraceWriter> _trace;
     RunStats _stats;
     std::optional<app::InputScriptPlayer> _script;
+    std::vector<RecordedDigest> _recordedDigests;  // of the --input recording, frames rising
+    size_t _nextDigest = 0;
     InputRecorder _recorder;
     std::unique_ptr<Autoplay> _autoplay;
     std::unique_ptr<PlayByPlay> _playByPlay;    // after the trace: hands events on to it

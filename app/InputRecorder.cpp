@@ -14,4 +14,10 @@ bool InputRecorder::Record(double runTime, const engine::PointerEvent& event, st
     return _file.Write(app::FormatInputLine({runTime, event}) + "\n", error);
 }
 
+bool InputRecorder::RecordDigest(int64_t frame, uint64_t digest, std::string& error) {
+    if (!_file.IsOpen())
+        return true;
+    return _file.Write(app::FormatDigestLine({frame, digest}) + "\n", error);
+}
+
 }  // namespace app

@@ -2,6 +2,7 @@
 // Writes the pointer input of a run (--record) in the --input format, so it can be replayed.
 // The file starts with the header a replay needs (seed, frame delta, jitter). Each action is
 // written to the file as it happens, so a recording outlives a crash of the run it records.
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Input.h"
@@ -17,6 +18,8 @@ public:
     // False with the reason when the line cannot be written; the file then ends with the last
     // line that could.
     bool Record(double runTime, const engine::PointerEvent& event, std::string& error);
+    // A `# digest FRAME HEX` line: the state a replay has to reach at the end of that frame.
+    bool RecordDigest(int64_t frame, uint64_t digest, std::string& error);
 
 private:
     engine::LineFile _file;

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "app/StateDigest.h"
+
 namespace app {
 
 namespace {
@@ -71,6 +73,26 @@ std::string ReadHeaderComment(std::string_view comment, InputScript& out) {
     return {};
 }
 
+// `# digest FRAME HEX`, wherever it stands. Empty when the comment is no digest line or a good
+// one, else what is wrong with it.
+std::string ReadDigestComment(std::string_view comment, InputScript& out) {
+    std::istringstream in{std::string(Trim(comment))};
+    std::string key, hex, rest;
+    if (!(in >> key) || key != "digest")
+        return {};
+    RecordedDigest d;
+    std::optional<uint64_t> value;
+    if (!(in >> d.frame) || d.frame < 0 || !(in >> hex) || !(value = ParseDigest(hex)) ||
+        (in >> rest))
+        return "'# digest' wants a frame number and 16 hex digits";
+    if (!out.digests.empty() && d.frame <= out.digests.back().frame)
+        return "'# digest' frames must rise, " + std::to_string(d.frame) + " follows " +
+               std::to_string(out.digests.back().frame);
+    d.digest = *value;
+    out.digests.push_back(d);
+    return {};
+}
+
 bool KindOf(const std::string& word, engine::PointerEvent::Kind& kind) {
     if (word == "down")
         kind = engine::PointerEvent::Kind::Down;
@@ -123,8 +145,11 @@ bool ParseInputScript(std::string_view text, InputScript& out, std::string& erro
         std::string problem;
         if (hash != std::string_view::npos) {
             // Only a comment on a line of its own before the first action is a header line.
-            if (out.actions.empty() && Trim(line.substr(0, hash)).empty())
+            const bool own = Trim(line.substr(0, hash)).empty();
+            if (own && out.actions.empty())
                 problem = ReadHeaderComment(line.substr(hash + 1), out);
+            if (own && problem.empty())
+                problem = ReadDigestComment(line.substr(hash + 1), out);
             if (!problem.empty()) {
                 error = "line " + std::to_string(number) + ": " + problem;
                 return false;
@@ -158,6 +183,10 @@ std::string FormatInputLine(const ScriptedPointer& action) {
                   static_cast<double>(action.event.position.x),
                   static_cast<double>(action.event.position.y));
     return buf;
+}
+
+std::string FormatDigestLine(const RecordedDigest& digest) {
+    return "# digest " + std::to_string(digest.frame) + " " + FormatDigest(digest.digest);
 }
 
 std::string FormatScriptHeader(uint64_t seed, std::optional<float> frameDt, float frameJitter) {

@@ -4,10 +4,13 @@
 // comment. A recorded run starts with header comments that a replay needs to play the same
 // game: `# seed N` (the random numbers), `# frame-dt S` (the fixed frame delta, in seconds) and,
 // when the deltas varied, `# frame-jitter S`. Header comments count only before the first action
-// and their values are checked like the command line's; other comments are free text, but one
-// whose first word is a header key in another case or spelling (`# SEED 7`, `# frame_dt`) is an
-// error naming the key meant, not a comment that silently leaves the seed at its default. Each
-// action applies in the first frame whose run time is at or after T.
+// and their values are checked like the command line's. After them, a recording has a
+// `# digest FRAME HEX` line every so many frames (StateDigest.h): what the game's state was at
+// the end of that frame, which a replay must reach too. Digest lines may come anywhere, in
+// rising frame order. Other comments are free text, but one whose first word is a header key in
+// another case or spelling (`# SEED 7`, `# frame_dt`) is an error naming the key meant, not a
+// comment that silently leaves the seed at its default. Each action applies in the first frame
+// whose run time is at or after T.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,11 +26,17 @@ struct ScriptedPointer {
     engine::PointerEvent event;
 };
 
+struct RecordedDigest {
+    int64_t frame = 0;
+    uint64_t digest = 0;
+};
+
 struct InputScript {
     std::vector<ScriptedPointer> actions;  // in file order
     std::optional<uint64_t> seed;          // from a `# seed N` comment
     std::optional<double> frameDt;         // from `# frame-dt S`; its range is the caller's
     std::optional<double> frameJitter;     // from `# frame-jitter S`
+    std::vector<RecordedDigest> digests;   // from `# digest FRAME HEX`, frames rising
 };
 
 // False with "line N: ..." in error for the first line that is neither an action nor a
@@ -46,6 +55,7 @@ bool ParseFiniteNumber(std::string_view text, double& value);
 std::string QuoteForMessage(std::string_view text, size_t maxBytes = 60);
 // One line of the script format, without the newline.
 std::string FormatInputLine(const ScriptedPointer& action);
+std::string FormatDigestLine(const RecordedDigest& digest);
 
 // Feeds a script to the engine's input, frame by frame.
 class InputScriptPlayer {

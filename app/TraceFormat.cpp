@@ -38,4 +38,8 @@ std::string TraceLogLine(const TraceStamp& at, engine::LogLevel level, const std
            ",\"text\":" + game::TraceJsonString(text) + "}";
 }
 
+std::string TraceDigestLine(const TraceStamp& at, const std::string& hash) {
+    return Head(at, "digest") + ",\"hash\":" + game::TraceJsonString(hash) + "}";
+}
+
 }  // namespace app

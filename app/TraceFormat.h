@@ -2,6 +2,7 @@
 // Lines of a run's trace: one JSON object each, for a raised event or a log line.
 //   {"frame":12,"time":0.2,"real":0.2,"kind":"event","owner":"O","name":"N","args":[0.5]}
 //   {"frame":12,"time":0.2,"real":0.2,"kind":"log","level":"info","text":"LevelEnd"}
+//   {"frame":60,"time":1,"real":1,"kind":"digest","hash":"0123456789abcdef"}  (StateDigest.h)
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,5 +21,7 @@ struct TraceStamp {
 std::string TraceEventLine(const TraceStamp& at, const std::string& owner, const std::string& name,
                            const std::vector<std::string>& args);
 std::string TraceLogLine(const TraceStamp& at, engine::LogLevel level, const std::string& text);
+// hash: FormatDigest's text.
+std::string TraceDigestLine(const TraceStamp& at, const std::string& hash);
 
 }  // namespace app

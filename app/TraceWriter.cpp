@@ -1,5 +1,6 @@
 #include "app/TraceWriter.h"
 
+#include "app/StateDigest.h"
 #include "app/TraceFormat.h"
 #include "engine/core/Engine.h"
 
@@ -34,6 +35,10 @@ void TraceWriter::OnEvent(const char* owner, const char* name,
 
 void TraceWriter::OnLog(engine::LogLevel level, const std::string& text) {
     Write(app::TraceLogLine(StampOf(_engine), level, text));
+}
+
+void TraceWriter::OnDigest(uint64_t digest) {
+    Write(app::TraceDigestLine(StampOf(_engine), FormatDigest(digest)));
 }
 
 void TraceWriter::Write(const std::string& line) {

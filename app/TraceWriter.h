@@ -4,6 +4,7 @@
 // event trace and a log sink; log lines still reach stderr as they would without a trace.
 // Each line goes to the file as it is made. The first write that fails stops the writing; the
 // app asks Failed() after each frame and ends the run.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ public:
     void OnEvent(const char* owner, const char* name,
                  const std::vector<std::string>& args) override;
     void OnLog(engine::LogLevel level, const std::string& text);
+    void OnDigest(uint64_t digest);
 
     const std::vector<std::string>& Lines() const { return _lines; }
     bool Failed() const { return !_error.empty(); }

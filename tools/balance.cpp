@@ -184,7 +184,7 @@ const char* kColumns =
     "player,profile,rate,fps,jitter,seed,outcome,score,cashed,coins,good,failed,missed,safe,"
     "strikes,bounces,bounce_budget,multiplier,platform,platforms,leader_x,leader_resting,"
     "launched,lead_speed,launch_force,length,part_one,part_two,releases,good_releases,"
-    "double_verdicts,zero_force,row_price,row_multipliers";
+    "double_verdicts,zero_force,row_price,row_multipliers,blocks";
 
 std::string Row(const Result& r, const Players& players) {
     const LevelStats& s = r.stats;
@@ -201,6 +201,9 @@ std::string Row(const Result& r, const Players& players) {
         << ',' << s.rowPrice << ',';
     for (size_t i = 0; i < s.rowMultipliers.size(); ++i)
         row << (i ? ";" : "") << s.rowMultipliers[i];
+    row << ',';
+    for (size_t i = 0; i < s.blocks.size(); ++i)
+        row << (i ? ";" : "") << s.blocks[i];
     return row.str();
 }
 
@@ -309,15 +312,28 @@ double Percent(double part, double whole) {
     return whole > 0 ? 100 * part / whole : 0;
 }
 
-// Means, spreads, counts and rates of one group of levels (one player at one rate).
-json Summarise(const Table& t, const std::vector<size_t>& levels,
-               const std::set<int>& multipliers) {
+// Whether two levels laid the same track: the same blocks in the same order, one more or less
+// at the end allowed (the timer may run out a frame either side of a block).
+bool SameTrack(const std::string& a, const std::string& b) {
+    const size_t n = std::min(a.size(), b.size());
+    if (a.compare(0, n, b, 0, n) != 0)
+        return false;
+    const std::string& longer = a.size() > b.size() ? a : b;
+    if (longer.size() == n)
+        return true;
+    return (n == 0 || longer[n] == ';') && longer.find(';', n + 1) == std::string::npos;
+}
+
+// Means, spreads, counts and rates of one group of levels (one player at one rate). `track`
+// holds, by seed, the track of the first level played with that seed.
+json Summarise(const Table& t, const std::vector<size_t>& levels, const std::set<int>& multipliers,
+               const std::map<std::string, std::string>& track) {
     json s;
     s["levels"] = levels.size();
     std::map<std::string, int> outcomes, reached;
     double sums[4] = {};
     const char* summed[4] = {"releases", "good_releases", "double_verdicts", "zero_force"};
-    int rhythm = 0, affordable = 0, doubledLevels = 0, big = 0;
+    int rhythm = 0, affordable = 0, doubledLevels = 0, big = 0, sameTrack = 0;
     // The big multipliers: the row's two best platforms.
     const int bigFrom = multipliers.size() >= 2 ? *std::next(multipliers.rbegin()) : 1 << 30;
     for (size_t i : levels) {
@@ -333,6 +349,7 @@ json Summarise(const Table& t, const std::vector<size_t>& levels,
         rhythm += rhythmLoss;
         affordable += rhythmLoss && t.Number(l, "score") > t.Number(l, "row_price");
         doubledLevels += t.Number(l, "double_verdicts") > 0;
+        sameTrack += SameTrack(l[t.Col("blocks")], track.at(l[t.Col("seed")]));
         for (int k = 0; k < 4; ++k)
             sums[k] += t.Number(l, summed[k]);
     }
@@ -349,7 +366,8 @@ json Summarise(const Table& t, const std::vector<size_t>& levels,
                   {"losses", Percent(outcomes["lost"], n)},
                   {"rhythm_losses", Percent(rhythm, n)},
                   {"big_multipliers", Percent(big, n)},
-                  {"levels_with_double_verdicts", Percent(doubledLevels, n)}};
+                  {"levels_with_double_verdicts", Percent(doubledLevels, n)},
+                  {"same_track", Percent(sameTrack, n)}};
     s["rhythm_losses"] = rhythm;
     s["affordable_losses"] = affordable;
     s["big_multipliers_from"] = bigFrom;
@@ -389,7 +407,7 @@ bool Write(const fs::path& file, const std::string& text) {
 const char* kSummaryColumns =
     "levels,ended,lost,stuck,loss_rate,rhythm_losses,affordable_losses,good_strike_rate,releases,"
     "double_verdicts,zero_force,score,coins,good,failed,missed,bounces,multiplier,"
-    "big_multipliers,length";
+    "big_multipliers,length,same_track";
 
 std::string SummaryLine(const json& s, const std::set<int>& multipliers) {
     auto count = [&](const char* outcome) {
@@ -399,14 +417,13 @@ std::string SummaryLine(const json& s, const std::set<int>& multipliers) {
     line << s["levels"].get<int>() << ',' << count("ended") << ',' << count("lost") << ','
          << count("stuck") << ',' << s["rates"]["losses"].get<double>() << ','
          << s["rhythm_losses"].get<int>() << ',' << s["affordable_losses"].get<int>() << ','
-         << s["rates"]["good_strikes"].get<double>() << ','
-         << s["total"]["releases"].get<double>() << ','
-         << s["total"]["double_verdicts"].get<double>() << ','
+         << s["rates"]["good_strikes"].get<double>() << ',' << s["total"]["releases"].get<double>()
+         << ',' << s["total"]["double_verdicts"].get<double>() << ','
          << s["total"]["zero_force"].get<double>();
     for (const char* m : {"score", "coins", "good", "failed", "missed", "bounces", "multiplier"})
         line << ',' << s["mean"][m].get<double>();
     line << ',' << s["rates"]["big_multipliers"].get<double>() << ','
-         << s["mean"]["length"].get<double>();
+         << s["mean"]["length"].get<double>() << ',' << s["rates"]["same_track"].get<double>();
     for (int m : multipliers)
         line << ',' << s["multiplier_shares"][std::to_string(m)].get<double>();
     line << ',' << s["multiplier_shares"]["0"].get<double>();
@@ -421,6 +438,9 @@ bool WriteReport(const Options& o, const Players& players, const std::vector<std
         t.rows.push_back(Split(row));
     }
     const std::set<int> multipliers = RowMultipliers(t);
+    std::map<std::string, std::string> track;  // by seed, the first level's
+    for (const auto& r : t.rows)
+        track.emplace(r[t.Col("seed")], r[t.Col("blocks")]);
     // Groups in the order they were played: player by player, rate by rate.
     std::vector<std::array<std::string, 3>> order;
     std::map<std::array<std::string, 3>, std::vector<size_t>> groups;
@@ -439,7 +459,7 @@ bool WriteReport(const Options& o, const Players& players, const std::vector<std
         table += ",share_x" + std::to_string(m);
     table += ",share_none\n";
     for (const auto& key : order) {
-        json s = Summarise(t, groups[key], multipliers);
+        json s = Summarise(t, groups[key], multipliers, track);
         summary[key[0]][key[1]][key[2]] = s;
         table += key[0] + ',' + key[1] + ',' + key[2] + ',' + SummaryLine(s, multipliers) + "\n";
     }

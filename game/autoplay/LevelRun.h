@@ -64,6 +64,9 @@ struct LevelStats {
     // (a contact after the force was reset). The springs' price, charged at the jump, is none.
     int zeroForce = 0;
     int rowPrice = 0;  // what the springs of part two cost together, each jumped once
+    // The blocks of part one's track, by template name, in the order they were laid: the
+    // same seed lays the same track at any frame rate and for any player.
+    std::vector<std::string> blocks;
 };
 
 const char* OutcomeName(LevelStats::Outcome outcome);

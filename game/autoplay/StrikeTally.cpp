@@ -57,6 +57,10 @@ void StrikeTally::OnEvent(const char*, const char* name, const std::vector<std::
         _started = _now;
     } else if (n == "OnFirstPartEndedEvent") {
         PartOneEnded();
+    } else if (n == "OnBlockSpawnEvent") {
+        // The name comes as a JSON string.
+        if (!_partOneEnded && !args.empty() && args[0].size() >= 2)
+            _stats.blocks.push_back(args[0].substr(1, args[0].size() - 2));
     } else if (n == "OnBouncedEvent") {
         ++_stats.bounces;
     } else if (n == "OnSecondPartEndedEvent") {

@@ -80,6 +80,37 @@ TEST(InputScript, HeaderLinesAreCheckedAndReadBackExactly) {
     EXPECT_EQ(app::FormatScriptHeader(3, std::nullopt, 0), "# seed 3\n");
 }
 
+// Digest lines stand among the actions, as a recording writes them, and are read back exactly;
+// a malformed one, or one whose frame does not rise, is refused naming its line.
+TEST(InputScript, DigestLinesAreReadAnywhereAndChecked) {
+    const app::RecordedDigest written[] = {{60, 0x0123456789abcdefull}, {120, UINT64_MAX}};
+    const std::string text = "# seed 1\n" + app::FormatDigestLine(written[0]) + "\n0.5 down 1 1\n" +
+                             app::FormatDigestLine(written[1]) +
+                             "\n# digests follow, a free comment\n1 up 1 1\n";
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(app::ParseInputScript(text, script, error)) << error;
+    ASSERT_EQ(script.digests.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(script.digests[i].frame, written[i].frame);
+        EXPECT_EQ(script.digests[i].digest, written[i].digest);
+    }
+    EXPECT_EQ(script.actions.size(), 2u);
+
+    const char* bad[][2] = {
+        {"0 down 1 1\n# digest 60 0123\n", "line 2: '# digest' wants"},
+        {"# digest -60 0123456789abcdef\n", "line 1: '# digest' wants"},
+        {"# digest 60 0123456789abcdeg\n", "line 1: '# digest' wants"},
+        {"# digest 60 0123456789abcdef 1\n", "line 1: '# digest' wants"},
+        {"# digest 60 0123456789abcdef\n# digest 60 0123456789abcdef\n",
+         "line 2: '# digest' frames must rise"},
+    };
+    for (const auto& [input, fragment] : bad) {
+        EXPECT_FALSE(app::ParseInputScript(input, script, error)) << input;
+        EXPECT_NE(error.find(fragment), std::string::npos) << input << " -> " << error;
+    }
+}
+
 // A bad line is quoted in the message as text a terminal shows safely, and cut short: the
 // file may be anything (a binary, a huge line).
 TEST(InputScript, ABadLineIsQuotedSafelyAndCutShort) {

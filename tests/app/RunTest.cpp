@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -345,6 +346,87 @@ TEST_F(RunTest, ARecordingReplaysWithItsOwnFrameTiming) {
         const std::string trace = ReadText(At("played.jsonl"));
         EXPECT_NE(trace.find("\"LevelEnd\""), std::string::npos) << "the level was played out";
         EXPECT_EQ(ReadText(At("replayed.jsonl")), trace);
+    }
+}
+
+// The digest lines of a trace, by frame.
+std::vector<std::pair<int, std::string>> Digests(const std::string& trace) {
+    std::vector<std::pair<int, std::string>> out;
+    std::istringstream in(trace);
+    for (std::string line; std::getline(in, line);)
+        if (line.find(R"("kind":"digest")") != std::string::npos)
+            out.emplace_back(std::stoi(line.substr(line.find(':') + 1)),
+                             line.substr(line.find(R"("hash":")") + 8, 16));
+    return out;
+}
+
+// A replay that leaves the recorded game (the recording altered, or other tuning than it was
+// made with) stops at the first digest that differs, naming that frame, with a non-zero exit;
+// the digests before it agree. A recording without digests plays on as it always did.
+TEST_F(RunTest, AReplayThatLeavesTheRecordedGameStopsAtTheFirstDigestThatDiffers) {
+    const Exit played = RunGame({"--headless", "--autoplay", "--seconds", "30", "--seed", "5",
+                                 "--record", At("in.txt"), "--trace", At("played.jsonl")});
+    ASSERT_EQ(played.code, 0) << played.err;
+    const std::string recording = ReadText(At("in.txt"));
+    const auto recorded = Digests(ReadText(At("played.jsonl")));
+    ASSERT_EQ(recorded.size(), 30u) << "one digest a second at 60 frames a second";
+    ASSERT_EQ(recorded[9].first, 600);
+    ASSERT_NE(recording.find("# digest 600 " + recorded[9].second), std::string::npos);
+
+    // The same shipped level, with a track that runs 10% faster.
+    fs::copy(NAILRUSH_ASSETS, At("faster"), fs::copy_options::recursive);
+    const std::string level = At("faster/scenes/level.json");
+    std::string text = ReadText(level);
+    const std::string speed = R"("_metresPerSecond": 1.0,)";
+    ASSERT_NE(text.find(speed), std::string::npos);
+    WriteText(level, text.replace(text.find(speed), speed.size(), R"("_metresPerSecond": 1.1,)"));
+
+    struct Case {
+        const char* name;
+        std::string input;
+        std::vector<std::string> options;
+        bool stops;
+    };
+    std::string altered = recording;
+    altered.replace(altered.find("# digest 600 ") + 13, 16, "0123456789abcdef");
+    std::string withoutDigests;
+    for (std::istringstream in(recording); std::getline(in, text);)
+        if (text.rfind("# digest ", 0) != 0)
+            withoutDigests += text + "\n";
+    const Case cases[] = {
+        {"a recorded digest altered", altered, {}, true},
+        {"a faster track", recording, {"--assets", At("faster")}, true},
+        {"a faster track, no digests recorded", withoutDigests, {"--assets", At("faster")}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteText(At("replay.txt"), c.input);
+        std::vector<std::string> args = {"--headless",        "--seconds",      "30",
+                                         "--input",           At("replay.txt"), "--trace",
+                                         At("replayed.jsonl")};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const Exit replayed = RunGame(args);
+        const auto digests = Digests(ReadText(At("replayed.jsonl")));
+        if (!c.stops) {
+            EXPECT_EQ(replayed.code, 0) << replayed.err;
+            EXPECT_EQ(digests.size(), recorded.size()) << "played to the end";
+            continue;
+        }
+        EXPECT_NE(replayed.code, 0);
+        // The run stops at the digest that differs: the last one in its trace.
+        ASSERT_FALSE(digests.empty());
+        ASSERT_LE(digests.size(), recorded.size());
+        const size_t last = digests.size() - 1;
+        for (size_t i = 0; i < last; ++i)
+            EXPECT_EQ(digests[i], recorded[i]) << "digest " << i;
+        const std::string frame = std::to_string(digests[last].first);
+        EXPECT_NE(replayed.err.find("left the recorded game at frame " + frame + ":"),
+                  std::string::npos)
+            << replayed.err;
+        if (c.options.empty())
+            EXPECT_EQ(frame, "600") << "the game was the recorded one until then";
+        else
+            EXPECT_NE(digests[last].second, recorded[last].second) << "it was another game";
     }
 }
 

@@ -6,6 +6,7 @@
 // own noise.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -161,8 +162,17 @@ TEST(Balance, OutcomesAtThirtyAndOneHundredTwentyFpsMatchSixtyWithinNoise) {
     for (float frame : {1 / 30.0f, 1 / 120.0f}) {
         const std::vector<LevelStats> other = Play(*average, frame);
         const std::string fps = std::to_string(std::lround(1 / frame)) + " fps";
-        for (const LevelStats& l : other)
-            EXPECT_EQ(l.outcome, LevelStats::Outcome::Ended) << fps;
+        for (size_t i = 0; i < other.size(); ++i) {
+            EXPECT_EQ(other[i].outcome, LevelStats::Outcome::Ended) << fps;
+            // The same seed lays the same blocks; the timer may end part one a block apart.
+            const std::vector<std::string>& a = other[i].blocks;
+            const std::vector<std::string>& b = sixty[i].blocks;
+            const size_t n = std::min(a.size(), b.size());
+            EXPECT_GE(n + 1, std::max(a.size(), b.size())) << fps << ", seed " << i + 1;
+            EXPECT_TRUE(std::equal(a.begin(), a.begin() + n, b.begin()))
+                << fps << ", seed " << i + 1 << ": another track than at 60 fps";
+            EXPECT_GT(n, 5u) << "part one lays blocks";
+        }
         ExpectClose(Measure(other, [](const LevelStats& l) { return double(l.score); }),
                     Measure(sixty, [](const LevelStats& l) { return double(l.score); }), 5,
                     fps + " score");

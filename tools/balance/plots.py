@@ -19,7 +19,7 @@ import matplotlib.pyplot as plt  # noqa: E402
 plt.rcParams["axes.prop_cycle"] = matplotlib.cycler(color=plt.get_cmap("tab20").colors)
 
 MAIN_RATE = "60"  # the plots of one rate show this one; the frame-rate plots show them all
-TEXT_COLUMNS = ("player", "profile", "rate", "outcome", "row_multipliers")
+TEXT_COLUMNS = ("player", "profile", "rate", "outcome", "row_multipliers", "blocks")
 
 
 def read_levels(folder):
@@ -223,7 +223,8 @@ def summary_rows(summary, players, rates):
                          "%d" % t["double_verdicts"], "%d" % t["zero_force"],
                          "%s ± %s" % (fmt(m["score"]), fmt(sd["score"])),
                          "%s ± %s" % (fmt(m["coins"]), fmt(sd["coins"])),
-                         fmt(m["multiplier"]), fmt(r["big_multipliers"]), fmt(m["length"])])
+                         fmt(m["multiplier"]), fmt(r["big_multipliers"]), fmt(m["length"]),
+                         fmt(r["same_track"])])
     return rows
 
 
@@ -248,7 +249,7 @@ def calibration_rows(summary, players, rates):
 def write_html(folder, summary, players, rates, multipliers, images):
     headers = ["player", "fps", "levels", "ended", "lost", "stuck", "lost %", "rhythm losses",
                "of which affordable", "good strikes %", "double verdicts", "zero-force verdicts", "score", "coins",
-               "multiplier", "big multipliers %", "length s"]
+               "multiplier", "big multipliers %", "length s", "same track %"]
     settings = summary["settings"]
     mult_head = ["player", "fps"] + ["none" if m == 0 else "x%d" % m for m in multipliers]
     mult_rows = []
@@ -278,7 +279,9 @@ def write_html(folder, summary, players, rates, multipliers, images):
         "force; both counted from the game's events and both should be 0. <b>Rhythm "
         "losses</b>: levels lost on the springs of part two; <b>affordable</b> ones had a "
         "score that could pay every spring once (lost by striking a spring again). "
-        "<b>Big multipliers</b>: the row's two best platforms, as a share of levels played.</p>",
+        "<b>Big multipliers</b>: the row's two best platforms, as a share of levels played. "
+        "<b>Same track</b>: levels whose part one laid the blocks of the first level played "
+        "with their seed (by any player, at any rate).</p>",
         "<h2>Players and frame rates</h2>",
         table(headers, summary_rows(summary, players, rates)),
         "<h2>Calibration: profiles fitted to the human hands</h2>",
