@@ -25,6 +25,7 @@ namespace {
 struct Page {
     bool firstFrameShown = false;
     bool levelPlaying = false;
+    bool looping = false;  // the browser's main loop is set and not cancelled
     std::unique_ptr<app::App> app;
     std::unique_ptr<app::CoinKeeper> coins;
     std::unique_ptr<engine::web::PersistentFolder> storage;
@@ -36,6 +37,7 @@ Page& ThePage() {
 }
 
 void Stop(int code) {
+    ThePage().looping = false;
     emscripten_cancel_main_loop();
     std::fflush(nullptr);
     EM_ASM(
@@ -131,6 +133,9 @@ extern "C" {
 // A hidden page runs no frames at all, not even ones that would only wait.
 EMSCRIPTEN_KEEPALIVE void NailrushSetPageHidden(int hidden) {
     SetPaused(app::App::PauseReason::Hidden, hidden != 0);
+    // Only a loop that runs can be paused and resumed (not before main set it, not after a stop).
+    if (!ThePage().looping)
+        return;
     if (hidden)
         emscripten_pause_main_loop();
     else
@@ -183,6 +188,7 @@ int main(int argc, char** argv) {
     }
     engine::web::InstallInputTiming();
     emscripten_set_main_loop(Frame, 0, false);
+    page.looping = true;
     // Tests replaying at a fixed delta need not wait for the display between frames.
     if (EM_ASM_INT({ return Module.fastFrames ? 1 : 0; }))
         emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 1);

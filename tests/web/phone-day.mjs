@@ -262,14 +262,13 @@ export function phoneDayTests({ root, webDir, centreOf }) {
       await sleep(300);
       await phone.tap(middle(viewport), 80);
       await sleep(800);
-      const forces = [];
       for (const ms of [600, 350]) {
         await phone.tap(middle(viewport), ms);
         await sleep(600);
         const trace = parse(phone.log);
         const strike = lastForce(trace, `${ms} ms hold`);
         const hold = await lastHold(phone.page);
-        forces.push(`${strike.args[0].toFixed(3)} for ${hold.toFixed(3)} s`);
+        if (process.env.NAILRUSH_SHOW_HOLDS) console.log(`      ${hold.toFixed(3)} s held at 20 fps: force ${strike.args[0].toFixed(3)}`);
         check(Math.abs(strike.args[0] - forceOf(hold)) <= 0.05, `a ${hold.toFixed(3)} s hold struck with ${strike.args[0]}`);
         // The frames of the charge really were 20 a second.
         const frames = named(trace, 'OnHammerChargingEvent').filter((e) => e.time > strike.time - hold && e.time <= strike.time);
