@@ -17,7 +17,9 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/platform/Haptics.h"
+#include "engine/storage/FileAnalyticsSink.h"
 #include "engine/storage/FileIo.h"
+#include "engine/storage/SettingsStore.h"
 #include "game/GameTypes.h"
 #include "game/level/GameSettings.h"
 
@@ -25,6 +27,8 @@ namespace app {
 
 namespace {
 
+// The folder name of the game's settings and analytics (the game's own code names it too).
+constexpr std::string_view kAppName = "nailrush";
 constexpr int kWindowWidth = 540;
 constexpr int kWindowHeight = 960;
 // A run that draws nothing to a screen has to end by itself.
@@ -140,8 +144,12 @@ bool App::CheckAssets() const {
 // Before any file is opened for writing: an output that is another file of the run would lose
 // or mix up what that file holds.
 bool App::CheckOutputs() const {
+    const NamedFiles ownFiles = {
+        {"the settings file", engine::SettingsStore::ForApp(kAppName).Path().string()},
+        {"the settings lock file", engine::SettingsStore::ForApp(kAppName).LockPath().string()},
+        {"the analytics file", engine::FileAnalyticsSink::ForApp(kAppName).Path().string()}};
     std::string error;
-    if (CheckOutputPaths(_options, error))
+    if (CheckOutputPaths(_options, ownFiles, error))
         return true;
     engine::Log::Error(error);
     return false;

@@ -55,6 +55,7 @@ bool SameFile(const FileId& a, const FileId& b) {
     return a.resolved == b.resolved;
 }
 
+// An option with its value, or one of the game's own files with its path.
 std::string Named(const FileId& id) {
     return id.option + " " + QuoteForMessage(id.path, 200);
 }
@@ -84,7 +85,7 @@ bool InAssets(const FileId& out, const fs::path& root,
 
 }  // namespace
 
-bool CheckOutputPaths(const AppOptions& options, std::string& error) {
+bool CheckOutputPaths(const AppOptions& options, const NamedFiles& ownFiles, std::string& error) {
     std::vector<FileId> outputs;
     for (const auto& [option, path] :
          {std::pair<const char*, const std::string&>{"--trace", options.trace},
@@ -99,6 +100,8 @@ bool CheckOutputPaths(const AppOptions& options, std::string& error) {
         inputs.push_back(Identify("--input", options.input));
     if (!options.scene.empty())
         inputs.push_back(Identify("--scene", options.scene));
+    for (const auto& [what, path] : ownFiles)
+        inputs.push_back(Identify(what, path));
 
     std::error_code ec;
     const fs::path assets = fs::weakly_canonical(fs::absolute(options.assets, ec), ec);

@@ -57,8 +57,10 @@ public:
     T* AddComponent() {
         return static_cast<T*>(AddComponent(std::make_unique<T>()));
     }
+    // On an object already destroyed, the component never wakes and goes with the object.
     Component* AddComponent(std::unique_ptr<Component> component);
-    // Takes effect at the end of the frame; the component gets no callbacks from now on.
+    // Takes effect at the end of the frame; the component gets no callbacks from now on, and
+    // handles to it read empty at once.
     void RemoveComponent(Component& component);
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }

@@ -16,6 +16,14 @@ SettingsStore SettingsStore::ForApp(std::string_view app) {
 
 SettingsStore::SettingsStore(std::filesystem::path file) : _file(std::move(file)) {}
 
+SettingsStore::SettingsStore(SettingsStore&& other) noexcept
+    : _file(std::move(other._file)),
+      _values(std::move(other._values)),
+      _pending(std::exchange(other._pending, {})),
+      _exitPatience(other._exitPatience),
+      _fileUnreadable(other._fileUnreadable),
+      _writeFailing(other._writeFailing) {}
+
 // The last chance for a value that could not be written while another copy held the lock: a
 // toggle the player made is not lost without a word.
 SettingsStore::~SettingsStore() {

@@ -51,8 +51,9 @@ public:
     explicit SettingsStore(std::filesystem::path file);
     // Writes what is still only in memory, or says as an error which values are lost.
     ~SettingsStore();
-    SettingsStore(SettingsStore&&) = default;
-    SettingsStore& operator=(SettingsStore&&) = default;
+    // A store moved from has nothing left to write.
+    SettingsStore(SettingsStore&& other) noexcept;
+    SettingsStore& operator=(SettingsStore&&) = delete;
 
     // Replaces what is in memory with the file's contents. Writes no settings, so a corrupt file
     // stays as it is for someone to look at until the next SetInt.

@@ -88,7 +88,9 @@ std::string Reason(const json::exception& e) {
 
 // The members of text already known to be one valid JSON object.
 void Split(std::string_view text, const json& root, std::vector<SettingsMember>& members) {
-    size_t at = SkipSpace(text, 0) + 1;  // past '{'
+    // The parser takes a byte order mark before the object, as editors may write one.
+    const size_t start = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    size_t at = SkipSpace(text, start) + 1;  // past '{'
     for (;;) {
         at = SkipSpace(text, at);
         if (at >= text.size() || text[at] != '"')

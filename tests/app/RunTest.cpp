@@ -232,7 +232,12 @@ TEST_F(RunTest, AnOutputThatIsAnotherFileOfTheRunIsRefused) {
         {{"--stats", (assets / "new.csv").string()}, "is in the assets folder"},
         {{"--scene", level, "--record", level}, "is the same file as --scene"},
         {{"--scene", recording, "--trace", At("link.txt")}, "is the same file as --scene"},
+        {{"--trace", At("config/settings.json")}, "is the same file as the settings file"},
+        {{"--record", At("config/settings.json.lock")}, "same file as the settings lock file"},
+        {{"--stats", At("data/analytics.jsonl")}, "is the same file as the analytics file"},
     };
+    const engine::test::ScopedEnv config("NAILRUSH_CONFIG_DIR", At("config").c_str());
+    const engine::test::ScopedEnv data("NAILRUSH_DATA_DIR", At("data").c_str());
     fs::create_directory(At("sub"));
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;

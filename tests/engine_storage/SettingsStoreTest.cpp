@@ -540,7 +540,7 @@ TEST_F(SettingsStoreTest, UnknownKeysAreWrittenBackByteForByte) {
         {R"("k\u00e9y")", "true"},
         {R"("wide")", "99999999999"},
     };
-    std::string original = "{\n  \"vEnabled\": 0";
+    std::string original = "\xEF\xBB\xBF {\n  \"vEnabled\": 0";  // an editor's byte order mark
     for (const auto& [key, value] : unknown)
         original += ",\n  " + key + ": " + value;
     original += "\n}\n";
