@@ -85,8 +85,13 @@ function(nailrush_web_page target)
   # generator's shell.
   file(WRITE ${CMAKE_BINARY_DIR}/web_library_funcs.json [=[["$autoResumeAudioContext","$dynCall"]]=])
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/library_pixels.js)
+  # The heap grows as the game needs (a level takes 23-28 MiB) up to a ceiling well clear of that,
+  # so a runaway allocation fails in the game instead of taking the phone's memory.
   target_link_options(${target} PRIVATE
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFULL_ES3=1 -sALLOW_MEMORY_GROWTH=1
+    -sMAXIMUM_MEMORY=128MB
+    "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/library_pixels.js"
     -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,callMain]
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web_library_funcs.json
     -lidbfs.js

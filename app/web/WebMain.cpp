@@ -26,6 +26,8 @@ namespace {
 struct Page {
     bool firstFrameShown = false;
     int betweenLevels = -1;  // as last told to the page; -1 before the first frame
+    bool levelPlaying = false;
+    bool looping = false;  // the browser's main loop is set and not cancelled
     std::unique_ptr<app::App> app;
     std::unique_ptr<app::CoinKeeper> coins;
     std::unique_ptr<engine::web::PersistentFolder> storage;
@@ -37,6 +39,7 @@ Page& ThePage() {
 }
 
 void Stop(int code) {
+    ThePage().looping = false;
     emscripten_cancel_main_loop();
     std::fflush(nullptr);
     EM_ASM(
@@ -62,6 +65,21 @@ void TellBetweenLevels(Page& page) {
         between);
 }
 
+// The page holds a screen wake lock while a level is being played, none on the panels.
+void TellLevelPlaying(Page& page) {
+    const game::LevelManager* level = game::LevelManager::main.Get();
+    const bool playing = level && level->IsLevelStarted() && level->IsLevelPlaying();
+    if (playing == page.levelPlaying)
+        return;
+    page.levelPlaying = playing;
+    EM_ASM(
+        {
+            if (Module.onLevelPlaying)
+                Module.onLevelPlaying(!!$0);
+        },
+        playing);
+}
+
 void Frame() {
     Page& page = ThePage();
     bool more = false;
@@ -73,6 +91,7 @@ void Frame() {
         Stop(1);
         return;
     }
+    TellLevelPlaying(page);
     page.storage->PersistIfChanged();
     TellBetweenLevels(page);
     if (!page.firstFrameShown) {
@@ -113,19 +132,54 @@ void RunHeadless() {
     Stop(page.app->Finish());
 }
 
+void SetPaused(app::App::PauseReason why, bool paused) {
+    Page& page = ThePage();
+    if (!page.app)
+        return;
+    if (paused)
+        page.app->Pause(why);
+    else
+        page.app->Resume(why);
+    std::fflush(nullptr);
+}
+
 }  // namespace
 
-// Called by the page once another tab's stored files were merged into this tab's copy.
-extern "C" EMSCRIPTEN_KEEPALIVE void nailrush_StoresMerged() {
+// Called by the page (web/shell.js).
+extern "C" {
+
+// Another tab's stored files were merged into this tab's copy.
+EMSCRIPTEN_KEEPALIVE void NailrushStoresMerged() {
     if (app::CoinKeeper* coins = ThePage().coins.get())
         coins->Reload();
 }
 
 // The page's safe-area insets in CSS pixels (env(safe-area-inset-*)), at start and after
 // every change of the window.
-extern "C" EMSCRIPTEN_KEEPALIVE void nailrush_SetSafeArea(float top, float right, float bottom,
-                                                          float left) {
+EMSCRIPTEN_KEEPALIVE void NailrushSetSafeArea(float top, float right, float bottom, float left) {
     engine::ScreenFit::SetSafeInsets({top, right, bottom, left});
+}
+
+// A hidden page runs no frames at all, not even ones that would only wait.
+EMSCRIPTEN_KEEPALIVE void NailrushSetPageHidden(int hidden) {
+    SetPaused(app::App::PauseReason::Hidden, hidden != 0);
+    // Only a loop that runs can be paused and resumed (not before main set it, not after a stop).
+    if (!ThePage().looping)
+        return;
+    if (hidden)
+        emscripten_pause_main_loop();
+    else
+        emscripten_resume_main_loop();
+}
+
+// While the drawing context is lost the frames go on, drawing nothing and discarding touches.
+EMSCRIPTEN_KEEPALIVE void NailrushSetGraphicsLost(int lost) {
+    SetPaused(app::App::PauseReason::GraphicsLost, lost != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void NailrushCancelPointer() {
+    engine::web::CancelPointer();
+}
 }
 
 int main(int argc, char** argv) {
@@ -171,7 +225,9 @@ int main(int argc, char** argv) {
         RunHeadless();
         return 0;
     }
+    engine::web::InstallInputTiming();
     emscripten_set_main_loop(Frame, 0, false);
+    page.looping = true;
     // Tests replaying at a fixed delta need not wait for the display between frames.
     if (EM_ASM_INT({ return Module.fastFrames ? 1 : 0; }))
         emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 1);
