@@ -279,6 +279,9 @@ struct BadProfiles {
     const char* json;
     const char* error;  // what the message must hold
 };
+void PrintTo(const BadProfiles& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ProfileFileTest : public testing::TestWithParam<BadProfiles> {};
 

@@ -123,6 +123,9 @@ struct BadHands {
     const char* json;
     const char* error;  // what the message must hold
 };
+void PrintTo(const BadHands& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HandsFileTest : public testing::TestWithParam<BadHands> {};
 

@@ -36,6 +36,9 @@ struct Case {
     std::vector<Step> steps;
     int doubleVerdicts, zeroForce, releases, goodReleases;
 };
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StrikeTallyTest : public testing::TestWithParam<Case> {
 protected:

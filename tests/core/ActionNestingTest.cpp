@@ -19,6 +19,7 @@ struct NestingCase {
     const char* name;
     const char* objects;  // the "objects" list of a scene file
     bool loops;
+    int lastRuns;  // how often last's list ran: 16 lists deep, and the one refused past them
 };
 
 void PrintTo(const NestingCase& c, std::ostream* os) {
@@ -47,10 +48,7 @@ TEST_P(ActionNesting, LoopsStopOnceWithAnErrorAndChainsRunThrough) {
             stopped += line.text.find("actions stopped: they run each other more than 16 deep") !=
                        std::string::npos;
         EXPECT_EQ(stopped, GetParam().loops ? 1 : 0);
-        if (GetParam().loops)
-            EXPECT_LE(lastRan, 17) << "the loop is cut, not run out";
-        else
-            EXPECT_EQ(lastRan, 1);
+        EXPECT_EQ(lastRan, GetParam().lastRuns);
     }
 }
 
@@ -60,27 +58,27 @@ INSTANTIATE_TEST_SUITE_P(Actions, ActionNesting,
              {"target": "last", "component": "Button", "operation": "Click"}]}}]},
           {"id": "last", "components": [{"type": "Button", "fields": {"onClick": [
              {"target": "last", "component": "Button", "operation": "Click"}]}}]}])",
-                                                     true},
+                                                     true, 16},
                                          NestingCase{"ButtonClicksItselfTwice", R"([
           {"id": "first", "components": [{"type": "Button", "fields": {"onClick": [
              {"target": "last", "component": "Button", "operation": "Click"}]}}]},
           {"id": "last", "components": [{"type": "Button", "fields": {"onClick": [
              {"target": "last", "component": "Button", "operation": "Click"},
              {"target": "last", "component": "Button", "operation": "Click"}]}}]}])",
-                                                     true},
+                                                     true, 16},
                                          NestingCase{"TwoButtonsClickEachOther", R"([
           {"id": "first", "components": [{"type": "Button", "fields": {"onClick": [
              {"target": "last", "component": "Button", "operation": "Click"}]}}]},
           {"id": "last", "components": [{"type": "Button", "fields": {"onClick": [
              {"target": "first", "component": "Button", "operation": "Click"}]}}]}])",
-                                                     true},
+                                                     true, 8},
                                          NestingCase{"ChainOfThreeEnds", R"([
           {"id": "first", "components": [{"type": "Button", "fields": {"onClick": [
              {"target": "middle", "component": "Button", "operation": "Click"}]}}]},
           {"id": "middle", "components": [{"type": "Button", "fields": {"onClick": [
              {"target": "last", "component": "Button", "operation": "Click"}]}}]},
           {"id": "last", "components": [{"type": "Button"}]}])",
-                                                     false}),
+                                                     false, 1}),
                          [](const testing::TestParamInfo<NestingCase>& info) {
                              return std::string(info.param.name);
                          });

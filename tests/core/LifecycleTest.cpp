@@ -1,6 +1,7 @@
 // Component callbacks: order across objects, objects created mid-frame, deferred destruction.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "game/core/Signal.h"
@@ -339,4 +340,62 @@ TEST_F(LifecycleTest, ADestroyedObjectIsGoneForHandlesAndEventsAtOnce) {
     event.Raise(1);
     EXPECT_EQ(ear->heard + childEar->heard, 0);
     w.Tick();
+}
+
+// OnDestroy runs in the order the objects were made, whatever order they were destroyed in,
+// so teardown is the same however game code happened to reach them.
+TEST_F(LifecycleTest, OnDestroyRunsInCreationOrderNotDestroyOrder) {
+    GameObject *a = nullptr, *b = nullptr, *c = nullptr;
+    w.Build([&] {
+        a = w.Create("a");
+        Add(a, "a");
+        b = w.Create("b");
+        Add(b, "b");
+        c = w.Create("c");
+        Add(c, "c");
+    });
+    w.Tick();
+    log.clear();
+    w.scene().Destroy(c);
+    w.scene().Destroy(a);
+    w.scene().Destroy(b);
+    w.Tick();
+    std::erase_if(log, [](const std::string& s) { return !s.ends_with("OnDestroy"); });
+    EXPECT_EQ(log, (std::vector<std::string>{"a.OnDestroy", "b.OnDestroy", "c.OnDestroy"}));
+}
+
+// A component switched off before its first frame is not started; it starts, once, on the
+// first frame it is on again.
+TEST_F(LifecycleTest, StartWaitsUntilTheComponentIsEnabled) {
+    Probe* a = nullptr;
+    w.Build([&] { a = Add(w.Create("a"), "a"); });
+    a->SetEnabled(false);
+    w.Tick(3);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "a.Start"), 0);
+    a->SetEnabled(true);
+    w.Tick(2);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "a.Start"), 1);
+    EXPECT_EQ(a->LifeStage(), Stage::Started);
+}
+
+// A delayed Destroy counts scaled time: slowed down, the object lives longer in real time;
+// with time stopped it waits.
+TEST_F(LifecycleTest, DelayedDestroyCountsScaledTime) {
+    GameObject* o = nullptr;
+    w.Build([&] {
+        o = w.Create("o");
+        Add(o, "o");
+    });
+    w.Tick();
+    const Handle<GameObject> h = o;
+    Time::SetScale(0.5f);
+    w.scene().Destroy(o, 0.5f);
+    w.TickWith(0.1f, 9);  // 0.9 s real, 0.45 s scaled
+    EXPECT_FALSE(h.Empty());
+    Time::SetScale(0);
+    w.TickWith(0.1f, 10);
+    EXPECT_FALSE(h.Empty()) << "stopped time does not count";
+    Time::SetScale(0.5f);
+    w.TickWith(0.1f, 2);  // 0.55 s scaled
+    EXPECT_TRUE(h.Empty());
 }

@@ -80,17 +80,31 @@ TEST(SignalTest, RaiseFromInsideARaise) {
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
 }
 
+// A destroyed receiver is skipped whether it was added with an operation or with a callable
+// tied to it, from the Destroy call on (the same frame) and after it is deleted.
 TEST(SignalTest, DestroyedReceiverIsSkipped) {
     testing_support::World w;
     ListenerComponent* alive = w.Create("alive")->AddComponent<ListenerComponent>();
     ListenerComponent* doomed = w.Create("doomed")->AddComponent<ListenerComponent>();
+    int tiedCalls = 0, aliveTiedCalls = 0;
     Signal<int> s;
     s.Add(alive, &ListenerComponent::OnValue);
     s.Add(doomed, &ListenerComponent::OnValue);
-    w.scene().Destroy(&doomed->gameObject());
-    w.Tick();  // deleted at the end of the frame
+    s.Add(doomed, [&](int) { ++tiedCalls; });
+    s.Add(alive, [&](int) { ++aliveTiedCalls; });
     s.Raise(1);
-    EXPECT_EQ(alive->calls, 1);
+    ASSERT_EQ(doomed->calls, 1);
+    ASSERT_EQ(tiedCalls, 1);
+    w.scene().Destroy(&doomed->gameObject());
+    s.Raise(2);  // destroyed, not yet deleted
+    EXPECT_EQ(doomed->calls, 1);
+    EXPECT_EQ(tiedCalls, 1);
+    w.Tick();  // deleted at the end of the frame
+    s.Raise(3);
+    EXPECT_EQ(tiedCalls, 1);
+    EXPECT_EQ(alive->calls, 3);
+    EXPECT_EQ(aliveTiedCalls, 3);
+    EXPECT_EQ(s.Count(), 2u) << "the doomed receiver's handlers are dropped";
 }
 
 TEST(SignalTest, AThrowingHandlerLeavesTheListUsable) {

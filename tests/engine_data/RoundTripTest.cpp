@@ -117,6 +117,9 @@ struct EdgeCase {
     const char* what;
     const char* json;
 };
+void PrintTo(const EdgeCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 const EdgeCase kEdges[] = {
     {"largest floats", R"({"objects": [{"components": [{"type": "Probe", "fields": {

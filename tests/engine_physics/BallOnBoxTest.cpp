@@ -15,6 +15,9 @@ struct BallOnBoxCase {
     bool boxFirst;
     float tiltDegrees;  // about z
 };
+void PrintTo(const BallOnBoxCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BallOnBox : public testing::TestWithParam<BallOnBoxCase> {};
 

@@ -19,6 +19,19 @@ struct AddedCase {
     float restingY;  // after a second; ignored for bodies gone or switched off
     int zoneEntries;
 };
+void PrintTo(const AddedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+}  // namespace
+
+namespace engine::physics {
+void PrintTo(Broadphase b, std::ostream* os) {
+    *os << (b == Broadphase::Tree ? "Tree" : "Sweep");
+}
+}  // namespace engine::physics
+
+namespace {
+using namespace physics_test;
 
 class AddedThisStep : public testing::TestWithParam<std::tuple<Broadphase, AddedCase>> {};
 

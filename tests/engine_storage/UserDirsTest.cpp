@@ -20,6 +20,9 @@ struct DirCase {
     const char* expectedConfig;
     const char* expectedData;
 };
+void PrintTo(const DirCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class UserDirsTest : public testing::TestWithParam<DirCase> {};
 

@@ -125,12 +125,33 @@ TEST(ForceGradientWithHammer, NeedleFollowsTheHammersOwnCharge) {
     EXPECT_TRUE(Approximately(needle->LocalRotation(), Quat::Euler(0, 0, 90 - 180 * force)));
 }
 
+// Without a view the gauge has nothing to show or hide, but its needle still follows the
+// charge, through presses and releases, and nothing is reported as wrong.
 TEST(ForceGradientLone, MissingViewIsIgnored) {
     World w;
-    w.Build([&] { w.CreateUI("Gauge")->AddComponent<ForceGradient>(); });
-    w.Tap();
+    Hammer* hammer = nullptr;
+    RectTransform* needle = nullptr;
+    w.Build([&] {
+        w.Create("Level")->AddComponent<LevelManager>();
+        hammer = w.Create("Hammer")->AddComponent<Hammer>();
+        needle = static_cast<RectTransform*>(&w.CreateUI("Needle")->transform());
+        ForceGradient* gauge = w.CreateUI("Gauge")->AddComponent<ForceGradient>();
+        SetField(*gauge, "_targetToRotate", Handle<RectTransform>(needle));
+        SetField(*gauge, "_releaseHoldTime", 0.4f);
+    });
     w.Tick();
-    SUCCEED();
+    hammer->SetEnabled(false);  // the test raises the charge itself
+    LogCapture log;
+    w.Press();
+    w.Tick();
+    hammer->OnHammerChargingEvent.Raise(0.25f);
+    EXPECT_TRUE(Approximately(needle->LocalRotation(), Quat::Euler(0, 0, 45)));
+    w.Release();
+    w.Tick();
+    hammer->OnHammerHitForceEvent.Raise(0.9f);  // no view to hold the release in
+    hammer->OnHammerChargingEvent.Raise(0.75f);
+    EXPECT_TRUE(Approximately(needle->LocalRotation(), Quat::Euler(0, 0, -45)));
+    EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 0);
 }
 
 }  // namespace

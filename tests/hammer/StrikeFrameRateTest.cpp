@@ -81,6 +81,9 @@ std::string Name(const testing::TestParamInfo<Case>& info) {
       << (info.param.nail ? "_nail" : "_nothing") << (info.param.lift > 0 ? "_raised" : "");
     return s.str();
 }
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << Name(testing::TestParamInfo<Case>(c, 0));
+}
 
 // The shipped hammer alone, with real physics.
 class ShippedHammer : public testing::Test {
@@ -193,6 +196,9 @@ struct Timing {
     const char* name;
     float frame;
 };
+void PrintTo(const Timing& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StrikeTiming : public ShippedHammer, public testing::WithParamInterface<Timing> {};
 

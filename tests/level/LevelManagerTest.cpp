@@ -96,16 +96,12 @@ struct LevelWorld {
     }
 };
 
-float PulseAt(double realTime, float scaleMax) {
-    return 1 + Mathf::SmoothStep01(std::fabs(std::sin(static_cast<float>(realTime)) * scaleMax));
-}
-
 TEST(LevelPhaseTest, WaitingFirstTapAndTimerToTheEndOfPartOne) {
     LevelWorld l;
     l.w.Tick(3);
     EXPECT_TRUE(l.events.empty());  // waiting: no timer without a tap
     EXPECT_EQ(l.slider->Value(), 0);
-    EXPECT_FLOAT_EQ(l.pong->LocalScale().x, PulseAt(Time::RealSinceStartup(), 1));
+    EXPECT_NEAR(l.pong->LocalScale().x, 1.76047f, 1e-4f);  // 0.75 s into the pulse
 
     const Vec3 pongBeforeTap = l.pong->LocalScale();
     l.w.Press({30, 1800});  // anywhere on the screen, on the press
@@ -252,15 +248,25 @@ TEST(LevelPhaseTest, LosingShowsThePanelAndStopsNothing) {
 
 TEST(LevelPhaseTest, HintPulseFollowsRealTimeEvenInSlowMotion) {
     // The factor scales the sine's value, not its argument: below 1 the pulse never reaches 2,
-    // above 1 it rests at 2 for part of each swing.
-    for (float scaleMax : {1.0f, 0.35f, 2.5f}) {
+    // above 1 it rests at 2 for part of each swing. Scales at 0.25 s, 0.5 s, ... 1.5 s of real
+    // time, worked out by hand from 1 + smoothstep(|sin t| * factor), with time stopped.
+    struct Case {
+        float scaleMax;
+        float scale[6];
+    };
+    const Case cases[] = {
+        {1.0f, {1.15334f, 1.46916f, 1.76047f, 1.93257f, 1.99246f, 1.99998f}},
+        {0.35f, {1.02120f, 1.07502f, 1.14359f, 1.20913f, 1.25768f, 1.28055f}},
+        {2.5f, {1.67444f, 2, 2, 2, 2, 2}},
+    };
+    for (const Case& c : cases) {
         LevelWorld l;
-        SetField(*l.level, "_scaleMax", scaleMax);
+        SetField(*l.level, "_scaleMax", c.scaleMax);
         l.w.engine.time().timeScale = 0;
         for (int i = 0; i < 6; ++i) {
             l.w.Tick();
-            EXPECT_FLOAT_EQ(l.pong->LocalScale().y, PulseAt(Time::RealSinceStartup(), scaleMax))
-                << "factor " << scaleMax << ", frame " << i;
+            EXPECT_NEAR(l.pong->LocalScale().y, c.scale[i], 1e-4f)
+                << "factor " << c.scaleMax << ", frame " << i;
         }
     }
 }

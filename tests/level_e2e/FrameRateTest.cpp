@@ -71,6 +71,9 @@ struct Case {
 std::string Name(const testing::TestParamInfo<Case>& info) {
     return std::string(info.param.rate.name) + "_seed" + std::to_string(info.param.seed);
 }
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << Name(testing::TestParamInfo<Case>(c, 0));
+}
 
 class LevelAtFrameRate : public testing::TestWithParam<Case> {
 protected:

@@ -39,6 +39,9 @@ std::string Name(const testing::TestParamInfo<Case>& info) {
     return std::string(track_record::HandsName(info.param.hands)) + "_seed" +
            std::to_string(info.param.seed);
 }
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << Name(testing::TestParamInfo<Case>(c, 0));
+}
 
 class SameTrack : public testing::TestWithParam<Case> {};
 

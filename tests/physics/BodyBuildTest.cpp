@@ -88,6 +88,9 @@ struct BroadphaseCase {
     physics::Broadphase expected;
     const char* error;  // part of the error when it does not load
 };
+void PrintTo(const BroadphaseCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SceneBroadphase : public testing::TestWithParam<BroadphaseCase>, public PhysicsScene {};
 

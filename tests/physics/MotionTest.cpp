@@ -111,6 +111,9 @@ struct ScaleCase {
     Vec3 ballScale;
     float restY;  // box top (at y = 0: half its scaled height) plus the ball's scaled radius
 };
+void PrintTo(const ScaleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ScaledShapes : public testing::TestWithParam<ScaleCase>, public PhysicsScene {};
 

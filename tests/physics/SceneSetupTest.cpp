@@ -78,6 +78,9 @@ struct LayerCase {
     int rigidbodyLayer;  // -1: the object's layer, 5
     bool passThrough;
 };
+void PrintTo(const LayerCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LayerSettings : public testing::TestWithParam<LayerCase>, public PhysicsScene {};
 

@@ -119,6 +119,9 @@ struct ParentMove {
     const char* name;
     bool kinematicParent;
 };
+void PrintTo(const ParentMove& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ChildOfMovedParent : public testing::TestWithParam<ParentMove>, public PhysicsScene {};
 
@@ -155,6 +158,9 @@ struct SwitchOff {
     const char* name;
     std::function<void(GameObject&)> apply;
 };
+void PrintTo(const SwitchOff& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SwitchedOffCollider : public testing::TestWithParam<SwitchOff>, public PhysicsScene {};
 
@@ -212,6 +218,9 @@ struct Destroyer {
     const char* name;
     bool destroyZone;
 };
+void PrintTo(const Destroyer& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DestroyInHandler : public testing::TestWithParam<Destroyer>, public PhysicsScene {};
 

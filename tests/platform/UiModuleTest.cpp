@@ -23,9 +23,17 @@ public:
         engine::PointerEventData data;
     };
     std::vector<Call> calls;
-    void OnBeginDrag(const engine::PointerEventData& d) override { calls.push_back({"begin", d}); }
-    void OnDrag(const engine::PointerEventData& d) override { calls.push_back({"drag", d}); }
-    void OnEndDrag(const engine::PointerEventData& d) override { calls.push_back({"end", d}); }
+    std::vector<std::string>* outside = nullptr;  // a copy of the kinds that outlives the probe
+    void OnBeginDrag(const engine::PointerEventData& d) override { Note("begin", d); }
+    void OnDrag(const engine::PointerEventData& d) override { Note("drag", d); }
+    void OnEndDrag(const engine::PointerEventData& d) override { Note("end", d); }
+
+private:
+    void Note(const char* what, const engine::PointerEventData& d) {
+        calls.push_back({what, d});
+        if (outside)
+            outside->push_back(what);
+    }
 };
 
 // A canvas with a toggle at (300, 300) whose image catches the pointer, a button at (700, 300)
@@ -153,14 +161,36 @@ TEST_F(UiEvents, ADragDeliversPressAndCurrentPositions) {
     EXPECT_EQ(pad->calls.size(), 4u);
 }
 
+// Destroyed mid-drag, the pad hears no more of that drag, neither its moves nor its end; a pad
+// made in its place at the same spot is not handed the old drag either.
 TEST_F(UiEvents, ADragHandlerDestroyedMidDragGetsNothingMore) {
+    std::vector<std::string> heard, heardByNew;
+    pad->outside = &heard;
     w.Press({540, 1200});
     w.Tick();
-    w.scene().Destroy(&pad->gameObject());
+    w.Move({560, 1220});
     w.Tick();
+    ASSERT_EQ(heard, (std::vector<std::string>{"begin", "drag"}));
+    w.scene().Destroy(&pad->gameObject());
+    w.Move({580, 1240});
+    w.Tick();
+    DragProbe* replacement = nullptr;
+    w.Build([&] {
+        engine::GameObject* p = MakeElement(*canvas, "Pad2", {540, 1200}, {400, 400});
+        p->AddComponent<engine::Image>();
+        replacement = p->AddComponent<DragProbe>();
+    });
+    replacement->outside = &heardByNew;
     w.Move({600, 1250});
+    w.Tick();
     w.Release({600, 1250});
-    EXPECT_NO_FATAL_FAILURE(w.Tick(2));
+    w.Tick(2);
+    EXPECT_EQ(heard, (std::vector<std::string>{"begin", "drag"}));
+    EXPECT_TRUE(heardByNew.empty());
+    // The next press on the new pad is its own drag.
+    w.Press({540, 1200});
+    w.Tick();
+    EXPECT_EQ(heardByNew, (std::vector<std::string>{"begin"}));
 }
 
 // A press that begins on a button, a toggle or a graphic that blocks presses is the user

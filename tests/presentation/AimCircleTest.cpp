@@ -136,28 +136,28 @@ struct AimCircleOwnScaleTest : AimCircleTest {
     AimCircleOwnScaleTest() : AimCircleTest(kSwell, kOwnScale) {}
 };
 
+// The scene clock stands at 1/6 s when the pulse is under way. The expected scales were worked
+// out by hand: goal = (2, 3) + 0.5 * |sin(2 t)|; a 0.1 s frame covers the whole way to it, a
+// 0.05 s frame half the way, stopped time none; at half speed a 0.1 s frame is a 0.05 s one.
 TEST_F(AimCircleOwnScaleTest, ScaleChasesTheSwellOfTheSceneClock) {
-    for (float timeScale : {1.0f, 0.5f, 0.0f}) {
-        w.engine.time().timeScale = 1;
-        Press();
-        w.TickSeconds(0.15f);  // past the fade-in
-        w.engine.time().timeScale = timeScale;
-        for (int i = 0; i < 40; ++i) {
-            const Vec3 before = circle->transform().LocalScale();
-            w.Tick();
-            const float s = std::fabs(std::sin(static_cast<float>(Time::SinceSceneLoad()) * 2));
-            const Vec3 goal = kOwnScale + kSwell * s;
-            const float k = std::min(1.0f, Time::Delta() * 10);
-            const Vec3 expected = before + (goal - before) * k;
-            EXPECT_NEAR(circle->transform().LocalScale().x, expected.x, 1e-5f)
-                << "time scale " << timeScale << ", frame " << i;
-            EXPECT_NEAR(circle->transform().LocalScale().y, expected.y, 1e-5f)
-                << "time scale " << timeScale << ", frame " << i;
-            EXPECT_EQ(circle->transform().LocalScale().z, 1);
-        }
-        w.engine.time().timeScale = 1;
-        Release();
-        w.TickSeconds(0.3f);
+    Press();
+    w.TickSeconds(0.15f);  // past the fade-in
+    ASSERT_NEAR(Time::SinceSceneLoad(), 1.0 / 6, 1e-6);
+    struct Step {
+        float timeScale, frame;
+        float x;  // y is one more, z stays
+    };
+    const Step steps[] = {
+        {1, 0.1f, 2.25420f}, {1, 0.05f, 2.27506f},   {1, 0.05f, 2.30487f},   {0, 0.1f, 2.30487f},
+        {0, 0.1f, 2.30487f}, {0.5f, 0.1f, 2.33748f}, {0.5f, 0.1f, 2.36964f},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        w.engine.time().timeScale = steps[i].timeScale;
+        w.TickWith(steps[i].frame);
+        const Vec3 s = circle->transform().LocalScale();
+        EXPECT_NEAR(s.x, steps[i].x, 1e-4f) << "step " << i;
+        EXPECT_NEAR(s.y, steps[i].x + 1, 1e-4f) << "step " << i;
+        EXPECT_EQ(s.z, 1) << "step " << i;
     }
 }
 

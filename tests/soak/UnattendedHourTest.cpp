@@ -68,6 +68,9 @@ struct Case {
 std::string Name(const testing::TestParamInfo<Case>& info) {
     return info.param.name;
 }
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << Name(testing::TestParamInfo<Case>(c, 0));
+}
 
 // Reports and settings stay in a folder of the test's own.
 class UnattendedHour : public engine::test::TempDirTest, public testing::WithParamInterface<Case> {

@@ -53,6 +53,9 @@ struct NailCase {
     const char* templatePath;
     const char* root;
 };
+void PrintTo(const NailCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class NailLooks : public testing::TestWithParam<NailCase> {
 protected:
