@@ -8,7 +8,7 @@
 //      "levels": [{"overrides": [OVERRIDE...]}, ...],
 //      "beyond": {"rise": [RISE...]}}           // after the last listed level
 //
-//     OVERRIDE: {"template": "templates/nail.json" (else the scene), "object": ID,
+//     OVERRIDE: {"template": "templates/T.json" (else the scene), "object": ID,
 //                "component": TYPE, "index": N (when the object has several), "field": NAME
 //                (or NAME/json/pointer), "value": V}
 //     RISE:     an OVERRIDE whose value is a number counted from the last listed level L:
