@@ -8,6 +8,7 @@
 //   trace            every trace line, as the desktop's --trace writes it, to console.log
 //   headless         logic only, no drawing, as fast as it goes (with seconds=N: the bench)
 //   seconds=N        stop after N seconds of run time
+//   level=N          play level N
 //   fast             frames as fast as the browser runs them, not one per display refresh
 'use strict';
 
@@ -45,7 +46,7 @@
 
   // --- the game's arguments, console and files ---
 
-  const VALUED = { 'seed': '--seed', 'frame-dt': '--frame-dt', 'seconds': '--seconds' };
+  const VALUED = { 'seed': '--seed', 'frame-dt': '--frame-dt', 'seconds': '--seconds', 'level': '--level' };
   const FLAGS = ['autoplay', 'headless', 'trace', 'fast'];
 
   function gameArguments() {
