@@ -42,6 +42,8 @@ void FinalHitCoinsCreator::Describe(FieldVisitor& v) {
     v("_speedPerForce", _speedPerForce);
     v("_speedSpread", _speedSpread);
     v("_keepPopUp", _keepPopUp);
+    v("_keptPopUpAt", _keptPopUpAt);
+    v("_keptPopUpGrowth", _keptPopUpGrowth);
     v.ReadOnly("_cameraTransform", _cameraTransform);
     v.ReadOnly("_folowing", _folowing);
     v.ReadOnly("_target", _target);
@@ -51,6 +53,7 @@ void FinalHitCoinsCreator::Validate(Validation& check) const {
     check.Require(_speed >= 0, "_speed", "a chase rate of 0 or more");
     check.Require(_speedPerForce >= 0, "_speedPerForce", "a launch speed of 0 or more");
     check.Require(_speedSpread >= 0, "_speedSpread", "a spread of launch speeds of 0 or more");
+    check.InRange(_keptPopUpGrowth, 0.1f, 10.0f, "_keptPopUpGrowth", "times");
 }
 
 void FinalHitCoinsCreator::Start() {
@@ -169,7 +172,7 @@ void FinalHitCoinsCreator::ShowMultiplier(Vec3 at, int multiplier) {
     text->text = "X" + std::to_string(multiplier);
     const Vec3 to{s.x, s.y + kPopUpRise, 0};
     if (_keepPopUp) {
-        StartRoutine(RisePopUp(&t, to, t.LocalScale() * kPopUpGrowth));
+        StartRoutine(RisePopUp(&t, _keptPopUpAt, t.LocalScale() * _keptPopUpGrowth));
         return;
     }
     StartRoutine(Utils::FadeTextMesh(kPopUpDuration, text, to, t.LocalScale() * kPopUpGrowth,
@@ -179,7 +182,7 @@ void FinalHitCoinsCreator::ShowMultiplier(Vec3 at, int multiplier) {
 Routine FinalHitCoinsCreator::RisePopUp(Handle<Transform> popUp, Vec3 to, Vec3 toScale) {
     const Vec3 from = popUp->Position();
     const Vec3 fromScale = popUp->LocalScale();
-    // The same rise and growth as the fading pop-up, at full colour, and it stays.
+    // As long as the fading pop-up's rise, at full colour, and it stays.
     return Utils::LerpFloat(kPopUpDuration, [=](float k) {
         if (Transform* p = popUp.Get()) {
             const float s = Mathf::Clamp01(k);

@@ -67,8 +67,11 @@ private:
     float _speedPerForce = 20;
     float _speedSpread = 10;
     // The "X" pop-up rises and grows; it fades out too unless it is kept on screen until the
-    // end panel, which then sits beside it.
+    // end panel: then it flies to a screen point (pixels) clear of the panel's texts and grows
+    // by its own factor, so that it stays whole on the screen.
     bool _keepPopUp = false;
+    engine::Vec3 _keptPopUpAt{540, 1600, 0};
+    float _keptPopUpGrowth = 2;  // 0.1 to 10
     engine::Handle<engine::Rigidbody> _target;
     bool _launched = false;
     int _multiplier = 0;

@@ -250,6 +250,12 @@ TEST_F(ClosingPhases, TheEndPanelTellsTheScoreTheMultiplierAndTheCoinsWon) {
             continue;
         ++popUps;
         EXPECT_FLOAT_EQ(text->color.a, 1.0f) << "the pop-up faded";
+        // Whole on the screen and clear of the panel's title, whatever coin it rose from.
+        const engine::Vec3 at = text->transform().Position();
+        EXPECT_GT(at.x, 300);
+        EXPECT_LT(at.x, 780);
+        EXPECT_GT(at.y, CentreOf("EndPanelTitle").y + 150);
+        EXPECT_LT(at.y, 1920 - 200);
     }
     EXPECT_EQ(popUps, 1);
 }
