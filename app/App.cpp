@@ -37,14 +37,25 @@ constexpr double kTimeSlack = 1e-9;
 // An input script; a recording of an hour of play at 60 frames a second is a few megabytes.
 constexpr size_t kMaxInputBytes = 256u << 20;
 
-engine::PointerEvent FromWindow(const engine::render::PointerEvent& e) {
+engine::PointerEvent::Kind KindOf(engine::render::PointerPhase phase) {
     using Phase = engine::render::PointerPhase;
-    engine::PointerEvent out;
-    out.kind = e.phase == Phase::Down ? engine::PointerEvent::Kind::Down
-               : e.phase == Phase::Up ? engine::PointerEvent::Kind::Up
-                                      : engine::PointerEvent::Kind::Move;
-    out.position = {e.position.x, e.position.y};
-    return out;
+    using Kind = engine::PointerEvent::Kind;
+    switch (phase) {
+        case Phase::Down:
+            return Kind::Down;
+        case Phase::Up:
+            return Kind::Up;
+        case Phase::Cancel:
+            return Kind::Cancel;
+        case Phase::Move:
+            break;
+    }
+    return Kind::Move;
+}
+
+const char* PauseText(App::PauseReason why) {
+    return why == App::PauseReason::Hidden ? "paused: the page is hidden"
+                                           : "paused: the drawing context is lost";
 }
 
 // Numbers in messages: a seed in full, seconds to the digit that tells two floats apart.
@@ -97,7 +108,70 @@ bool App::Start() {
 }
 
 bool App::Step() {
+    if (Paused()) {
+        DiscardWindowInput();
+        return true;
+    }
     return _engine.time().realTime + kTimeSlack < _timeLimit && Frame(_realDelta);
+}
+
+void App::Pause(PauseReason why) {
+    const int bit = static_cast<int>(why);
+    if (_pausedFor & bit)
+        return;
+    engine::Log::Info(PauseText(why));
+    if (!Paused()) {
+        // The next frame that runs sees the press end without a blow, whatever gave it.
+        std::vector<engine::render::PointerEvent> ended;
+        if (_window)
+            _window->CancelPointer(ended);
+        _engine.input().Queue({engine::PointerEvent::Kind::Cancel, _engine.input().Position()});
+    }
+    _pausedFor |= bit;
+    if (why == PauseReason::GraphicsLost)
+        DropGraphics();
+}
+
+void App::Resume(PauseReason why) {
+    const int bit = static_cast<int>(why);
+    if (!(_pausedFor & bit))
+        return;
+    if (why == PauseReason::GraphicsLost && !RebuildGraphics())
+        return;
+    _pausedFor &= ~bit;
+    if (Paused())
+        return;
+    engine::Log::Info("resumed");
+    // Touches made while paused were never the game's; the time away is no frame's delta.
+    DiscardWindowInput();
+    _lastCounter = 0;
+}
+
+// The context's objects are gone with it; deleting their names now is harmless, later it would
+// touch the restored context.
+void App::DropGraphics() {
+    if (!_renderer)
+        return;
+    _engine.Get<engine::RenderModule>().SetRenderer(nullptr);
+    _renderer.reset();
+}
+
+bool App::RebuildGraphics() {
+    if (_renderer || !_window || !_engine.Find<engine::RenderModule>())
+        return true;
+    std::string error;
+    _renderer = engine::render::Renderer::Create(error);
+    if (!_renderer) {
+        engine::Log::Error("cannot rebuild the renderer: " + error);
+        return false;
+    }
+    _engine.Get<engine::RenderModule>().SetRenderer(_renderer.get());
+    return true;
+}
+
+void App::DiscardWindowInput() {
+    if (_window)
+        _window->PollEvents();
 }
 
 int App::Finish() {
@@ -297,7 +371,7 @@ void App::AddModules() {
     _engine.Add<engine::PhysicsModule>();
     _engine.Add<engine::AudioModule>(_options.assets, listener);
     if (_renderer)
-        _engine.Add<engine::RenderModule>(*_window, *_renderer);
+        _engine.Add<engine::RenderModule>(*_window, _renderer.get());
 }
 
 bool App::LoadFirstScene() {
@@ -308,7 +382,15 @@ bool App::LoadFirstScene() {
 bool App::Frame(float& realDelta) {
     if (_stats.IsOpen())
         _stats.FrameBegins();
+    // A real-time frame stands for the time since the last one began, which is when its input
+    // happened.
+    if (RunsInRealTime())
+        realDelta = MeasureRealDelta();
     double runTime = _engine.time().realTime;
+    if (RunsInRealTime())
+        _engine.input().SetFrameSpan(_frameEnd - realDelta, _frameEnd);
+    else
+        _engine.input().SetFrameSpan(runTime, runTime + realDelta);
     bool quit = false;
     std::string error;
     for (const engine::PointerEvent& e : GatherInput(runTime, quit)) {
@@ -330,9 +412,7 @@ bool App::Frame(float& realDelta) {
     }
     if (!StatsWritten(false))
         return false;
-    if (RunsInRealTime())
-        realDelta = MeasureRealDelta();
-    else if (_clock)
+    if (_clock)
         realDelta = _clock->Next();
     return true;
 }
@@ -430,11 +510,24 @@ void App::TakeScreenshots(double runTime) {
 // Real time between frames, for a window a person plays in.
 float App::MeasureRealDelta() {
     uint64_t now = SDL_GetPerformanceCounter();
-    float dt = _lastCounter ? static_cast<float>(now - _lastCounter) /
-                                  static_cast<float>(SDL_GetPerformanceFrequency())
-                            : _options.frameDt;
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    float dt = _lastCounter
+                   ? static_cast<float>(static_cast<double>(now - _lastCounter) / frequency)
+                   : _options.frameDt;
     _lastCounter = now;
+    _frameEnd = static_cast<double>(now) / frequency;
     return dt;
+}
+
+// A real-time run's window events carry when they happened: that is what a hold is measured by,
+// whatever the frame rate. Unattended runs leave them untimed, so they replay exactly.
+engine::PointerEvent App::FromWindow(const engine::render::PointerEvent& e) const {
+    engine::PointerEvent out{KindOf(e.phase), {e.position.x, e.position.y}, std::nullopt};
+    if (RunsInRealTime()) {
+        const Uint32 age = SDL_GetTicks() - e.timestamp;  // wraps as SDL's ticks do
+        out.time = _frameEnd - std::min(age, 1000u) / 1000.0;
+    }
+    return out;
 }
 
 }  // namespace app

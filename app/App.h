@@ -41,6 +41,15 @@ public:
     bool Step();
     int Finish();
 
+    // For a host whose page can be hidden or lose its drawing context. While any reason holds,
+    // no game time passes, nothing is drawn and no input counts; the press held when it began is
+    // cancelled (no blow), and the first frame after it is an ordinary one, not the time away.
+    // Each start and end leaves a log line (and so a trace line).
+    enum class PauseReason { Hidden = 1, GraphicsLost = 2 };
+    void Pause(PauseReason why);
+    void Resume(PauseReason why);
+    bool Paused() const { return _pausedFor != 0; }
+
 private:
     bool Setup();
     bool CheckAssets() const;
@@ -58,6 +67,10 @@ private:
     std::vector<engine::PointerEvent> GatherInput(double runTime, bool& quit);
     void TakeScreenshots(double runTime);
     float MeasureRealDelta();
+    engine::PointerEvent FromWindow(const engine::render::PointerEvent& e) const;
+    void DropGraphics();
+    bool RebuildGraphics();
+    void DiscardWindowInput();
 
     AppOptions _options;
     std::unique_ptr<engine::render::Window> _window;
@@ -78,6 +91,8 @@ private:
     std::optional<FrameClock> _clock;  // unattended runs: the fixed frame deltas
     uint64_t _seed = 1;
     uint64_t _lastCounter = 0;
+    double _frameEnd = 0;  // real-time runs: when this frame began, in performance-counter seconds
+    int _pausedFor = 0;    // PauseReason bits
     double _timeLimit = 0;
     float _realDelta = 0;
     bool _failed = false;

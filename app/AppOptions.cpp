@@ -174,7 +174,7 @@ const char* AppUsage() {
            "  --assets DIR            the assets folder\n"
            "  --scene FILE            play this scene file instead of the level\n"
            "  --screenshot T:FILE     write a PNG of the frame at T seconds (repeatable)\n"
-           "  --input FILE            scripted pointer input ('T down|move|up X Y' lines)\n"
+           "  --input FILE            scripted pointer input ('T down|move|up|cancel X Y' lines)\n"
            "  --record FILE           write this run's pointer input in the --input format\n"
            "  --trace FILE            JSON line per game event and log line\n"
            "  --stats FILE            CSV line a minute: objects, memory, frame time\n"

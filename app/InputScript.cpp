@@ -100,6 +100,8 @@ bool KindOf(const std::string& word, engine::PointerEvent::Kind& kind) {
         kind = engine::PointerEvent::Kind::Move;
     else if (word == "up")
         kind = engine::PointerEvent::Kind::Up;
+    else if (word == "cancel")
+        kind = engine::PointerEvent::Kind::Cancel;
     else
         return false;
     return true;
@@ -160,7 +162,7 @@ bool ParseInputScript(std::string_view text, InputScript& out, std::string& erro
         ScriptedPointer action;
         if (problem = ParseAction(line, action); !problem.empty()) {
             error = "line " + std::to_string(number) + ": " + problem + " in " + Quoted(line) +
-                    " (want 'T down|move|up X Y')";
+                    " (want 'T down|move|up|cancel X Y')";
             return false;
         }
         out.actions.push_back(action);
@@ -169,9 +171,12 @@ bool ParseInputScript(std::string_view text, InputScript& out, std::string& erro
 }
 
 std::string FormatInputLine(const ScriptedPointer& action) {
-    const char* kind = action.event.kind == engine::PointerEvent::Kind::Down   ? "down"
-                       : action.event.kind == engine::PointerEvent::Kind::Move ? "move"
-                                                                               : "up";
+    using Kind = engine::PointerEvent::Kind;
+    const Kind k = action.event.kind;
+    const char* kind = k == Kind::Down     ? "down"
+                       : k == Kind::Move   ? "move"
+                       : k == Kind::Cancel ? "cancel"
+                                           : "up";
     double t = std::floor(action.time * 1e6) / 1e6;
     char buf[96];
     std::snprintf(buf, sizeof buf, "%.6f %s %.9g %.9g", t, kind,

@@ -85,8 +85,13 @@ function(nailrush_web_page target)
   # generator's shell.
   file(WRITE ${CMAKE_BINARY_DIR}/web_library_funcs.json [=[["$autoResumeAudioContext","$dynCall"]]=])
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/library_pixels.js)
+  # The heap grows as the game needs (a level takes 23-28 MiB) up to a ceiling well clear of that,
+  # so a runaway allocation fails in the game instead of taking the phone's memory.
   target_link_options(${target} PRIVATE
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFULL_ES3=1 -sALLOW_MEMORY_GROWTH=1
+    -sMAXIMUM_MEMORY=128MB
+    "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/library_pixels.js"
     -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,callMain]
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web_library_funcs.json
     -lidbfs.js
@@ -97,10 +102,15 @@ function(nailrush_web_page target)
     "SHELL:--preload-file ${_fonts}/DejaVuSans-Bold.ttf@${_fonts}/DejaVuSans-Bold.ttf")
   target_compile_definitions(${target} PRIVATE NAILRUSH_ASSETS="/assets")
   set(_web ${CMAKE_SOURCE_DIR}/web)
-  add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${_web}/index.html ${_web}/shell.js ${_web}/sw.js
-            ${_web}/manifest.webmanifest $<TARGET_FILE_DIR:${target}>
-    COMMENT "Copying the page's files")
+  # Copied whenever they change, not only when the game is linked again.
+  set(_page_files "")
+  foreach(_file index.html shell.js sw.js manifest.webmanifest)
+    add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${_file}
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${_web}/${_file} ${CMAKE_BINARY_DIR}/${_file}
+      DEPENDS ${_web}/${_file})
+    list(APPEND _page_files ${CMAKE_BINARY_DIR}/${_file})
+  endforeach()
+  add_custom_target(${target}-page ALL DEPENDS ${_page_files} COMMENT "Copying the page's files")
 endfunction()
 
 # The home-screen icons, drawn by the project's own tool, built for node and run at build time.

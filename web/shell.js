@@ -86,6 +86,126 @@
     }
   }
 
+  // --- A phone's day: sound, hidden pages, lost drawing contexts, cancelled touches, the screen
+  // kept on while a level is played, persistent storage, a drawing resolution the phone keeps up
+  // with. ---
+
+  // Browsers let Web Audio start only from a gesture, and a touch is one only when it ends
+  // (touchend), not when it starts. So every end of a gesture tries until the sound runs, and
+  // after the page was hidden or the system interrupted the sound, the sound resumes.
+  let pageHidden = document.hidden;
+  function audioContext() {
+    return Module.SDL2 && Module.SDL2.audioContext;
+  }
+  function resumeAudio() {
+    const context = audioContext();
+    if (!context || pageHidden) return;
+    if (!context.nailrushWatched) {
+      context.nailrushWatched = true;
+      // 'interrupted' (a call, another app's sound) or a suspension the page did not ask for.
+      context.addEventListener('statechange', () => {
+        if (context.state !== 'running' && context.state !== 'closed' && !pageHidden) resumeAudio();
+      });
+    }
+    if (context.state !== 'running' && context.state !== 'closed') context.resume().catch(() => {});
+  }
+
+  function callGame(name, ...args) {
+    if (typeof Module['_' + name] === 'function') Module['_' + name](...args);
+  }
+
+  // Hidden: no game time, no sound, no wake lock; back: on from where it was, without a jump.
+  function onVisibility() {
+    if (document.hidden === pageHidden) return;
+    pageHidden = document.hidden;
+    callGame('NailrushSetPageHidden', pageHidden ? 1 : 0);
+    const context = audioContext();
+    if (pageHidden) {
+      if (context && context.state === 'running') context.suspend().catch(() => {});
+    } else {
+      resumeAudio();
+      holdWakeLock();
+    }
+  }
+
+  // The screen stays on while a level is played (the player only holds and lifts), not on the
+  // panels. The browser lets the lock go whenever the page is hidden; it is taken again on return.
+  let levelPlaying = false;
+  let wakeLock = null;  // the held WakeLockSentinel
+  let askingForLock = false;
+  function holdWakeLock() {
+    if (!levelPlaying || pageHidden || wakeLock || askingForLock || !navigator.wakeLock) return;
+    askingForLock = true;
+    navigator.wakeLock.request('screen').then((lock) => {
+      askingForLock = false;
+      wakeLock = lock;
+      lock.addEventListener('release', () => { if (wakeLock === lock) wakeLock = null; });
+      if (!levelPlaying || pageHidden) releaseWakeLock();
+    }, () => { askingForLock = false; });
+  }
+  function releaseWakeLock() {
+    const lock = wakeLock;
+    wakeLock = null;
+    if (lock) lock.release().catch(() => {});
+  }
+  function onLevelPlaying(playing) {
+    levelPlaying = playing;
+    if (playing) holdWakeLock();
+    else releaseWakeLock();
+  }
+
+  // A lost WebGL context comes back only if the page says it wants it back; until then the game
+  // waits (no game time, no touches), and then builds its drawing anew.
+  function onContextLost(event) {
+    event.preventDefault();
+    callGame('NailrushSetGraphicsLost', 1);
+  }
+  function onContextRestored() {
+    callGame('NailrushSetGraphicsLost', 0);
+  }
+
+  // The system taking a gesture over cancels it: no blow. SDL reports a touchcancel (the game
+  // tells it apart itself) but not a pen's or a mouse's pointercancel.
+  function onPointerCancel(event) {
+    if (event.pointerType !== 'touch') callGame('NailrushCancelPointer');
+  }
+  // SDL's touch handler calls preventDefault on every touch event it takes, a touchcancel too,
+  // which cannot be cancelled: the browser would report each such call as an error.
+  function onTouchCancel(event) {
+    if (!event.cancelable) Object.defineProperty(event, 'preventDefault', { value: () => {} });
+  }
+
+  // The coins and switches are worth keeping when the browser runs short of space.
+  function askPersistentStorage() {
+    if (!navigator.storage || !navigator.storage.persist) return;
+    navigator.storage.persisted()
+      .then((already) => already || navigator.storage.persist())
+      .then((granted) => { window.nailrushPersistent = granted; })
+      .catch(() => {});
+  }
+
+  // Software and phone GPUs fill pixels slowly: past a budget of drawn pixels (data-max-pixels on
+  // the canvas, or ?max-pixels=N) the game draws at a lower pixel ratio and the browser scales the
+  // picture up. SDL reads the ratio through emscripten_get_device_pixel_ratio
+  // (web/library_pixels.js), at start and on every resize.
+  function drawingPixelRatio(ratio) {
+    const budget = Number(query.get('max-pixels') || canvas.dataset.maxPixels || 0);
+    const cssPixels = Math.max(1, canvas.clientWidth * canvas.clientHeight);
+    if (!(budget > 0) || cssPixels * ratio * ratio <= budget) return ratio;
+    return Math.max(1, Math.sqrt(budget / cssPixels));
+  }
+
+  function installPhoneDay() {
+    for (const type of ['touchend', 'pointerup', 'mouseup', 'click', 'keydown'])
+      window.addEventListener(type, resumeAudio, { capture: true, passive: true });
+    document.addEventListener('visibilitychange', onVisibility);
+    canvas.addEventListener('webglcontextlost', onContextLost, false);
+    canvas.addEventListener('webglcontextrestored', onContextRestored, false);
+    window.addEventListener('pointercancel', onPointerCancel, { capture: true, passive: true });
+    window.addEventListener('touchcancel', onTouchCancel, { capture: true, passive: true });
+    askPersistentStorage();
+  }
+
   window.Module = {
     canvas: canvas,
     arguments: gameArguments(),
@@ -102,6 +222,8 @@
     },
     onGameStopped: (code) => { window.nailrushStopped = code; },
     onHeadlessDone: (frames, ms) => { window.nailrushHeadless = { frames: frames, ms: ms }; },
+    onLevelPlaying: onLevelPlaying,
+    drawingPixelRatio: drawingPixelRatio,
   };
 
   // Browsers show a menu on a long press and may scroll or zoom on gestures; none of that
@@ -110,6 +232,8 @@
     document.addEventListener(type, (e) => e.preventDefault(), { passive: false });
   }
   document.addEventListener('touchmove', (e) => e.preventDefault(), { passive: false });
+
+  installPhoneDay();
 
   if ('serviceWorker' in navigator) {
     window.addEventListener('load', () => {

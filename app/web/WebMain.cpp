@@ -14,6 +14,7 @@
 #include "engine/platform/web/WebPlatform.h"
 #include "engine/storage/UserDirs.h"
 #include "game/level/AnalyticsApi.h"
+#include "game/level/LevelManager.h"
 
 #ifndef NAILRUSH_ASSETS
 #define NAILRUSH_ASSETS "/assets"
@@ -23,6 +24,8 @@ namespace {
 
 struct Page {
     bool firstFrameShown = false;
+    bool levelPlaying = false;
+    bool looping = false;  // the browser's main loop is set and not cancelled
     std::unique_ptr<app::App> app;
     std::unique_ptr<app::CoinKeeper> coins;
     std::unique_ptr<engine::web::PersistentFolder> storage;
@@ -34,6 +37,7 @@ Page& ThePage() {
 }
 
 void Stop(int code) {
+    ThePage().looping = false;
     emscripten_cancel_main_loop();
     std::fflush(nullptr);
     EM_ASM(
@@ -42,6 +46,21 @@ void Stop(int code) {
                 Module.onGameStopped($0);
         },
         code);
+}
+
+// The page holds a screen wake lock while a level is being played, none on the panels.
+void TellLevelPlaying(Page& page) {
+    const game::LevelManager* level = game::LevelManager::main.Get();
+    const bool playing = level && level->IsLevelStarted() && level->IsLevelPlaying();
+    if (playing == page.levelPlaying)
+        return;
+    page.levelPlaying = playing;
+    EM_ASM(
+        {
+            if (Module.onLevelPlaying)
+                Module.onLevelPlaying(!!$0);
+        },
+        playing);
 }
 
 void Frame() {
@@ -55,6 +74,7 @@ void Frame() {
         Stop(1);
         return;
     }
+    TellLevelPlaying(page);
     page.storage->PersistIfChanged();
     if (!page.firstFrameShown) {
         page.firstFrameShown = true;
@@ -94,7 +114,43 @@ void RunHeadless() {
     Stop(page.app->Finish());
 }
 
+void SetPaused(app::App::PauseReason why, bool paused) {
+    Page& page = ThePage();
+    if (!page.app)
+        return;
+    if (paused)
+        page.app->Pause(why);
+    else
+        page.app->Resume(why);
+    std::fflush(nullptr);
+}
+
 }  // namespace
+
+// Called by the page (web/shell.js).
+extern "C" {
+
+// A hidden page runs no frames at all, not even ones that would only wait.
+EMSCRIPTEN_KEEPALIVE void NailrushSetPageHidden(int hidden) {
+    SetPaused(app::App::PauseReason::Hidden, hidden != 0);
+    // Only a loop that runs can be paused and resumed (not before main set it, not after a stop).
+    if (!ThePage().looping)
+        return;
+    if (hidden)
+        emscripten_pause_main_loop();
+    else
+        emscripten_resume_main_loop();
+}
+
+// While the drawing context is lost the frames go on, drawing nothing and discarding touches.
+EMSCRIPTEN_KEEPALIVE void NailrushSetGraphicsLost(int lost) {
+    SetPaused(app::App::PauseReason::GraphicsLost, lost != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void NailrushCancelPointer() {
+    engine::web::CancelPointer();
+}
+}
 
 int main(int argc, char** argv) {
     app::AppOptions options;
@@ -130,7 +186,9 @@ int main(int argc, char** argv) {
         RunHeadless();
         return 0;
     }
+    engine::web::InstallInputTiming();
     emscripten_set_main_loop(Frame, 0, false);
+    page.looping = true;
     // Tests replaying at a fixed delta need not wait for the display between frames.
     if (EM_ASM_INT({ return Module.fastFrames ? 1 : 0; }))
         emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 1);

@@ -7,7 +7,13 @@
 // blocks presses, such as a panel's backdrop) is claimed: the Input:: functions game code
 // reads do not see it, down to and including its release, while InputState itself keeps
 // reporting the raw pointer.
+// A cancel (the system took the gesture over) ends a press without a release: game code sees
+// PointerCancelled() instead of PointerUp() and must not act on the press.
+// How long the pointer was held within a frame comes from the events' own times when they carry
+// them (a real device: the hold a player gives, whatever the frame rate); untimed events (scripts,
+// the built-in player) count as happening at the start of the frame that applies them.
 #include <deque>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -15,33 +21,56 @@
 namespace engine {
 
 struct PointerEvent {
-    enum class Kind { Down, Move, Up };
+    enum class Kind { Down, Move, Up, Cancel };
     Kind kind;
     Vec2 position;
+    // Seconds on the clock of InputState::SetFrameSpan.
+    std::optional<double> time{};
 };
 
 class InputState {
 public:
     void Queue(PointerEvent e) { _queue.push_back(e); }
+    // The stretch of time the next frame stands for, on the clock timed events use.
+    void SetFrameSpan(double start, double end) {
+        _spanStart = start;
+        _spanEnd = end;
+    }
     void BeginFrame();
 
     bool Down() const { return _down; }
     bool Held() const { return _held; }
     bool Up() const { return _up; }
+    bool Cancelled() const { return _cancelled; }
+    // The share of this frame the pointer was held: 1 for every frame from the press to the one
+    // before the release when the events are untimed. Timed events handed over late make it more
+    // than 1 in the frame that sees the press and less than 0 in the one that sees the release,
+    // so the shares of a whole press add up to its duration.
+    double HeldFraction() const { return _heldFraction; }
     Vec2 Position() const { return _position; }
     Vec2 PressPosition() const { return _pressPosition; }
     // Claims the current press (held, or released this frame) for the user interface.
-    void ClaimPress() { _claimed = _held || _up; }
+    void ClaimPress() { _claimed = _held || _up || _cancelled; }
     bool PressClaimed() const { return _claimed; }
     // The events applied this frame, in order (UI event dispatch reads them).
     const std::vector<PointerEvent>& FrameEvents() const { return _frameEvents; }
     void Reset();
 
 private:
+    // False when the event has to wait for the next frame.
+    bool Apply(const PointerEvent& e);
+    double TimeInSpan(const PointerEvent& e) const;
+    double ComputeHeldFraction(bool heldBefore);
+
     std::deque<PointerEvent> _queue;
     std::vector<PointerEvent> _frameEvents;
-    bool _down = false, _held = false, _up = false;
+    bool _down = false, _held = false, _up = false, _cancelled = false;
     bool _claimed = false;  // cleared by the next press
+    double _spanStart = 0, _spanEnd = 0;
+    double _pressAt = 0, _releaseAt = 0;  // on the span's clock
+    double _countedTo = 0;                // the hold is counted up to here
+    bool _timedPress = false;
+    double _heldFraction = 0;
     Vec2 _position{kScreenCenterX, kScreenCenterY};
     Vec2 _pressPosition;
     static constexpr float kScreenCenterX = 540, kScreenCenterY = 960;
@@ -52,6 +81,11 @@ namespace Input {
 bool PointerDown();
 bool PointerHeld();
 bool PointerUp();
+bool PointerCancelled();
+// The part of this frame's scaled delta the pointer was held: the whole delta on every frame
+// from the press to the one before the release for untimed events; for timed ones the time
+// actually held, which on the frame that sees a late release is a correction below 0.
+float PointerHeldTime();
 Vec2 PointerPosition();
 }  // namespace Input
 

@@ -9,6 +9,10 @@ Haptics::Handler& CurrentHandler() {
     static Haptics::Handler handler;
     return handler;
 }
+bool& Absent() {
+    static bool absent = false;
+    return absent;
+}
 }  // namespace
 
 void Haptics::Pulse(int milliseconds) {
@@ -18,6 +22,14 @@ void Haptics::Pulse(int milliseconds) {
 
 bool Haptics::Available() {
     return static_cast<bool>(CurrentHandler());
+}
+
+void Haptics::SetKnownAbsent(bool absent) {
+    Absent() = absent;
+}
+
+bool Haptics::KnownAbsent() {
+    return Absent();
 }
 
 void Haptics::SetHandler(Handler handler) {

@@ -15,6 +15,10 @@ public:
     static void SetHandler(Handler handler);
     // Whether this platform makes pulses at all (the desktop does not).
     static bool Available();
+    // Set by a platform that knows there is no motor (a browser without navigator.vibrate), so
+    // a switch for vibration would switch nothing. The desktop cannot tell and leaves it unset.
+    static void SetKnownAbsent(bool absent);
+    static bool KnownAbsent();
 };
 
 }  // namespace engine

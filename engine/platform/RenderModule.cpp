@@ -10,23 +10,30 @@
 namespace engine {
 
 void RenderModule::OnDraw(Engine& engine) {
+    if (!_renderer)
+        return;
+    render::Renderer& renderer = *_renderer;
     glm::ivec2 size = _window.DrawableSize();
     const Camera* camera = Camera::Main();
     // Without a camera only the canvases show, over black.
     glm::vec4 background = camera ? camera->backgroundColor.Glm() : glm::vec4(0, 0, 0, 1);
-    _renderer.BeginFrame(size.x, size.y, background);
+    renderer.BeginFrame(size.x, size.y, background);
     if (camera)
-        DrawWorld(engine.scene(), *camera, _renderer);
-    DrawCanvases(engine.scene(), _renderer);
-    _renderer.EndFrame();
+        DrawWorld(engine.scene(), *camera, renderer);
+    DrawCanvases(engine.scene(), renderer);
+    renderer.EndFrame();
 }
 
 bool RenderModule::SaveScreenshot(const std::string& path, std::string& error) const {
-    return _renderer.SavePng(path, error);
+    if (!_renderer) {
+        error = "nothing is drawn while the drawing context is lost";
+        return false;
+    }
+    return _renderer->SavePng(path, error);
 }
 
 int RenderModule::DrawCallsLastFrame() const {
-    return _renderer.DrawCallsLastFrame();
+    return _renderer ? _renderer->DrawCallsLastFrame() : 0;
 }
 
 }  // namespace engine

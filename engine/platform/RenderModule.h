@@ -16,18 +16,20 @@ class Window;
 
 class RenderModule : public EngineModule {
 public:
-    RenderModule(render::Window& window, render::Renderer& renderer)
+    RenderModule(render::Window& window, render::Renderer* renderer)
         : _window(window), _renderer(renderer) {}
+    // Null while there is none (a lost drawing context): frames then draw nothing.
+    void SetRenderer(render::Renderer* renderer) { _renderer = renderer; }
 
     void OnDraw(Engine& engine) override;
 
-    // Writes the last drawn frame; false with a reason if it could not.
+    // Writes the last drawn frame; false with a reason if it could not (or there is no renderer).
     bool SaveScreenshot(const std::string& path, std::string& error) const;
     int DrawCallsLastFrame() const;
 
 private:
     render::Window& _window;
-    render::Renderer& _renderer;
+    render::Renderer* _renderer;
 };
 
 }  // namespace engine

@@ -70,6 +70,9 @@ void UiModule::Dispatch(const Scene& scene, InputState& input, const PointerEven
             case PointerEvent::Kind::Up:
                 Release(scene, e.position);
                 break;
+            case PointerEvent::Kind::Cancel:
+                Abandon(e.position);
+                break;
         }
     }
 }
@@ -108,6 +111,14 @@ void UiModule::Release(const Scene& scene, Vec2 at) {
         button->Click();
     else if (auto* toggle = dynamic_cast<Toggle*>(pressed))
         toggle->Click();
+}
+
+// A cancelled press ends its drag but clicks nothing.
+void UiModule::Abandon(Vec2 at) {
+    _drag.position = at;
+    if (DragHandler* d = Dragged())
+        d->OnEndDrag(_drag);
+    Cancel();
 }
 
 void UiModule::Cancel() {

@@ -33,6 +33,7 @@ private:
     void Press(const Scene& scene, InputState& input, Vec2 at);
     void Move(Vec2 at);
     void Release(const Scene& scene, Vec2 at);
+    void Abandon(Vec2 at);
     void Cancel();
     DragHandler* Dragged() const;
 

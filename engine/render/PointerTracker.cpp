@@ -6,6 +6,10 @@ namespace engine::render {
 
 void PointerTracker::Handle(const SDL_Event& event, glm::ivec2 windowSize, glm::ivec2 drawableSize,
                             std::vector<PointerEvent>& out) {
+    if (event.type == CancelEventType()) {
+        Cancel(event.common.timestamp, out);
+        return;
+    }
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -47,7 +51,7 @@ void PointerTracker::HandleMouse(const SDL_Event& event, glm::vec2 position,
     if (event.type == SDL_MOUSEMOTION) {
         // A hovering mouse still moves the pointer, so its position is always current.
         _last = position;
-        out.push_back({PointerPhase::Move, position});
+        out.push_back({PointerPhase::Move, position, event.common.timestamp});
         return;
     }
     if (event.button.button != SDL_BUTTON_LEFT) {
@@ -59,7 +63,7 @@ void PointerTracker::HandleMouse(const SDL_Event& event, glm::vec2 position,
     }
     _source = down ? Source::Mouse : Source::None;
     _last = position;
-    out.push_back({down ? PointerPhase::Down : PointerPhase::Up, position});
+    out.push_back({down ? PointerPhase::Down : PointerPhase::Up, position, event.common.timestamp});
 }
 
 void PointerTracker::HandleFinger(const SDL_Event& event, glm::vec2 position,
@@ -70,7 +74,7 @@ void PointerTracker::HandleFinger(const SDL_Event& event, glm::vec2 position,
             _source = Source::Finger;
             _finger = finger;
             _last = position;
-            out.push_back({PointerPhase::Down, position});
+            out.push_back({PointerPhase::Down, position, event.common.timestamp});
         }
         return;
     }
@@ -80,16 +84,21 @@ void PointerTracker::HandleFinger(const SDL_Event& event, glm::vec2 position,
     _last = position;
     if (event.type == SDL_FINGERUP) {
         _source = Source::None;
-        out.push_back({PointerPhase::Up, position});
+        out.push_back({PointerPhase::Up, position, event.common.timestamp});
     } else {
-        out.push_back({PointerPhase::Move, position});
+        out.push_back({PointerPhase::Move, position, event.common.timestamp});
     }
 }
 
-void PointerTracker::Cancel(std::vector<PointerEvent>& out) {
+Uint32 PointerTracker::CancelEventType() {
+    static const Uint32 type = SDL_RegisterEvents(1);
+    return type;
+}
+
+void PointerTracker::Cancel(Uint32 timestamp, std::vector<PointerEvent>& out) {
     if (_source != Source::None) {
         _source = Source::None;
-        out.push_back({PointerPhase::Up, _last});
+        out.push_back({PointerPhase::Cancel, _last, timestamp});
     }
 }
 

@@ -18,6 +18,12 @@ void RequestGlEs3() {
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
 }
 
+// A window that loses focus or goes out of sight never sees the release of a press.
+bool EndsPress(Uint8 windowEvent) {
+    return windowEvent == SDL_WINDOWEVENT_FOCUS_LOST || windowEvent == SDL_WINDOWEVENT_HIDDEN ||
+           windowEvent == SDL_WINDOWEVENT_MINIMIZED;
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(Mode mode, int width, int height, const std::string& title,
@@ -76,9 +82,8 @@ WindowEvents Window::PollEvents() {
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) {
             events.quitRequested = true;
-        } else if (event.type == SDL_WINDOWEVENT &&
-                   event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-            _pointer.Cancel(events.pointer);
+        } else if (event.type == SDL_WINDOWEVENT && EndsPress(event.window.event)) {
+            _pointer.Cancel(event.common.timestamp, events.pointer);
         } else {
             _pointer.Handle(event, windowSize, drawableSize, events.pointer);
         }

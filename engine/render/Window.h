@@ -31,6 +31,8 @@ public:
     Window& operator=(const Window&) = delete;
 
     WindowEvents PollEvents();
+    // Ends the press under way, if any, as a cancel.
+    void CancelPointer(std::vector<PointerEvent>& out) { _pointer.Cancel(SDL_GetTicks(), out); }
     void Present();
 
     Mode GetMode() const { return _mode; }

@@ -103,7 +103,7 @@ void ForceGradient::ControlView() {
         if (RectTransform* anchor = _toChangePosition.Get())
             anchor->SetPosition({p.x, p.y, 0});
     }
-    if (Input::PointerUp() && !_holding)
+    if ((Input::PointerUp() && !_holding) || Input::PointerCancelled())
         view->SetActive(false);
 }
 

@@ -114,14 +114,21 @@ void Hammer::StopControl() {
 }
 
 void Hammer::ControlMouseDown() {
-    if (Input::PointerHeld())
-        _forcePercent = _forcePercent + (Time::Delta() / _maxForceTime);
+    // The time held, not the frames: a press or release inside a long frame counts only the
+    // part of it the pointer was down.
+    // Counted past full and below it, so a late release's correction comes off the real hold.
+    _charge = _charge + (Input::PointerHeldTime() / _maxForceTime);
     if (Input::PointerDown())
         OnHammerStartChargingEvent.Raise();
+    // The system took the gesture over: the charge goes without a blow.
+    if (Input::PointerCancelled()) {
+        _charge = 0;
+        OnHammerChargeCancelledEvent.Raise();
+    }
 }
 
 void Hammer::CalculateForces() {
-    _forcePercent = Mathf::Clamp(_forcePercent, 0.0f, 1.0f);
+    _forcePercent = Mathf::Clamp(_charge, 0.0f, 1.0f);
     OnHammerChargingEvent.Raise(_forcePercent);
 }
 
@@ -152,6 +159,7 @@ Routine Hammer::IEResetCalculated() {
     OnHammerFinalHitChargingEvent.Raise(_forcePercent);
     OnHammerHitFullyEvent.Raise();
     _forcePercent = 0;
+    _charge = 0;
     _isHitted = false;
 }
 

@@ -26,6 +26,7 @@ public:
     OnHammerForceHit OnHammerHitForceEvent{"Hammer", "OnHammerHitForceEvent"};
     OnHammerHit OnHammerDefaultHitEvent{"Hammer", "OnHammerDefaultHitEvent"};
     OnHammerHit OnHammerStartChargingEvent{"Hammer", "OnHammerStartChargingEvent"};
+    OnHammerHit OnHammerChargeCancelledEvent{"Hammer", "OnHammerChargeCancelledEvent"};
     OnHammerHit OnHammerMissedHitEvent{"Hammer", "OnHammerMissedHitEvent"};
     OnHammerHit OnHammerHitFullyEvent{"Hammer", "OnHammerHitFullyEvent"};
     OnHammerHitObject OnHammerHitObjectSucessEvent{"Hammer", "OnHammerHitObjectSucessEvent"};
@@ -81,7 +82,8 @@ private:
     bool _debugHammerForce = false;
 
     bool _canControl = false;
-    float _forcePercent = 0;
+    float _forcePercent = 0;  // the charge, 0 to 1
+    float _charge = 0;        // the hold so far over _maxForceTime, unclamped
     bool _isHitted = false;
 
     // Where the released swing is: one release gets one verdict. Rest until the first

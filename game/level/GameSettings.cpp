@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/platform/Haptics.h"
 #include "engine/storage/SettingsStore.h"
 
 using namespace engine;
@@ -39,6 +40,10 @@ void GameSettings::Awake() {
 // Not in Awake: a toggle's own Awake shows its scene value, and it may wake after this one.
 void GameSettings::Start() {
     ShowFlags();
+    // A switch that switches nothing is left out where the platform knows there is no motor.
+    if (Haptics::KnownAbsent())
+        if (Toggle* toggle = _vibrationToggle.Get())
+            toggle->gameObject().SetActive(false);
 }
 
 // Restores first: the store must have read the file before it writes it, or the other switch

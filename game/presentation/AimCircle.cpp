@@ -34,6 +34,7 @@ void AimCircle::Start() {
     if (Hammer* hammer = Hammer::main.Get()) {
         hammer->OnHammerStartChargingEvent.Add(this, &AimCircle::StartAnimation);
         hammer->OnHammerDefaultHitEvent.Add(this, &AimCircle::StopAnimation);
+        hammer->OnHammerChargeCancelledEvent.Add(this, &AimCircle::StopAnimation);
     }
     ShowCircle(false);
     if (Transform* circle = _targetCircle.Get())

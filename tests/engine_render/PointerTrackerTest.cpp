@@ -35,11 +35,14 @@ SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
     return event;
 }
 
-// D, M, U for each pointer event, to compare whole sequences at a glance.
+// D, M, U, C for each pointer event, to compare whole sequences at a glance.
 std::string Phases(const std::vector<PointerEvent>& events) {
     std::string out;
     for (const PointerEvent& e : events) {
-        out += e.phase == PointerPhase::Down ? 'D' : e.phase == PointerPhase::Up ? 'U' : 'M';
+        out += e.phase == PointerPhase::Down     ? 'D'
+               : e.phase == PointerPhase::Up     ? 'U'
+               : e.phase == PointerPhase::Cancel ? 'C'
+                                                 : 'M';
     }
     return out;
 }
@@ -112,20 +115,43 @@ TEST(PointerTracker, PositionsAreLogicalPixelsFromTheBottomLeft) {
     EXPECT_NEAR(out[2].position.y, 1440.0f, 0.01f);
 }
 
-TEST(PointerTracker, CancelReleasesAHeldPointerAtItsLastPosition) {
+TEST(PointerTracker, CancelEndsAHeldPointerAtItsLastPositionWithoutARelease) {
     PointerTracker tracker;
     std::vector<PointerEvent> out;
-    tracker.Cancel(out);
+    tracker.Cancel(0, out);
     EXPECT_TRUE(out.empty());
     tracker.Handle(Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f), Size, Size, out);
     tracker.Handle(Finger(SDL_FINGERMOTION, 1, 0.5f, 0.0f), Size, Size, out);
-    tracker.Cancel(out);
-    ASSERT_EQ(Phases(out), "DMU");
+    tracker.Cancel(77, out);
+    ASSERT_EQ(Phases(out), "DMC");
     EXPECT_NEAR(out[2].position.y, 1920.0f, 0.01f);
+    EXPECT_EQ(out[2].timestamp, 77u);
     EXPECT_FALSE(tracker.IsDown());
-    // The finger's own release after the cancel must not produce a second release.
+    // The finger's own release after the cancel must not produce a release.
     tracker.Handle(Finger(SDL_FINGERUP, 1, 0.5f, 0.0f), Size, Size, out);
-    EXPECT_EQ(Phases(out), "DMU");
+    EXPECT_EQ(Phases(out), "DMC");
+}
+
+// A platform reports the system's cancel as an SDL event of the registered type; the press it
+// ends may be the mouse's or a finger's, and the events keep SDL's times.
+TEST(PointerTracker, TheRegisteredCancelEventCancelsAndEventsKeepTheirTimes) {
+    SDL_Event cancel{};
+    cancel.type = PointerTracker::CancelEventType();
+    cancel.common.timestamp = 40;
+    ASSERT_NE(cancel.type, static_cast<Uint32>(-1));
+    EXPECT_EQ(PointerTracker::CancelEventType(), cancel.type);  // registered once
+    for (SDL_Event press :
+         {Mouse(SDL_MOUSEBUTTONDOWN, 1, 1), Finger(SDL_FINGERDOWN, 3, 0.1f, 0.1f)}) {
+        press.common.timestamp = 25;
+        PointerTracker tracker;
+        std::vector<PointerEvent> out;
+        tracker.Handle(press, Size, Size, out);
+        tracker.Handle(cancel, Size, Size, out);
+        ASSERT_EQ(Phases(out), "DC");
+        EXPECT_EQ(out[0].timestamp, 25u);
+        EXPECT_EQ(out[1].timestamp, 40u);
+        EXPECT_FALSE(tracker.IsDown());
+    }
 }
 
 }  // namespace

@@ -55,6 +55,7 @@ void HammerWorld::Record() {
     force(hammer->OnHammerHitForceEvent, "HitForce");
     plain(hammer->OnHammerDefaultHitEvent, "DefaultHit");
     plain(hammer->OnHammerStartChargingEvent, "StartCharging");
+    plain(hammer->OnHammerChargeCancelledEvent, "ChargeCancelled");
     plain(hammer->OnHammerMissedHitEvent, "Missed");
     plain(hammer->OnHammerHitFullyEvent, "HitFully");
     object(hammer->OnHammerHitObjectSucessEvent, "Sucess");

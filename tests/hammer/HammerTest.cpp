@@ -290,3 +290,77 @@ TEST(HammerDebugTest, NoForceLinesWithoutTheFlag) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window's events carry their times: a hold of 0.6 s charges 0.6 whatever the frames, here
+// 0.25 s ones that neither the press nor the release lines up with.
+TEST(HammerChargeTest, ATimedHoldChargesItsRealDuration) {
+    HammerWorld h;
+    h.events.clear();
+    InputState& in = h.w.engine.input();
+    double start = h.w.engine.time().realTime;
+    auto frame = [&] {
+        in.SetFrameSpan(start, start + 0.25);
+        h.w.Tick();
+        start += 0.25;
+    };
+    in.Queue({PointerEvent::Kind::Down, {540, 960}, start + 0.2});
+    frame();
+    frame();
+    frame();
+    in.Queue({PointerEvent::Kind::Up, {540, 960}, start + 0.05});
+    frame();
+    ASSERT_EQ(h.events.size(), 7u);
+    EXPECT_EQ(h.events[4], "Charging(0.6)");
+    EXPECT_EQ(h.events[5], "HitForce(0.6)");
+}
+
+TEST(HammerChargeTest, ACancelledPressDropsTheChargeWithoutABlow) {
+    HammerWorld h;
+    h.events.clear();
+    h.Press();
+    h.w.Tick();
+    h.w.engine.input().Queue({PointerEvent::Kind::Cancel, {540, 960}});
+    h.w.Tick(5);
+    EXPECT_EQ(h.events, (Events{
+                            "StartCharging", "Charging(0.25)",  //
+                            "Charging(0.5)",                    //
+                            "ChargeCancelled", "Charging(0)",   //
+                            "Charging(0)", "Charging(0)",       //
+                            "Charging(0)", "Charging(0)",       //
+                        }));
+    EXPECT_EQ(h.hammer->ForcePercent(), 0);
+    // The finger's lift after the cancel strikes nothing either; the next press charges anew.
+    h.Release();
+    h.Press();
+    h.Release();
+    EXPECT_EQ(h.events.back(), "DefaultHit");
+    EXPECT_EQ(h.events[h.events.size() - 2], "HitForce(0.25)");
+}
+
+}  // namespace
+
+namespace {
+
+// A release handed over a frame late takes back what that frame counted past it; a hold well
+// past full still strikes at full, not at full minus the correction.
+TEST(HammerChargeTest, ALateReleaseOfAFullChargeStrikesAtFull) {
+    HammerWorld h;
+    h.events.clear();
+    InputState& in = h.w.engine.input();
+    double start = h.w.engine.time().realTime;
+    auto frame = [&] {
+        in.SetFrameSpan(start, start + 0.25);
+        h.w.Tick();
+        start += 0.25;
+    };
+    in.Queue({PointerEvent::Kind::Down, {540, 960}, start});
+    for (int i = 0; i < 6; ++i)
+        frame();
+    in.Queue({PointerEvent::Kind::Up, {540, 960}, start - 0.2});  // 1.3 s held
+    frame();
+    EXPECT_EQ(h.events[h.events.size() - 2], "HitForce(1)");
+}
+
+}  // namespace

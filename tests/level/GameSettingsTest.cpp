@@ -11,6 +11,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Haptics.h"
 #include "engine/scene3d/Camera.h"
 #include "engine/storage/FileLock.h"
 #include "engine/storage/SettingsStore.h"
@@ -267,3 +268,20 @@ TEST_F(GameSettingsTest, ASwitchMadeWhileAnotherCopyHeldTheLockIsWrittenAtTheEnd
     reread.Load();
     EXPECT_EQ(reread.GetInt("sfxEnabled", 9), 0);
 }
+
+namespace {
+
+// Where the platform knows there is no motor the vibration switch is left out; where it cannot
+// tell (the desktop) both switches show.
+TEST_F(GameSettingsTest, TheVibrationSwitchIsLeftOutOnlyWhereThereIsKnownToBeNoMotor) {
+    for (bool absent : {false, true}) {
+        engine::Haptics::SetKnownAbsent(absent);
+        BuildLevel();
+        w.Tick();
+        EXPECT_EQ(vibrationToggle->gameObject().ActiveSelf(), !absent) << absent;
+        EXPECT_TRUE(sfxToggle->gameObject().ActiveSelf()) << absent;
+    }
+    engine::Haptics::SetKnownAbsent(false);
+}
+
+}  // namespace

@@ -68,7 +68,7 @@ protected:
     void SetUp() override {
         if (!window || !renderer)
             GTEST_SKIP() << "no GL ES 3 context: " << error;
-        module = &w.engine.Add<engine::RenderModule>(*window, *renderer);
+        module = &w.engine.Add<engine::RenderModule>(*window, renderer.get());
         w.engine.SetDrawing(true);
         w.Build([&] {
             BuildWorld();

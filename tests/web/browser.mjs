@@ -46,6 +46,38 @@ export async function openPage(browser, viewport = PHONE) {
       value: (pattern) => { window.nailrushVibrations.push(pattern); return true; },
     });
   });
+  // The screen wake lock, likewise: each request and release is kept in order, and a lock is let
+  // go when the page is hidden, as browsers do.
+  await page.evaluateOnNewDocument(() => {
+    window.nailrushLocks = [];
+    const held = new Set();
+    Object.defineProperty(Navigator.prototype, 'wakeLock', {
+      configurable: true,
+      get: () => ({
+        request: async (type) => {
+          window.nailrushLocks.push('request ' + type);
+          const lock = new EventTarget();
+          lock.release = async () => {
+            if (!held.delete(lock)) return;
+            window.nailrushLocks.push('release');
+            lock.dispatchEvent(new Event('release'));
+          };
+          held.add(lock);
+          return lock;
+        },
+      }),
+    });
+    document.addEventListener('visibilitychange', () => {
+      if (document.hidden) for (const lock of [...held]) lock.release();
+    });
+  });
+  // The browser's own times of presses and releases, for comparing a strike's force with the
+  // hold the browser saw.
+  await page.evaluateOnNewDocument(() => {
+    window.nailrushPresses = [];
+    for (const type of ['touchstart', 'touchend', 'touchcancel', 'mousedown', 'mouseup'])
+      window.addEventListener(type, (e) => window.nailrushPresses.push([type, e.timeStamp]), true);
+  });
   const log = { lines: [], errors: [] };
   page.on('console', (message) => {
     const text = message.text();

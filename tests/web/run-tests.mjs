@@ -9,6 +9,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { PHONE, launchBrowser, logicalToCss, openPage, press, touch, traceLines, waitForGame } from './browser.mjs';
+import { drawnSize, forceOf, lastHold, phoneDayTests } from './phone-day.mjs';
 import { decodePng } from './png.mjs';
 import { startServer } from './server.mjs';
 
@@ -55,19 +56,14 @@ function whiteShare(image, viewport, x0, y0, x1, y1) {
   return white / Math.max(all, 1);
 }
 
-// The last strike of a trace was charged for about 0.6 s. The game sees the pointer once per
-// frame, so the hold it measures is off by up to a frame at either end; the frames of the hold
-// say how long those were.
-function checkHeldStrike(trace, pointer) {
+// The last strike of a trace has the force of the hold the browser saw (a second of holding is a
+// full charge): the game measures a hold by the input events' own times, not by its frames.
+async function checkHeldStrike(page, trace, pointer) {
   const strikes = trace.filter((e) => e.name === 'OnHammerHitForceEvent');
   check(strikes.length >= 1, `${pointer}: no strike in the trace (${trace.length} trace lines)`);
-  const strike = strikes[strikes.length - 1];
-  const force = strike.args[0];
-  const frames = [...new Set(trace.filter((e) => e.time > strike.time - 1 && e.time <= strike.time).map((e) => e.time))];
-  let longest = 0;
-  for (let i = 1; i < frames.length; ++i) longest = Math.max(longest, frames[i] - frames[i - 1]);
-  check(Math.abs(force - 0.6) <= 0.05 + 2 * longest,
-    `${pointer}: the held strike has force ${force} (frames up to ${longest.toFixed(3)} s)`);
+  const force = strikes[strikes.length - 1].args[0];
+  const hold = await lastHold(page);
+  check(Math.abs(force - forceOf(hold)) <= 0.05, `${pointer}: a ${hold.toFixed(3)} s hold struck with force ${force}`);
 }
 
 // A desktop run's trace, headless, in a throw-away home; `real` left out of every line.
@@ -145,8 +141,9 @@ test('the page loads without console errors and shows the waiting phase', async 
         zoomable: !/user-scalable=no/.test(document.querySelector('meta[name=viewport]').content),
       };
     });
-    check(layout.width === PHONE.width * PHONE.deviceScaleFactor && layout.height === PHONE.height * PHONE.deviceScaleFactor,
-      `the canvas has ${layout.width} x ${layout.height} pixels`);
+    const [width, height] = drawnSize(PHONE);
+    check(layout.width === width && layout.height === height,
+      `the canvas has ${layout.width} x ${layout.height} pixels, not ${width} x ${height}`);
     check(!layout.scrolls && layout.touchAction === 'none' && layout.menuBlocked && !layout.zoomable,
       `the page may scroll, zoom or show a menu: ${JSON.stringify(layout)}`);
     // Turning the phone or resizing the window resizes the canvas with it.
@@ -155,7 +152,7 @@ test('the page loads without console errors and shows the waiting phase', async 
     await page.waitForFunction((w, h) => {
       const c = document.getElementById('canvas');
       return c.width === w && c.height === h;
-    }, { timeout: 5000 }, turned.width * 2, turned.height * 2).catch(async () => {
+    }, { timeout: 5000 }, ...drawnSize(turned)).catch(async () => {
       const size = await page.evaluate(() => [canvas.width, canvas.height]);
       throw new Error(`after a resize to ${turned.width} x ${turned.height} the canvas has ${size.join(' x ')} pixels`);
     });
@@ -169,24 +166,18 @@ test('the page loads without console errors and shows the waiting phase', async 
 // game's frames are short next to the 0.6 s hold.
 const SMALL = { width: 270, height: 480, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
 
-test('a real touch held 0.6 s strikes with force about 0.6', async ({ browser, server }) => {
+test('a real touch held 0.6 s strikes with the force of its hold', async ({ browser, server }) => {
   const { context, page, log } = await openPage(browser, SMALL);
   try {
     await page.goto(server.url + '?trace', { waitUntil: 'load' });
     await waitForGame(page, log);
     await sleep(500);
     const middle = logicalToCss(SMALL, 540, 1300);
-    const audioState = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none');
-    const before = await audioState();
     await touch(page, middle, 80);  // the first tap starts the level
-    // Browsers start sound only for a page that was touched: the first touch resumes it.
-    await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', { timeout: 5000 }).catch(async () => {
-      throw new Error(`Web Audio is '${await audioState()}' after the first touch (before: '${before}')`);
-    });
     await sleep(1200);
     await touch(page, middle, 600);
     await sleep(800);
-    checkHeldStrike(parseTrace(traceLines(log)), 'finger');
+    await checkHeldStrike(page, parseTrace(traceLines(log)), 'finger');
     check(log.errors.length === 0, `console errors: ${log.errors.join(' | ')}`);
   } finally {
     await context.close();
@@ -205,7 +196,7 @@ test('the mouse and a pen charge and strike as a finger does', async ({ browser,
       await sleep(1200);
       await press(page, pointer, middle, 600);
       await sleep(800);
-      checkHeldStrike(parseTrace(traceLines(log)), pointer);
+      await checkHeldStrike(page, parseTrace(traceLines(log)), pointer);
       check(log.errors.length === 0, `console errors: ${log.errors.join(' | ')}`);
     } finally {
       await context.close();
@@ -321,6 +312,9 @@ test('an unattended run with a seed and a fixed delta gives the desktop trace li
     const pulses = await page.evaluate(() => window.nailrushVibrations);
     check(JSON.stringify(pulses) === JSON.stringify([...Array(good).fill(25), 120]),
       `${good} good blows and the final blow gave the pulses ${JSON.stringify(pulses)}`);
+    // The screen was kept on for the level, and let go on the end panel.
+    const locks = await page.evaluate(() => window.nailrushLocks);
+    check(JSON.stringify(locks) === JSON.stringify(['request screen', 'release']), `wake lock calls: ${JSON.stringify(locks)}`);
     check(log.errors.length === 0, `console errors: ${log.errors.join(' | ')}`);
   } finally {
     await context.close();
@@ -376,6 +370,8 @@ test('with the network gone, the service worker starts the game', async ({ brows
     if (!closed) await own.close();
   }
 });
+
+tests.push(...phoneDayTests({ root, webDir, centreOf }));
 
 const only = process.argv[2] ? new RegExp(process.argv[2]) : null;
 const browser = await launchBrowser();

@@ -1,6 +1,8 @@
 // Draws the home-screen icons of the web app: a hammer over a nail in a plank, on the game's
-// dark wood colour, filling the square (the launcher may cut it to a circle, so everything that
-// matters stays in the middle 80%). Usage: nailrush-icons OUT_DIR SIZE...
+// dark wood colour, filling the square. The icons are maskable: a launcher may cut them to any
+// shape that holds the circle of 80% of the side around the centre, so the whole picture stays
+// inside that circle and only the background reaches the edges. Usage: nailrush-icons OUT_DIR
+// SIZE...
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -27,8 +29,15 @@ float Box(float x, float y, float cx, float cy, float hx, float hy, float angle 
     return outside + std::min(std::max(lx, ly), 0.0f);
 }
 
+// The picture is drawn on a unit square whose farthest painted point (a corner of the plank) is
+// 0.51 from the centre; shrunk by this much about the centre it keeps a margin inside the
+// maskable circle of radius 0.4.
+constexpr float kPictureScale = 0.74f;
+
 // The icon's colour at a point of the unit square (y down).
-Color Shade(float x, float y) {
+Color Shade(float iconX, float iconY) {
+    const float x = 0.5f + (iconX - 0.5f) / kPictureScale;
+    const float y = 0.5f + (iconY - 0.5f) / kPictureScale;
     Color out{0.17f, 0.11f, 0.08f};
     auto paint = [&](float distance, Color c) {
         if (distance < 0)

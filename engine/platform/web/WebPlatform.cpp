@@ -1,5 +1,6 @@
 #include "engine/platform/web/WebPlatform.h"
 
+#include <SDL.h>
 #include <emscripten.h>
 #include <sys/stat.h>
 
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "engine/platform/Haptics.h"
+#include "engine/render/PointerTracker.h"
 
 namespace engine::web {
 
@@ -26,17 +28,64 @@ private:
     }
 };
 
+bool IsPointerEvent(Uint32 type) {
+    switch (type) {
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// SDL calls this while the page's event handler runs, so window.event is the browser's event
+// behind the SDL one: its timeStamp is when it happened, on performance.now()'s clock.
+int StampWithBrowserTime(void*, SDL_Event* event) {
+    if (!IsPointerEvent(event->type))
+        return 1;
+    const int age = EM_ASM_INT({
+        const e = typeof window != 'undefined' ? window.event : undefined;
+        if (!e || !(e.timeStamp > 0))
+            return 0;
+        return Math.max(0, Math.min(1000, Math.round(performance.now() - e.timeStamp)));
+    });
+    event->common.timestamp -= static_cast<Uint32>(age);
+    const bool cancelled = EM_ASM_INT({
+        const e = typeof window != 'undefined' ? window.event : undefined;
+        return e && e.type == 'touchcancel' ? 1 : 0;
+    });
+    if (event->type == SDL_FINGERUP && cancelled) {
+        const Uint32 timestamp = event->common.timestamp;
+        *event = SDL_Event{};
+        event->type = render::PointerTracker::CancelEventType();
+        event->common.timestamp = timestamp;
+    }
+    return 1;
+}
+
 }  // namespace
 
 void InstallHaptics() {
-    Haptics::SetHandler([](int milliseconds) {
-        EM_ASM(
-            {
-                if (navigator.vibrate)
-                    navigator.vibrate($0);
-            },
-            milliseconds);
-    });
+    if (!EM_ASM_INT({ return typeof navigator.vibrate == 'function' ? 1 : 0; })) {
+        Haptics::SetKnownAbsent(true);
+        return;
+    }
+    Haptics::SetHandler([](int milliseconds) { EM_ASM({ navigator.vibrate($0); }, milliseconds); });
+}
+
+void InstallInputTiming() {
+    SDL_SetEventFilter(StampWithBrowserTime, nullptr);
+}
+
+void CancelPointer() {
+    SDL_Event event{};
+    event.type = render::PointerTracker::CancelEventType();
+    event.common.timestamp = SDL_GetTicks();
+    SDL_PushEvent(&event);
 }
 
 std::shared_ptr<AnalyticsSink> MakeConsoleAnalyticsSink() {

@@ -9,8 +9,18 @@
 
 namespace engine::web {
 
-// Haptics pulses become navigator.vibrate calls (a no-op where the browser has no motor).
+// Haptics pulses become navigator.vibrate calls; a browser without it is known to have no motor
+// (Haptics::KnownAbsent), so the game can leave out its vibration switch.
 void InstallHaptics();
+
+// SDL stamps an input event when the page's handler runs, which on a busy page is a frame or
+// more after the touch; this moves the stamp back to the browser's own time of the event, so a
+// hold is measured as long as it was. A touchcancel (the system took the gesture over) becomes
+// render::PointerTracker's cancel event instead of a finger lift. Call once SDL's video is up.
+void InstallInputTiming();
+
+// Ends the press under way without a blow (a pointercancel SDL does not report itself).
+void CancelPointer();
 
 // Play reports go to the browser console, one JSON object per line, as the file sink writes
 // them.

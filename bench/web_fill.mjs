@@ -1,0 +1,86 @@
+// The page's cadence against a trivial WebGL page's, in headless Chromium with software WebGL:
+// frames a second over a few seconds of the game's waiting screen (real time, drawing every
+// frame) at a phone's viewport, with the page's pixel budget, without it (the device's full pixel
+// ratio) and at a few other budgets; the trivial page clears a canvas of the full device size
+// once per frame. Usage: bench/web_fill.sh (builds build-web/ first).
+// Environment: NAILRUSH_WEB_DIR (build-web/), VIEWPORT (WxH@R, default 390x844@3), SECONDS (3),
+// BUDGETS (comma list of pixel budgets besides the page's own; 0 is no budget).
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+import { launchBrowser, openPage } from '../tests/web/browser.mjs';
+import { PIXEL_BUDGET } from '../tests/web/phone-day.mjs';
+import { startServer } from '../tests/web/server.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const webDir = process.env.NAILRUSH_WEB_DIR || path.join(here, '..', 'build-web');
+const [, w, h, r] = /^(\d+)x(\d+)@([\d.]+)$/.exec(process.env.VIEWPORT || '390x844@3');
+const VIEWPORT = { width: Number(w), height: Number(h), deviceScaleFactor: Number(r), isMobile: true, hasTouch: true };
+const SECONDS = Number(process.env.SECONDS || 3);
+const BUDGETS = (process.env.BUDGETS || '0,1000000').split(',').map(Number);
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+const TRIVIAL = `<!doctype html><html><head><meta name="viewport" content="width=device-width, initial-scale=1">
+<style>html, body { margin: 0; height: 100%; overflow: hidden } canvas { display: block; width: 100vw; height: 100vh }</style>
+</head><body><canvas id="canvas"></canvas><script>
+const canvas = document.getElementById('canvas');
+canvas.width = innerWidth * devicePixelRatio; canvas.height = innerHeight * devicePixelRatio;
+const gl = canvas.getContext('webgl2', { antialias: false, alpha: false });
+let n = 0;
+function frame() { gl.clearColor((n++ % 60) / 60, 0.5, 0.3, 1); gl.clear(gl.COLOR_BUFFER_BIT); requestAnimationFrame(frame); }
+requestAnimationFrame(frame);
+window.nailrushFirstFrameMs = 0;
+</script></body></html>`;
+
+// Frames a second of the page's animation frames, and the main thread's share of each.
+async function cadence(browser, url) {
+  const { context, page } = await openPage(browser, VIEWPORT);
+  try {
+    await page.evaluateOnNewDocument(() => {
+      const raf = window.requestAnimationFrame.bind(window);
+      window.nailrushBusyMs = 0;
+      window.requestAnimationFrame = (callback) => raf((t) => {
+        const start = performance.now();
+        callback(t);
+        window.nailrushBusyMs += performance.now() - start;
+      });
+    });
+    await page.goto(url, { waitUntil: 'load' });
+    await page.waitForFunction('window.nailrushFirstFrameMs !== undefined', { timeout: 30000 });
+    await sleep(1500);  // past the first frames' compiling and uploads
+    const result = await page.evaluate((seconds) => new Promise((resolve) => {
+      const busy0 = window.nailrushBusyMs;
+      let frames = 0;
+      const start = performance.now();
+      function count() {
+        ++frames;
+        const now = performance.now();
+        if (now - start < seconds * 1000) requestAnimationFrame(count);
+        else resolve({ fps: frames / ((now - start) / 1000), busy: (window.nailrushBusyMs - busy0) / frames });
+      }
+      requestAnimationFrame(count);
+    }), SECONDS);
+    const size = await page.evaluate(() => [canvas.width, canvas.height]);
+    return { ...result, size };
+  } finally {
+    await context.close();
+  }
+}
+
+const browser = await launchBrowser();
+const server = await startServer(webDir, { '/trivial.html': TRIVIAL });
+try {
+  const v = VIEWPORT;
+  console.log(`viewport ${v.width}x${v.height} at ${v.deviceScaleFactor}x, ${SECONDS} s each; page budget ${PIXEL_BUDGET} pixels`);
+  const rows = [['trivial WebGL page', server.url + 'trivial.html'], [`game, page budget`, server.url]];
+  for (const budget of BUDGETS) rows.push([`game, budget ${budget || 'none'}`, `${server.url}?max-pixels=${budget || 1e12}`]);
+  let trivial = 0;
+  for (const [name, url] of rows) {
+    const { fps, busy, size } = await cadence(browser, url);
+    if (!trivial) trivial = fps;
+    console.log(`${name.padEnd(26)} ${size.join('x').padStart(10)} ${fps.toFixed(1).padStart(6)} fps  ${(100 * fps / trivial).toFixed(0).padStart(4)} % of trivial  main thread ${busy.toFixed(1)} ms a frame`);
+  }
+} finally {
+  await server.close();
+  await browser.close();
+}
