@@ -375,8 +375,14 @@ void App::AddModules() {
 }
 
 bool App::LoadFirstScene() {
-    InstallScenes(_engine, _options.assets, _options.scene);
-    return _engine.LoadSceneNow(0);
+    auto named = [this](int level) {
+        if (_trace)
+            _trace->OnLevel(level);
+        if (_playByPlay)
+            _playByPlay->OnLevel(level);
+    };
+    return InstallScenes(_engine, _options.assets, _options.scene, _options.level, named) &&
+           _engine.LoadSceneNow(0);
 }
 
 bool App::Frame(float& realDelta) {

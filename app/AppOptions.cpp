@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/InputScript.h"
+#include "engine/data/LevelList.h"
 
 namespace app {
 
@@ -34,8 +35,9 @@ bool ParseScreenshot(std::string_view s, Screenshot& out) {
 }
 
 bool TakesValue(std::string_view name) {
-    for (const char* known : {"--seconds", "--frame-dt", "--frame-jitter", "--seed", "--screenshot",
-                              "--assets", "--scene", "--input", "--record", "--trace", "--stats"})
+    for (const char* known :
+         {"--seconds", "--frame-dt", "--frame-jitter", "--seed", "--screenshot", "--assets",
+          "--scene", "--level", "--input", "--record", "--trace", "--stats"})
         if (name == known)
             return true;
     return false;
@@ -70,6 +72,14 @@ bool TakeValue(AppOptions& o, std::string_view name, std::string_view value, std
                        "--seed wants a whole number from 0 to 18446744073709551615" + Got(value),
                    false;
         o.seed = seed;
+    } else if (name == "--level") {
+        uint64_t level = 0;
+        if (!app::ParseSeed(value, level) || level < 1 || level > engine::data::kMaxLevel)
+            return error = "--level wants a whole number from 1 to " +
+                           std::to_string(engine::data::kMaxLevel) + Got(value),
+                   false;
+        o.level = static_cast<int>(level);
+        o.levelGiven = true;
     } else if (name == "--screenshot") {
         Screenshot shot;
         if (!ParseScreenshot(value, shot))
@@ -160,6 +170,11 @@ bool ParseAppOptions(int argc, char** argv, AppOptions& out, std::string& error)
             return false;
         }
     }
+    if (out.levelGiven && !out.scene.empty())
+        return error =
+                   "--level plays a level of the level list; --scene plays one scene file "
+                   "instead, give one of them",
+               false;
     return CheckFrameTiming(out.frameDt, out.frameJitter, error);
 }
 
@@ -173,6 +188,7 @@ const char* AppUsage() {
            "  --seed N                seed the random numbers\n"
            "  --assets DIR            the assets folder\n"
            "  --scene FILE            play this scene file instead of the level\n"
+           "  --level N               play level N of assets/levels/levels.json (1)\n"
            "  --screenshot T:FILE     write a PNG of the frame at T seconds (repeatable)\n"
            "  --input FILE            scripted pointer input ('T down|move|up|cancel X Y' lines)\n"
            "  --record FILE           write this run's pointer input in the --input format\n"

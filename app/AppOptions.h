@@ -31,6 +31,8 @@ struct AppOptions {
     std::optional<uint64_t> seed;
     std::string assets;
     std::string scene;  // a scene file instead of the level
+    int level = 1;      // which level of the level list, 1 to engine::data::kMaxLevel
+    bool levelGiven = false;
     std::vector<Screenshot> screenshots;
     std::string input;   // scripted pointer input
     std::string record;  // where to write this run's pointer input

@@ -31,13 +31,19 @@ std::string Quoted(std::string_view text) {
 
 constexpr std::string_view kHeaderKeys[] = {"seed", "frame-dt", "frame-jitter"};
 
-// The header key `key` stands for when case and '_' for '-' are set aside; empty for none.
+// A key without case, '-' or '_': "Frame_Dt", "frameDt" and "frame-dt" fold the same.
+std::string Folded(std::string_view key) {
+    std::string folded;
+    for (char c : key)
+        if (c != '-' && c != '_')
+            folded += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return folded;
+}
+
+// The header key `key` stands for when case and its dashes are set aside; empty for none.
 std::string_view MeantHeaderKey(std::string_view key) {
-    std::string folded(key);
-    for (char& c : folded)
-        c = c == '_' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     for (std::string_view known : kHeaderKeys)
-        if (folded == known)
+        if (Folded(key) == Folded(known))
             return known;
     return {};
 }

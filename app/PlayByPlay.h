@@ -23,6 +23,8 @@ public:
 
     void OnEvent(const char* owner, const char* name,
                  const std::vector<std::string>& args) override;
+    // A load of level `number` begins.
+    void OnLevel(int number) { Say("level " + std::to_string(number)); }
 
     // A line that could not be written (standard output on a full disk, a closed pipe): the
     // account is no longer whole, and Error() says why.

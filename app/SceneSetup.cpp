@@ -3,17 +3,43 @@
 #include <filesystem>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/data/LevelList.h"
 #include "engine/data/SceneFiles.h"
 
 namespace app {
 
-void InstallScenes(engine::Engine& engine, const std::string& assetsRoot,
-                   const std::string& sceneFile) {
+namespace {
+const char* const kLevelList = "levels/levels.json";
+}
+
+bool InstallScenes(engine::Engine& engine, const std::string& assetsRoot,
+                   const std::string& sceneFile, int level, std::function<void(int)> onLevel) {
     engine::data::InstallSceneLoader(engine, assetsRoot);
-    // A scene given on the command line is named from where the run started, not the assets.
-    std::string level =
-        sceneFile.empty() ? "scenes/level.json" : std::filesystem::absolute(sceneFile).string();
-    engine.SetSceneList({{"Level", level}});
+    if (!sceneFile.empty()) {
+        // A scene given on the command line is named from where the run started.
+        engine.SetSceneList({{"Level", std::filesystem::absolute(sceneFile).string()}});
+        return true;
+    }
+    engine::data::LevelList levels;
+    std::vector<std::string> errors;
+    if (!levels.Load(assetsRoot, kLevelList, errors)) {
+        for (auto& e : errors)
+            engine::Log::Error(e);
+        return false;
+    }
+    engine::data::SetOverrides(engine, levels.OverridesFor(level));
+    engine.SetSceneList({{"Level", levels.Scene()}});
+    engine.SetSceneLoader([&engine, level, onLevel](engine::Scene& into, const std::string& path) {
+        if (onLevel)
+            onLevel(level);
+        std::vector<std::string> problems;
+        bool ok = engine::data::LoadFile(engine, into, path, problems);
+        for (auto& e : problems)
+            engine::Log::Error(e);
+        return ok;
+    });
+    return true;
 }
 
 }  // namespace app

@@ -1,6 +1,8 @@
 #pragma once
-// Where a run's scenes come from: the level (build index 0) from the assets folder, or the
-// scene file given with --scene in its place, so reloading the level reloads that file.
+// Where a run's scenes come from: level N of the level list (levels/levels.json in the assets
+// folder: the level scene with that level's overrides), or the scene file given with --scene in
+// its place. Reloading the level (Restart) reloads the same level or file.
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -10,7 +12,9 @@ class Engine;
 namespace app {
 
 // Installs the scene-file loader and the scene list (the level, "Level", at build index 0).
-void InstallScenes(engine::Engine& engine, const std::string& assetsRoot,
-                   const std::string& sceneFile);
+// `onLevel` hears the number of the level each load of the level list's scene is about to
+// build. False, after logging why, when the level list cannot be used.
+bool InstallScenes(engine::Engine& engine, const std::string& assetsRoot,
+                   const std::string& sceneFile, int level, std::function<void(int)> onLevel = {});
 
 }  // namespace app

@@ -42,4 +42,8 @@ std::string TraceDigestLine(const TraceStamp& at, const std::string& hash) {
     return Head(at, "digest") + ",\"hash\":" + game::TraceJsonString(hash) + "}";
 }
 
+std::string TraceLevelLine(const TraceStamp& at, int number) {
+    return Head(at, "level") + ",\"number\":" + std::to_string(number) + "}";
+}
+
 }  // namespace app

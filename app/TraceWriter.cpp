@@ -41,6 +41,10 @@ void TraceWriter::OnDigest(uint64_t digest) {
     Write(app::TraceDigestLine(StampOf(_engine), FormatDigest(digest)));
 }
 
+void TraceWriter::OnLevel(int number) {
+    Write(app::TraceLevelLine(StampOf(_engine), number));
+}
+
 void TraceWriter::Write(const std::string& line) {
     if (!_file) {
         _lines.push_back(line);

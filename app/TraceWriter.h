@@ -30,6 +30,7 @@ public:
                  const std::vector<std::string>& args) override;
     void OnLog(engine::LogLevel level, const std::string& text);
     void OnDigest(uint64_t digest);
+    void OnLevel(int number);
 
     const std::vector<std::string>& Lines() const { return _lines; }
     bool Failed() const { return !_error.empty(); }

@@ -1,4 +1,4 @@
-// nailrush-balance --out DIR [--levels N] [--frame-dt S] [--frame-jitter S] [--seed N]
+// nailrush-balance --out DIR [--levels N] [--frame-dt S] [--frame-jitter S] [--seed N] [--level N]
 //                  [--jobs N] [--profiles FILE] [--hands FILE] [--assets DIR]
 //                  [--no-plots] [--python PATH]
 // nailrush-balance --write-hands DIR [--levels N] [--seed N] [--hands FILE]
@@ -32,6 +32,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/data/LevelList.h"
 #include "game/autoplay/HandsFile.h"
 #include "game/autoplay/LevelRun.h"
 #include "game/autoplay/PlayerProfile.h"
@@ -50,6 +51,7 @@ struct Options {
     float frame = 1 / 60.0f;
     float jitter = 0;
     uint64_t seed = 1;
+    int level = 1;  // of the level list; every group plays this one
     int jobs = 0;
     std::string profiles = NAILRUSH_BALANCE_PROFILES;
     std::string hands = NAILRUSH_BALANCE_HANDS;
@@ -84,14 +86,15 @@ struct Result {
 };
 
 int Usage(const std::string& problem) {
-    std::fprintf(stderr,
-                 "nailrush-balance: %s\n"
-                 "usage: nailrush-balance --out DIR [--levels N] [--frame-dt S] "
-                 "[--frame-jitter S] [--seed N] [--jobs N] [--profiles FILE] [--hands FILE] "
-                 "[--assets DIR] [--no-plots] [--python PATH]\n"
-                 "       nailrush-balance --write-hands DIR [--levels N] [--seed N] "
-                 "[--hands FILE]\n",
-                 problem.c_str());
+    std::fprintf(
+        stderr,
+        "nailrush-balance: %s\n"
+        "usage: nailrush-balance --out DIR [--levels N] [--frame-dt S] "
+        "[--frame-jitter S] [--seed N] [--level N] [--jobs N] [--profiles FILE] [--hands FILE] "
+        "[--assets DIR] [--no-plots] [--python PATH]\n"
+        "       nailrush-balance --write-hands DIR [--levels N] [--seed N] "
+        "[--hands FILE]\n",
+        problem.c_str());
     return 2;
 }
 
@@ -127,6 +130,9 @@ int Parse(int argc, char** argv, Options& o) {
             o.jitter = static_cast<float>(n);
         } else if (arg == "--seed" && Number(v, 0, 1e15, n)) {
             o.seed = static_cast<uint64_t>(n);
+        } else if (arg == "--level" && Number(v, 1, engine::data::kMaxLevel, n) &&
+                   n == static_cast<int>(n)) {
+            o.level = static_cast<int>(n);
         } else if (arg == "--jobs" && Number(v, 1, 256, n)) {
             o.jobs = static_cast<int>(n);
         } else if (arg == "--profiles") {
@@ -220,6 +226,7 @@ void Work(const Options& o, const Players& players, const std::vector<Job>& jobs
         game::RunSettings s;
         s.assets = o.assets;
         s.seed = jobs[i].seed;
+        s.level = o.level;
         s.frame = jobs[i].frame;
         s.jitter = jobs[i].jitter;
         const size_t p = jobs[i].player;
@@ -452,8 +459,11 @@ bool WriteReport(const Options& o, const Players& players, const std::vector<std
         groups[key].push_back(i);
     }
     json summary;
-    summary["settings"] = {
-        {"levels", o.levels}, {"fps", 1 / o.frame}, {"jitter", o.jitter}, {"seed", o.seed}};
+    summary["settings"] = {{"levels", o.levels},
+                           {"fps", 1 / o.frame},
+                           {"jitter", o.jitter},
+                           {"seed", o.seed},
+                           {"level", o.level}};
     std::string table = std::string("player,profile,rate,") + kSummaryColumns;
     for (int m : multipliers)
         table += ",share_x" + std::to_string(m);

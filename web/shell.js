@@ -8,6 +8,7 @@
 //   trace            every trace line, as the desktop's --trace writes it, to console.log
 //   headless         logic only, no drawing, as fast as it goes (with seconds=N: the bench)
 //   seconds=N        stop after N seconds of run time
+//   level=N          play level N
 //   fast             frames as fast as the browser runs them, not one per display refresh
 'use strict';
 
@@ -20,7 +21,9 @@
 
   function gameArguments() {
     const args = [];
-    const valued = { 'seed': '--seed', 'frame-dt': '--frame-dt', 'seconds': '--seconds' };
+    const valued = {
+      'seed': '--seed', 'frame-dt': '--frame-dt', 'seconds': '--seconds', 'level': '--level',
+    };
     if (query.has('autoplay')) args.push('--autoplay');
     if (query.has('headless')) args.push('--headless');
     for (const [name, option] of Object.entries(valued)) {

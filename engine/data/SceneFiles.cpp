@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/LoadLimits.h"
 #include "engine/data/SceneBuilder.h"
+#include "engine/data/SceneOverrides.h"
 #include "engine/data/SceneText.h"
 #include "engine/data/TemplateLibrary.h"
 
@@ -34,6 +35,19 @@ GameObject* TemplateForField(Engine& engine, const std::string& path, const std:
                              LoadErrors& errors);
 GameObject* LoadTemplateText(Engine& engine, const std::string& key, const std::string& text,
                              std::vector<std::string>& errors);
+
+// Applies the engine's overrides of file `key` to its JSON; false if one of them was at fault.
+bool Patch(Engine& engine, const std::string& key, nlohmann::json& doc,
+           std::vector<std::string>& out, OverridePatch& patch) {
+    SceneOverrides* kept = engine.Find<SceneOverrides>();
+    if (!kept)
+        return true;
+    size_t before = out.size();
+    patch.Apply(kept->overrides, key, doc, out);
+    if (patch.Applied() > 0)
+        kept->patchedFiles.push_back(key);
+    return out.size() == before;
+}
 
 SceneBuilder::TemplateLoader TemplatesOf(Engine& engine) {
     return [&engine](const std::string& path, const std::string& jsonPath, LoadErrors& errors) {
@@ -78,7 +92,9 @@ GameObject* LoadTemplateText(Engine& engine, const std::string& key, const std::
     TemplateLibrary& library = engine.GetOrAdd<TemplateLibrary>();
     LoadErrors errors(key, out);
     auto doc = ParseSceneText(text, errors);
-    if (!doc)
+    OverridePatch patch;
+    size_t first = out.size();
+    if (!doc || !Patch(engine, key, *doc, out, patch))
         return nullptr;
     // Marks the template as being loaded until this returns, however it returns.
     struct Loading {
@@ -87,6 +103,7 @@ GameObject* LoadTemplateText(Engine& engine, const std::string& key, const std::
     } loading{library.loading};
     library.loading.push_back(key);
     bool ok = Check(engine, *doc, errors, true);
+    patch.Redirect(out, first);
     GameObject* root = ok ? Build(engine, engine.templates(), *doc, errors).front() : nullptr;
     if (root)
         library.Add(key, root);
@@ -189,7 +206,13 @@ bool LoadFromString(Engine& engine, Scene& into, const std::string& text, const 
     Session session(engine.GetOrAdd<TemplateLibrary>());
     LoadErrors errors(name, out);
     auto doc = ParseSceneText(text, errors);
-    if (!doc || !Check(engine, *doc, errors, false))
+    OverridePatch patch;
+    size_t first = out.size();
+    if (!doc || !Patch(engine, TemplateLibrary::Key(name), *doc, out, patch))
+        return false;
+    bool ok = Check(engine, *doc, errors, false);
+    patch.Redirect(out, first);
+    if (!ok)
         return false;
     Build(engine, into, *doc, errors);
     return true;

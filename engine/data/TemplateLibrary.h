@@ -34,6 +34,9 @@ public:
 
     GameObject* Find(const std::string& key) const;
     void Add(const std::string& key, GameObject* root);
+    // Forgets every loaded template, so that the next use reads its file again (after the
+    // overrides changed). The old roots stay in the template store until the engine ends.
+    void Forget() { _roots.clear(); }
 
     // Templates being loaded right now, outermost first, to catch files that use each other.
     std::vector<std::string> loading;

@@ -185,6 +185,12 @@ void BulletWorld::CollectOverlapsOf(const Body& trigger, std::vector<TriggerEnte
     _world->contactTest(const_cast<btCollisionObject*>(&trigger.Object()), gather);
 }
 
+void BulletWorld::RefreshBounds(const Body& body) {
+    if (body.IsAttached()) {
+        _world->updateSingleAabb(const_cast<btCollisionObject*>(&body.Object()));
+    }
+}
+
 void BulletWorld::CollectTriggerOverlaps(std::vector<TriggerEnter>& out) const {
     const int count = _dispatcher->getNumManifolds();
     for (int i = 0; i < count; ++i) {

@@ -68,6 +68,9 @@ public:
     // Appends the same pairs for one attached trigger body, tested now at its current pose
     // against the others where the last step left them.
     void CollectOverlapsOf(const Body& trigger, std::vector<TriggerEnter>& out);
+    // Brings an attached body's bounds in the broadphase to its current pose, which a step
+    // otherwise does: for a test between steps of a body moved since the last one.
+    void RefreshBounds(const Body& body);
 
 private:
     void UseSphereBoxContacts();

@@ -261,9 +261,11 @@ void PhysicsModule::CheckTriggersNow(GameObject& object) {
     auto it = _index.find(&object);
     if (it == _index.end() || !_entries[it->second].trigger.id)
         return;
-    ObjectBodies& entry = _entries[it->second];
-    PushPose(entry);
-    Deliver(_world->CheckTriggerNow(entry.trigger.id));
+    // Every body goes where its transform is now, not only the trigger's: an object made or
+    // moved since the last step (a clone placed after it was built, say) would otherwise be
+    // met where it was, not where it is.
+    PushPoses();
+    Deliver(_world->CheckTriggerNow(_entries[it->second].trigger.id));
 }
 
 void PhysicsModule::ForgetOverlap(GameObject& trigger, GameObject& other) {

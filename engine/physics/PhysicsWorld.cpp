@@ -207,6 +207,12 @@ std::vector<TriggerEnter> PhysicsWorld::CheckTriggerNow(BodyId trigger) {
     if (!body) {
         return {};
     }
+    // Bodies put somewhere else since the last step are met where they are now.
+    for (BodyId id : _jumped) {
+        if (const Body* moved = Find(id)) {
+            _bullet->RefreshBounds(*moved);
+        }
+    }
     std::vector<TriggerEnter> overlapping;
     _bullet->CollectOverlapsOf(*body, overlapping);
     return _triggers.Merge(std::move(overlapping));

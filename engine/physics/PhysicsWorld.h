@@ -94,9 +94,9 @@ public:
     // crosses a trigger completely within one step is not seen.
     const std::vector<TriggerEnter>& TriggerEnters() const { return _triggers.Enters(); }
     // Tests one trigger body now, at the pose last given to it, against the other bodies
-    // where the last step left them. Returns the pairs that begin overlapping (sorted); they
-    // count as overlapping from now on, so no step reports them again while they last.
-    // Nothing for a body that is not a trigger or is switched off.
+    // where the last step left them or where they were put since. Returns the pairs that begin
+    // overlapping (sorted); they count as overlapping from now on, so no step reports them again
+    // while they last. Nothing for a body that is not a trigger or is switched off.
     std::vector<TriggerEnter> CheckTriggerNow(BodyId trigger);
     // Forgets that two bodies overlap: while they still do, the next step or check reports
     // them as a new entry.

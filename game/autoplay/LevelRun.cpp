@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Core.h"
+#include "engine/data/LevelList.h"
 #include "engine/data/SceneFiles.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/Rigidbody.h"
@@ -112,6 +113,25 @@ const char* OutcomeName(LevelStats::Outcome outcome) {
     return "broken";
 }
 
+// The scene list of the run: the level list's scene with the level's overrides, or the scene
+// as written for level 0. False, after logging why, when the level list cannot be used.
+static bool UseLevel(Engine& engine, const RunSettings& settings) {
+    if (settings.level == 0) {
+        engine.SetSceneList({{"Level", "scenes/level.json"}});
+        return true;
+    }
+    data::LevelList levels;
+    std::vector<std::string> errors;
+    if (!levels.Load(settings.assets, "levels/levels.json", errors)) {
+        for (auto& e : errors)
+            Log::Error(e);
+        return false;
+    }
+    data::SetOverrides(engine, levels.OverridesFor(settings.level));
+    engine.SetSceneList({{"Level", levels.Scene()}});
+    return true;
+}
+
 LevelStats PlayLevel(const RunSettings& settings) {
     LevelStats stats;
     double now = 0;
@@ -126,8 +146,7 @@ LevelStats PlayLevel(const RunSettings& settings) {
         engine.Add<PhysicsModule>();
         engine.Seed(settings.seed);
         data::InstallSceneLoader(engine, settings.assets);
-        engine.SetSceneList({{"Level", "scenes/level.json"}});
-        if (engine.LoadSceneNow(0)) {
+        if (UseLevel(engine, settings) && engine.LoadSceneNow(0)) {
             if (LevelManager* level = LevelManager::main.Get())
                 stats.bounceBudget = level->BounceCountLeft();
             StrikeTally tally(stats, now);

@@ -12,6 +12,10 @@ void BlockMover::Describe(FieldVisitor& v) {
     v("_direction", _direction);
 }
 
+void BlockMover::Validate(Validation& check) const {
+    check.InRange(_metresPerSecond, 0.0f, 20.0f, "_metresPerSecond", "a speed");
+}
+
 void BlockMover::Start() {
     // Idle until the first tap.
     _isMoving = false;

@@ -10,6 +10,7 @@ class BlockMover : public engine::Component {
     ENGINE_COMPONENT(BlockMover)
 public:
     void Describe(engine::FieldVisitor& v) override;
+    void Validate(engine::Validation& check) const override;
     void Start() override;
     void FixedUpdate() override;
 
@@ -19,7 +20,8 @@ public:
     bool IsMoving() const { return _isMoving; }
 
 private:
-    float _metresPerSecond = 1;  // the body travels 4 x this x |_direction| m/s
+    // The body travels 4 x this x |_direction| m/s; 0 to 20.
+    float _metresPerSecond = 1;
     engine::Handle<engine::Rigidbody> _toMove;
     engine::Vec3 _direction;  // not normalised: its length scales the speed
     bool _isMoving = true;

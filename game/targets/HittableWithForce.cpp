@@ -14,6 +14,12 @@ void HittableWithForce::Describe(FieldVisitor& v) {
     v("_badBeatEvent", _badBeatEvent);
 }
 
+void HittableWithForce::Validate(Validation& check) const {
+    Hittable::Validate(check);
+    // A threshold of 1 or more could never be beaten: the charge stops at 1.
+    check.InRange(_goodForce, 0.0f, 0.99f, "_goodForce", "a share of the full charge");
+}
+
 void HittableWithForce::ApplyHammerHit(float hammerForce) {
     DefaultHit();
     // Strictly above: a force equal to the threshold fails.

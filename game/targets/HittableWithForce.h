@@ -11,6 +11,7 @@ class HittableWithForce : public Hittable {
     ENGINE_COMPONENT(HittableWithForce)
 public:
     void Describe(engine::FieldVisitor& v) override;
+    void Validate(engine::Validation& check) const override;
     void LateUpdate() override;
 
     void ApplyHammerHit(float hammerForce) override;
@@ -27,7 +28,7 @@ public:
     engine::ActionList& BadBeatEvent() { return _badBeatEvent; }
 
 private:
-    float _goodForce = 0.5f;
+    float _goodForce = 0.5f;  // share of the full charge to beat, 0 to 1
     engine::ActionList _defaultEvent;
     engine::ActionList _goodBeatEvent;
     engine::ActionList _badBeatEvent;

@@ -55,6 +55,14 @@ TEST(AppOptions, NumbersOutOfRangeAreRefusedNamingTheOption) {
         {{"--seed", "+5"}, "--seed"},
         {{"--seed", "12abc"}, "--seed"},
         {{"--seed", ""}, "--seed"},
+        {{"--level", "0"}, "--level wants a whole number from 1 to 1000000"},
+        {{"--level", "1000001"}, "--level"},
+        {{"--level", "-3"}, "--level"},
+        {{"--level", "2.5"}, "--level"},
+        {{"--level", "99999999999999999999"}, "--level"},
+        {{"--level", ""}, "--level wants a value"},
+        // A scene file is not a level of the list: which one would the trace name?
+        {{"--level", "3", "--scene", "x.json"}, "--level plays a level of the level list"},
         {{"--screenshot", "-1:a.png"}, "--screenshot"},
         {{"--screenshot", "1e300:a.png"}, "--screenshot"},
         {{"--frame-dt"}, "--frame-dt needs a value"},
@@ -80,15 +88,17 @@ TEST(AppOptions, NumbersOutOfRangeAreRefusedNamingTheOption) {
 
 TEST(AppOptions, NumbersAtTheEdgesOfTheirRangesAreTaken) {
     const Parsed a = Parse({"--frame-dt", "0.0001", "--seed", "18446744073709551615", "--seconds",
-                            "0", "--screenshot", "0:a.png"});
+                            "0", "--screenshot", "0:a.png", "--level", "1000000"});
     ASSERT_TRUE(a.ok) << a.error;
+    EXPECT_EQ(a.options.level, 1000000);
     EXPECT_EQ(a.options.frameDt, 1e-4f);
     EXPECT_TRUE(a.options.frameDtGiven);
     EXPECT_EQ(a.options.seed, UINT64_MAX);
     EXPECT_EQ(a.options.seconds, 0.0);
 
-    const Parsed b = Parse({"--frame-dt", "1", "--seconds", "1e7", "--seed", "0"});
+    const Parsed b = Parse({"--frame-dt", "1", "--seconds", "1e7", "--seed", "0", "--level", "1"});
     ASSERT_TRUE(b.ok) << b.error;
+    EXPECT_EQ(b.options.level, 1);
     EXPECT_EQ(b.options.frameDt, 1.0f);
     EXPECT_EQ(b.options.seed, 0u);
 

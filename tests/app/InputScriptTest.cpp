@@ -53,6 +53,7 @@ TEST(InputScript, HeaderLinesAreCheckedAndReadBackExactly) {
         {"#Seed 7\n", "line 1: '# Seed' is no header line; the key is '# seed'"},
         {"# frame_dt 0.02\n", "the key is '# frame-dt'"},
         {"# FRAME-DT 0.02\n", "the key is '# frame-dt'"},
+        {"# frameDt 0.02\n", "'# frameDt' is no header line; the key is '# frame-dt'"},
         {"# seed 1\n# Frame_Jitter 0.01\n",
          "line 2: '# Frame_Jitter' is no header line; the key "
          "is '# frame-jitter'"},

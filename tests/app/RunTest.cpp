@@ -111,7 +111,7 @@ TEST_F(RunTest, WhatCannotBeDoneAsAskedFailsNamingTheOptionAndTheReason) {
     const Case cases[] = {
         {{"--assets", At("missing")}, "missing': No such file or directory"},
         {{"--assets", At("bad_seed.txt")}, "bad_seed.txt': not a folder"},
-        {{"--assets", At("no_level")}, "scenes/level.json"},
+        {{"--assets", At("no_level")}, "levels/levels.json"},
         {{"--seconds", "1", "--trace", "/dev/full"}, "--trace: cannot write '/dev/full': No space"},
         {{"--seconds", "1", "--stats", "/dev/full"}, "--stats: cannot write '/dev/full': No space"},
         {{"--seconds", "5", "--autoplay", "--record", "/dev/full"},

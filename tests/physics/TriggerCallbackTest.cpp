@@ -336,3 +336,25 @@ TEST_F(TriggerCallbacks, CheckedBetweenStepsIsToldAtOnceAndNotAgainByTheStep) {
 }
 
 }  // namespace
+
+namespace {
+
+// A check between steps sees every object where its transform is now, not where its body was
+// built or last pushed: a nail made at the template's place and moved up the track in the same
+// frame is not under the hammer, and one moved under it is.
+TEST_F(TriggerCallbacks, CheckedBetweenStepsSeesObjectsMovedSinceTheLastStep) {
+    GameObject *strike = nullptr, *made = nullptr, *comer = nullptr;
+    w.Build([&] {
+        strike = Zone("Strike", {0, 0, 0}, {2, 1, 2});
+        strike->AddComponent<Rigidbody>()->isKinematic = true;
+        comer = Box("Comer", {0, 0, 8}, {0.5f, 0.5f, 0.5f});
+    });
+    Step(2);
+    w.Build([&] { made = Box("Made", {0, 0, 0}, {0.5f, 0.5f, 0.5f}); });
+    made->transform().SetPosition({0, 0, 26});  // placed after it was built
+    comer->transform().SetPosition({0, 0, 0});
+    physics.CheckTriggersNow(*strike);
+    EXPECT_THAT(Log(strike), ElementsAre("Comer/BoxCollider"));
+}
+
+}  // namespace
