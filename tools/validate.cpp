@@ -14,6 +14,7 @@
 #include "engine/data/LoadLimits.h"
 #include "engine/data/SceneFiles.h"
 #include "engine/data/SceneText.h"
+#include "engine/physics/PhysicsModule.h"
 #include "game/GameTypes.h"
 
 namespace {
@@ -23,6 +24,7 @@ bool CheckLevel(const std::string& assets, const engine::data::LevelList& list, 
                 std::vector<std::string>& errors) {
     engine::Engine engine;
     game::RegisterSceneTypes(engine.Types());
+    engine.Add<engine::PhysicsModule>();  // the scene's physics settings want one
     engine::data::SetAssetsRoot(engine, assets);
     engine::data::SetOverrides(engine, list.OverridesFor(level));
     engine::Scene scratch(&engine, list.Scene());

@@ -11,9 +11,9 @@
 namespace engine {
 
 namespace {
-// The one piece of mutable state the engine keeps outside an engine: which engine game code is
-// running in, for the calls that have no component at hand (Time, Input, Audio, Camera::Main).
-// Everything else an engine has is reached from here, through Get<T>().
+// Which engine game code is running in, for the calls that have no component at hand (Time,
+// Input, Audio, Camera::Main); everything else an engine has is reached from it, through
+// Get<T>(). Process-wide with the list below, because those calls take no engine.
 Engine* current = nullptr;
 // Every engine alive, oldest first: when the current one goes, the newest left takes over.
 std::vector<Engine*>& LiveEngines() {

@@ -3,8 +3,10 @@
 // One Tick() is one frame, always in this order:
 //   1. input applied, modules' OnInput (user-interface events)
 //   2. time advances
-//   3. fixed steps: FixedUpdate, then modules' OnFixedStep (physics step, trigger callbacks)
-//   4. Start of components that have not started, then Update
+//   3. Start of components woken since the last frame (so they start before their first physics
+//      step), then the fixed steps: FixedUpdate, then modules' OnFixedStep (physics step,
+//      trigger callbacks)
+//   4. Start of components woken during the fixed steps, then Update
 //   5. routines whose wait is over resume; the main-thread queue drains
 //   6. LateUpdate, modules' OnLateFrame
 //   7. end of frame: deferred destruction, a requested scene load

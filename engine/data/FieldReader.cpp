@@ -300,7 +300,7 @@ void FieldReader::ReadSound(const json& value, SoundClip& out, const std::string
     }
     std::string file = value["sound"].get<std::string>();
     std::string why;
-    if (!_context.CheckAsset(file, why)) {
+    if (!_context.CheckSoundFile(file, why)) {
         _errors.Add(Child(path, "sound"), why);
         return;
     }

@@ -34,9 +34,9 @@ public:
     virtual GameObject* Object(const std::string& id) const = 0;
     // The root of the template at `path` (loaded on first use), or null after reporting why.
     virtual GameObject* Template(const std::string& path, const std::string& jsonPath) = 0;
-    // Whether `path` names a regular file of a usable size inside the assets folder; if not,
-    // `why` says what was expected instead.
-    virtual bool CheckAsset(const std::string& path, std::string& why) const = 0;
+    // Whether `path` names a regular file inside the assets folder small enough for a sound
+    // clip; if not, `why` says what was expected instead.
+    virtual bool CheckSoundFile(const std::string& path, std::string& why) const = 0;
 };
 
 class FieldReader {

@@ -97,6 +97,7 @@ struct Reader {
     bool Rise(const json& at, const std::string& path, RiseRule& r) {
         if (!Override(at, path, false, r.target))
             return false;
+        r.target.valuePath = path;
         bool ok = Number(at, "start", path, r.start);
         ok = Number(at, "perLevel", path, r.perLevel) && ok;
         ok = Number(at, "min", path, r.min) && ok;

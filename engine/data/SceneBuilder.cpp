@@ -46,7 +46,7 @@ GameObject* SceneBuilder::Template(const std::string& path, const std::string& j
     return _templates(path, jsonPath, _errors);
 }
 
-bool SceneBuilder::CheckAsset(const std::string& path, std::string& why) const {
+bool SceneBuilder::CheckSoundFile(const std::string& path, std::string& why) const {
     std::string file;
     if (!_library.ResolveInside(path, file, why))
         return false;

@@ -42,7 +42,7 @@ public:
 
     GameObject* Object(const std::string& id) const override;
     GameObject* Template(const std::string& path, const std::string& jsonPath) override;
-    bool CheckAsset(const std::string& path, std::string& why) const override;
+    bool CheckSoundFile(const std::string& path, std::string& why) const override;
 
 private:
     struct Entry {

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Component.h"  // Scene.h uses Component without including it
+#include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/LoadLimits.h"
@@ -24,11 +24,8 @@ namespace {
 // outermost load ends.
 struct Session {
     TemplateLibrary& library;
-    explicit Session(TemplateLibrary& l) : library(l) { ++library.sessions; }
-    ~Session() {
-        if (--library.sessions == 0)
-            library.failed.clear();
-    }
+    explicit Session(TemplateLibrary& l) : library(l) { library.BeginLoad(); }
+    ~Session() { library.EndLoad(); }
 };
 
 GameObject* TemplateForField(Engine& engine, const std::string& path, const std::string& jsonPath,
@@ -98,10 +95,10 @@ GameObject* LoadTemplateText(Engine& engine, const std::string& key, const std::
         return nullptr;
     // Marks the template as being loaded until this returns, however it returns.
     struct Loading {
-        std::vector<std::string>& stack;
-        ~Loading() { stack.pop_back(); }
-    } loading{library.loading};
-    library.loading.push_back(key);
+        TemplateLibrary& library;
+        Loading(TemplateLibrary& l, const std::string& key) : library(l) { l.BeginTemplate(key); }
+        ~Loading() { library.EndTemplate(); }
+    } loading{library, key};
     bool ok = Check(engine, *doc, errors, true);
     patch.Redirect(out, first);
     GameObject* root = ok ? Build(engine, engine.templates(), *doc, errors).front() : nullptr;
@@ -139,20 +136,20 @@ GameObject* TemplateForField(Engine& engine, const std::string& path, const std:
     std::string key = TemplateLibrary::Key(path);
     if (GameObject* cached = library.Find(key))
         return cached;
-    if (library.failed.count(key)) {
+    if (library.Failed(key)) {
         errors.Add(jsonPath, "expected a template that loads, '" + key + "' has the errors above");
         return nullptr;
     }
-    if (std::find(library.loading.begin(), library.loading.end(), key) != library.loading.end()) {
+    if (library.IsLoading(key)) {
         errors.Add(jsonPath, "expected a template that does not contain itself: " +
-                                 Chain(library.loading, key));
+                                 Chain(library.Loading(), key));
         return nullptr;
     }
     // Each template in use holds a few frames of the loader on the stack.
-    if (library.loading.size() >= static_cast<size_t>(kMaxTemplateNesting)) {
+    if (library.Loading().size() >= static_cast<size_t>(kMaxTemplateNesting)) {
         errors.Add(jsonPath, "expected templates nested at most " +
                                  std::to_string(kMaxTemplateNesting) +
-                                 " deep: " + Chain(library.loading, key));
+                                 " deep: " + Chain(library.Loading(), key));
         return nullptr;
     }
     std::string text;
@@ -163,7 +160,7 @@ GameObject* TemplateForField(Engine& engine, const std::string& path, const std:
     for (auto& m : inner)
         errors.AddRaw(m);
     if (!root) {
-        library.failed.insert(key);
+        library.MarkFailed(key);
         errors.Add(jsonPath, "expected a template that loads, '" + key + "' has the errors above");
     }
     return root;

@@ -119,7 +119,8 @@ bool OverridePatch::ApplyOne(const FieldOverride& o, const std::string& key, jso
         }
         fieldPath += pointer;
     }
-    _redirects.push_back({key + ": " + fieldPath, o.source + ": " + Child(o.sourcePath, "value")});
+    std::string valuePath = o.valuePath.empty() ? Child(o.sourcePath, "value") : o.valuePath;
+    _redirects.push_back({key + ": " + fieldPath, o.source + ": " + valuePath});
     return true;
 }
 
@@ -136,13 +137,14 @@ void OverridePatch::Apply(const std::vector<FieldOverride>& all, const std::stri
 void OverridePatch::Redirect(std::vector<std::string>& messages, size_t from) const {
     for (size_t i = from; i < messages.size(); ++i) {
         std::string& m = messages[i];
-        // The longest match wins: a nested override inside a field another one also names.
+        // The longest match wins (a nested override inside a field another one also names); of
+        // equal ones the last, whose value the file kept.
         const Target* best = nullptr;
         for (const Target& t : _redirects) {
             bool starts = m.compare(0, t.prefix.size(), t.prefix) == 0;
             char next = m.size() > t.prefix.size() ? m[t.prefix.size()] : '\0';
             if (starts && (next == ':' || next == '/') &&
-                (!best || t.prefix.size() > best->prefix.size()))
+                (!best || t.prefix.size() >= best->prefix.size()))
                 best = &t;
         }
         if (best)

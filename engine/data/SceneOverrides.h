@@ -31,6 +31,9 @@ struct FieldOverride {
     nlohmann::json value;
     std::string source;      // the file the override was written in, for messages
     std::string sourcePath;  // its JSON path there
+    // Where problems with the value itself are reported, when not at sourcePath/value (a value
+    // computed by a rule is reported at the rule).
+    std::string valuePath;
 };
 
 // Changes one file's JSON in place; problems go to `errors` (which name the override's source).

@@ -1,5 +1,6 @@
 #include "engine/data/TemplateLibrary.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/core/GameObject.h"
@@ -49,6 +50,19 @@ GameObject* TemplateLibrary::Find(const std::string& key) const {
 
 void TemplateLibrary::Add(const std::string& key, GameObject* root) {
     _roots[key] = root;
+}
+
+}  // namespace engine::data
+
+namespace engine::data {
+
+void TemplateLibrary::EndLoad() {
+    if (--_loads == 0)
+        _failed.clear();
+}
+
+bool TemplateLibrary::IsLoading(const std::string& key) const {
+    return std::find(_loading.begin(), _loading.end(), key) != _loading.end();
 }
 
 }  // namespace engine::data

@@ -38,16 +38,26 @@ public:
     // overrides changed). The old roots stay in the template store until the engine ends.
     void Forget() { _roots.clear(); }
 
+    // A load of a file and the templates it uses, nested or not: the failures remembered for
+    // MarkFailed are forgotten when the outermost load ends.
+    void BeginLoad() { ++_loads; }
+    void EndLoad();
+    // The template `key` is being read and built until the matching EndTemplate.
+    void BeginTemplate(const std::string& key) { _loading.push_back(key); }
+    void EndTemplate() { _loading.pop_back(); }
     // Templates being loaded right now, outermost first, to catch files that use each other.
-    std::vector<std::string> loading;
-    // Templates that failed since the outermost load began: each is tried once per load, however
-    // often the files name it, and its problems are reported once.
-    std::set<std::string> failed;
-    // Loads in progress (a file and the templates it uses); `failed` empties when none is left.
-    int sessions = 0;
+    const std::vector<std::string>& Loading() const { return _loading; }
+    bool IsLoading(const std::string& key) const;
+    // A template that failed is tried once per load, however often the files name it, and its
+    // problems are reported once.
+    void MarkFailed(const std::string& key) { _failed.insert(key); }
+    bool Failed(const std::string& key) const { return _failed.count(key) != 0; }
 
 private:
     std::map<std::string, Handle<GameObject>> _roots;
+    std::vector<std::string> _loading;
+    std::set<std::string> _failed;
+    int _loads = 0;  // loads in progress
 };
 
 }  // namespace engine::data

@@ -1,23 +1,28 @@
 #pragma once
 // A multicast event. Raising calls the handlers synchronously in the order they were added, on
 // the list as it stood when the raise began: a handler added during a raise is not called in it,
-// one removed during a raise still is. Removal compares receiver and operation, so a member
-// function bound to a receiver is removed by presenting the same pair again. A handler whose
-// receiver (a component or object) has been destroyed is skipped from the moment of the
-// destruction (Destroy or RemoveComponent, not the end of the frame, also within a raise in
-// progress), and dropped from the list at its next change or after a raise that met it, so a
-// long-lived event does not keep walking the receivers of objects long gone.
+// one removed during a raise still is (by that raise, not by one begun after the removal).
+// Removal compares receiver and operation, so a member function bound to a receiver is removed
+// by presenting the same pair again. A handler whose receiver (a component or object) has been
+// destroyed is skipped from the moment of the destruction (Destroy or RemoveComponent, not the
+// end of the frame, also within a raise in progress), and dropped from the list at its next
+// change or once the raises that met it have ended, so a long-lived event does not keep walking
+// the receivers of objects long gone.
 //
-// The list is shared with raises in progress and copied only when it changes during one, so
-// a raise allocates nothing.
+// The list is one vector and a raise depth: while a raise is under way nothing is erased (a
+// removal only marks its handler), and the outermost raise sweeps what was marked or found dead.
+// A raise allocates nothing.
 //
-//     GAME_EVENT(Hammer, OnHammerHitForceEvent, float);    // a field of class Hammer
+//     Signal<float> OnHammerHitForceEvent{"Hammer", "OnHammerHitForceEvent"};  // owner, name
 //     hammer.OnHammerHitForceEvent.Add(this, &Logger::OnForce);
 //     OnHammerHitForceEvent.Raise(0.5f);
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Handle.h"
@@ -30,186 +35,194 @@ class Signal {
 public:
     Signal() = default;
     Signal(const char* owner, const char* name) : _owner(owner), _name(name) {}
-    ~Signal() { Release(_list); }
     Signal(const Signal&) = delete;
     Signal& operator=(const Signal&) = delete;
 
     template <class R>
     void Add(R* receiver, void (R::*method)(Args...)) {
-        Slot s;
-        s.receiver = receiver;
-        SetReceiverHandle(s, receiver);
-        static_assert(sizeof(method) <= sizeof(s.method));
-        std::memcpy(s.method, &method, sizeof(method));
+        Slot s = ForReceiver(receiver);
+        s.method = MethodBits::Of(method);
         s.call = &CallMember<R>;
-        ForAdding().push_back(std::move(s));
+        Append(std::move(s));
     }
     template <class R>
     void Remove(R* receiver, void (R::*method)(Args...)) {
-        unsigned char key[sizeof(Slot::method)] = {};
-        std::memcpy(key, &method, sizeof(method));
-        RemoveWhere([&](const Slot& s) {
-            return s.receiver == receiver && s.call == &CallMember<R> &&
-                   std::memcmp(s.method, key, sizeof(key)) == 0;
+        const MethodBits key = MethodBits::Of(method);
+        RemoveLast([&](const Slot& s) {
+            return s.receiver == receiver && s.call == &CallMember<R> && s.method == key;
         });
     }
     // A callable tied to a receiver: skipped once the receiver is destroyed. Removed with
     // RemoveAll(receiver).
     template <class R, class F>
     void Add(R* receiver, F&& f) {
-        Slot s;
-        s.receiver = receiver;
-        SetReceiverHandle(s, receiver);
-        s.fn = std::forward<F>(f);
+        Slot s = ForReceiver(receiver);
+        s.fn = std::make_unique<Function>(std::forward<F>(f));
         s.call = &CallFunction;
-        ForAdding().push_back(std::move(s));
+        Append(std::move(s));
     }
     template <class F>
     void Add(F&& f) {
         Slot s;
-        s.fn = std::forward<F>(f);
+        s.fn = std::make_unique<Function>(std::forward<F>(f));
         s.call = &CallFunction;
-        ForAdding().push_back(std::move(s));
+        Append(std::move(s));
     }
     void RemoveAll(const void* receiver) {
-        RemoveWhere([&](const Slot& s) { return s.receiver == receiver; }, true);
+        RemoveEvery([&](const Slot& s) { return s.receiver == receiver; });
     }
     void Clear() {
-        RemoveWhere([](const Slot&) { return true; }, true);
+        RemoveEvery([](const Slot&) { return true; });
     }
 
     void Raise(Args... args) const {
         if (EventTrace* trace = EventTrace::Active(); trace && _owner) [[unlikely]]
             trace->OnEvent(_owner, _name, {TraceArg(args)...});
-        List* list = _list;
-        if (!list)
+        const size_t n = _slots.size();  // handlers added from here on wait for the next raise
+        if (n == 0)
             return;
-        ++list->refs;
-        // The guard drops the reference even when a handler throws.
-        struct Hold {
-            List* l;
-            ~Hold() { Release(l); }
-        } hold{list};
-        const size_t n = list->slots.size();
-        size_t dead = 0;
+        const uint32_t begun = _removals;
+        // The guard ends the raise even when a handler throws.
+        struct Depth {
+            const Signal& signal;
+            explicit Depth(const Signal& s) : signal(s) { ++signal._depth; }
+            ~Depth() {
+                if (--signal._depth == 0 && signal._sweep)
+                    const_cast<Signal&>(signal).Sweep();
+            }
+        } depth{*this};
         for (size_t i = 0; i < n; ++i) {
-            const Slot& s = list->slots[i];
+            // Read before the call: a handler may add to the list and move its storage.
+            const Slot& s = _slots[i];
+            if (s.RemovedBefore(begun))
+                continue;
             if (s.Dead()) {
-                ++dead;
+                _sweep = true;
                 continue;
             }
-            s.call(s, args...);
+            s.call(s.receiver, s.method, s.fn.get(), args...);
         }
-        // Nobody else walks this list (only the signal and this raise hold it): drop the dead.
-        if (dead && list == _list && list->refs == 2)
-            DropDead(list->slots);
     }
 
-    size_t Count() const { return _list ? _list->slots.size() : 0; }
+    size_t Count() const { return _slots.size() - _marked; }
     bool Empty() const { return Count() == 0; }
     const char* Owner() const { return _owner; }
     const char* Name() const { return _name; }
 
 private:
-    struct Slot {
-        const void* receiver = nullptr;
-        engine::HandleBase life;  // set when the receiver is trackable
-        alignas(void*) unsigned char method[2 * sizeof(void*)] = {};
-        std::function<void(Args...)> fn;
-        void (*call)(const Slot&, Args...) = nullptr;
-        bool Dead() const { return life.Expired(); }
-    };
-    struct List {
-        int refs = 1;  // the signal's own reference plus one per raise in progress
-        std::vector<Slot> slots;
-        // Adding looks for dead handlers only once the list has grown this far since the last
-        // look, so a run of adds stays linear.
-        size_t sweepAt = kFirstSweep;
-    };
-    static constexpr size_t kFirstSweep = 8;
+    using Function = std::function<void(Args...)>;
 
-    static void DropDead(std::vector<Slot>& slots) {
-        std::erase_if(slots, [](const Slot& s) { return s.Dead(); });
-    }
+    // A member function pointer's bytes, kept so that handlers of any receiver type share one
+    // slot type and removal can compare the operation.
+    struct MethodBits {
+        alignas(void*) std::array<unsigned char, 2 * sizeof(void*)> bytes{};
+        template <class M>
+        static MethodBits Of(M method) {
+            static_assert(sizeof(M) <= sizeof(bytes) && std::is_trivially_copyable_v<M>);
+            MethodBits bits;
+            std::memcpy(bits.bytes.data(), &method, sizeof(M));
+            return bits;
+        }
+        template <class M>
+        M As() const {
+            M method;
+            std::memcpy(&method, bytes.data(), sizeof(M));
+            return method;
+        }
+        bool operator==(const MethodBits&) const = default;
+    };
+    using Call = void (*)(void* receiver, const MethodBits&, const Function*, Args...);
+
+    struct Slot {
+        void* receiver = nullptr;
+        engine::HandleBase life;  // set when the receiver is trackable
+        MethodBits method;
+        // On the heap so that it stays where it is while a raise calls it and the list grows.
+        std::unique_ptr<Function> fn;
+        Call call = nullptr;
+        uint32_t removedAt = 0;  // the removal (counted from 1) that marked it, during a raise
+        bool Dead() const { return life.Expired(); }
+        bool RemovedBefore(uint32_t begun) const { return removedAt != 0 && removedAt <= begun; }
+    };
 
     template <class R>
-    static void SetReceiverHandle(Slot& s, R* receiver) {
+    static Slot ForReceiver(R* receiver) {
+        Slot s;
+        s.receiver = const_cast<std::remove_const_t<R>*>(receiver);
         if constexpr (std::is_base_of_v<engine::Trackable, R>)
             s.life.ResetTrackable(receiver);
+        return s;
     }
     template <class R>
-    static void CallMember(const Slot& s, Args... args) {
-        void (R::*m)(Args...);
-        std::memcpy(&m, s.method, sizeof(m));
-        (static_cast<R*>(const_cast<void*>(s.receiver))->*m)(args...);
+    static void CallMember(void* receiver, const MethodBits& m, const Function*, Args... args) {
+        (static_cast<R*>(receiver)->*m.template As<void (R::*)(Args...)>())(args...);
     }
-    static void CallFunction(const Slot& s, Args... args) { s.fn(args...); }
+    static void CallFunction(void*, const MethodBits&, const Function* f, Args... args) {
+        (*f)(args...);
+    }
 
-    static void Release(List* l) {
-        if (l && --l->refs == 0)
-            delete l;
-    }
-    // The list to change, without its dead handlers: a private copy if a raise is walking the
-    // current one (the raise keeps walking the old list).
-    std::vector<Slot>& Writable() {
-        if (!_list) {
-            _list = new List;
-        } else if (_list->refs > 1) {
-            List* copy = new List;
-            copy->slots.reserve(_list->slots.size() + 1);
-            for (const Slot& s : _list->slots)
-                if (!s.Dead())
-                    copy->slots.push_back(s);
-            Release(_list);
-            _list = copy;
+    bool Raising() const { return _depth > 0; }
+    bool Listed(const Slot& s) const { return s.removedAt == 0; }
+
+    void Append(Slot s) {
+        // Looks for dead handlers only once the list has grown this far since the last look,
+        // so a run of adds stays linear.
+        if (!Raising() && _slots.size() >= _sweepAt) {
+            std::erase_if(_slots, [](const Slot& x) { return x.Dead(); });
+            _sweepAt = std::max(kFirstSweep, 2 * _slots.size());
         }
-        return _list->slots;
+        _slots.push_back(std::move(s));
     }
-    std::vector<Slot>& ForAdding() {
-        std::vector<Slot>& slots = Writable();
-        if (slots.size() >= _list->sweepAt) {
-            DropDead(slots);
-            _list->sweepAt = std::max(kFirstSweep, 2 * slots.size());
+    // Erases now, or marks for the sweep at the end of the raise under way.
+    void Drop(Slot& s) {
+        if (Raising()) {
+            s.removedAt = ++_removals;
+            ++_marked;
+            _sweep = true;
         }
-        return slots;
     }
     template <class P>
-    void RemoveWhere(P&& pred, bool all = false) {
-        if (!_list)
-            return;
-        bool any = false, dead = false;
-        for (auto& s : _list->slots) {
-            any = any || pred(s);
-            dead = dead || s.Dead();
-        }
-        if (!any && !dead)
-            return;
-        auto& slots = Writable();  // held by the signal alone from here
-        DropDead(slots);
-        if (!any)
-            return;
-        if (all) {
-            std::erase_if(slots, pred);
-            return;
-        }
+    void RemoveLast(P&& pred) {
         // One matching handler per call, the most recently added, like removing a delegate.
-        for (auto it = slots.rbegin(); it != slots.rend(); ++it) {
-            if (pred(*it)) {
-                slots.erase(std::next(it).base());
-                return;
+        for (auto it = _slots.rbegin(); it != _slots.rend(); ++it) {
+            if (Listed(*it) && pred(*it)) {
+                if (Raising())
+                    Drop(*it);
+                else
+                    _slots.erase(std::next(it).base());
+                break;
             }
         }
+        if (!Raising())
+            Sweep();
+    }
+    template <class P>
+    void RemoveEvery(P&& pred) {
+        if (Raising()) {
+            for (Slot& s : _slots)
+                if (Listed(s) && pred(s))
+                    Drop(s);
+            return;
+        }
+        std::erase_if(_slots, pred);
+        Sweep();
+    }
+    // Erases what a raise marked or found dead; only outside raises.
+    void Sweep() {
+        std::erase_if(_slots, [](const Slot& s) { return s.removedAt != 0 || s.Dead(); });
+        _marked = 0;
+        _sweep = false;
     }
 
-    List* _list = nullptr;
+    static constexpr size_t kFirstSweep = 8;
+    std::vector<Slot> _slots;
+    mutable int _depth = 0;         // raises under way, nested ones included
+    mutable bool _sweep = false;    // a raise marked or met handlers to erase
+    uint32_t _removals = 0;         // removals made during raises, to tell which raise saw them
+    size_t _marked = 0;             // handlers removed during a raise, not yet erased
+    size_t _sweepAt = kFirstSweep;  // list size at which an add looks for dead handlers
     const char* _owner = nullptr;
     const char* _name = nullptr;
 };
-
-// Declares an event field that names its owner class and itself for the trace.
-#define GAME_EVENT(Owner, Name, ...)   \
-    ::game::Signal<__VA_ARGS__> Name { \
-#Owner, #Name                  \
-    }
 
 }  // namespace game

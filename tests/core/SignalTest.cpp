@@ -68,6 +68,34 @@ TEST(SignalTest, ChangesDuringARaiseApplyFromTheNextRaise) {
     EXPECT_EQ(log, (std::vector<std::string>{"a:2", "c:2"}));  // the c added now waits again
 }
 
+// A raise nested inside another sees the list as it stood when the nested raise began: a
+// handler removed before it is skipped there, though the outer raise still calls it.
+TEST(SignalTest, ARaiseBegunAfterARemovalSkipsTheRemovedHandler) {
+    std::vector<std::string> log;
+    Listener a{&log, "a"}, b{&log, "b"};
+    Signal<int> s;
+    s.Add([&](int v) {
+        if (v != 1)
+            return;
+        s.Remove(&b, &Listener::OnValue);
+        s.Raise(2);
+    });
+    s.Add(&a, &Listener::OnValue);
+    s.Add(&b, &Listener::OnValue);
+    s.Raise(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:2", "a:1", "b:1"}));
+    EXPECT_EQ(s.Count(), 2u);
+    log.clear();
+    // Clearing from inside a raise: the raise runs to its end, the next one finds nothing.
+    s.Add([&](int) { s.Clear(); });
+    s.Add(&b, &Listener::OnValue);
+    s.Raise(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:3", "b:3"}));
+    EXPECT_TRUE(s.Empty());
+    s.Raise(4);
+    EXPECT_EQ(log.size(), 2u);
+}
+
 TEST(SignalTest, RaiseFromInsideARaise) {
     std::vector<int> seen;
     Signal<int> s;

@@ -126,12 +126,34 @@ TEST(LevelListTest, BadOverridesAreReportedWhereTheyAreWritten) {
     }
 }
 
+// Past the list a rule's value replaces the last listed level's: a bad one is the rule's fault.
+TEST(LevelListTest, ARulesValueOutOfRangeIsReportedAtTheRule) {
+    json doc = {{"scene", "rich.json"},
+                {"levels", {{{"overrides", {On("Root", "speed", 1)}}}}},
+                {"beyond",
+                 {{"rise",
+                   {{{"object", "Root"},
+                     {"component", "Probe"},
+                     {"field", "speed"},
+                     {"start", -5},
+                     {"perLevel", 0},
+                     {"min", -5},
+                     {"max", 0}}}}}}};
+    engine::data::LevelList list;
+    Level level;
+    ASSERT_TRUE(list.Parse(doc, "levels.json", level.errors)) << Joined(level.errors);
+    engine::data::SetOverrides(level.world.engine, list.OverridesFor(2));
+    EXPECT_FALSE(
+        engine::data::LoadFile(level.world.engine, level.world.scene(), "rich.json", level.errors));
+    ASSERT_EQ(level.errors.size(), 1u) << Joined(level.errors);
+    EXPECT_EQ(level.errors[0], "levels.json: /beyond/rise/0: expected a speed of 0 or more");
+}
+
 TEST(LevelListTest, AnOverrideOfAFileTheLevelNeverLoadsIsReported) {
     json stray = On("Bullet", "speed", 1);
     stray["template"] = "templates/spawnable.json";
     Level level;
-    ASSERT_TRUE(level.Load(json::array({stray, On("Root", "speed", 2)})))
-        << Joined(level.errors);
+    ASSERT_TRUE(level.Load(json::array({stray, On("Root", "speed", 2)}))) << Joined(level.errors);
     auto unused = engine::data::UnusedOverrides(level.world.engine);
     ASSERT_EQ(unused.size(), 1u);
     EXPECT_EQ(unused[0],
