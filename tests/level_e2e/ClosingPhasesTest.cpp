@@ -26,8 +26,8 @@ using game::LevelProgress;
 constexpr engine::Vec2 kTrack{540, 700};
 // Away from the panels' buttons: their dimmed backdrop.
 constexpr engine::Vec2 kBackdrop{540, 1500};
-// The springs of the shipped level cost 4, 12 and 20.
-constexpr int kRowPrice = 4 + 12 + 20;
+// The springs of the shipped level cost 4, 8 and 12.
+constexpr int kRowPrice = 4 + 8 + 12;
 
 class ClosingPhases : public shipped_scene::ShippedScene {
 protected:
@@ -288,7 +288,7 @@ TEST_F(ClosingPhases, TheSpringPricesTurnAwayANothingScoreAtTheFirstSpring) {
     for (auto* s : run.engine.scene().FindAllOfType<game::BounceHittable>())
         prices.push_back(s->Score());
     std::sort(prices.begin(), prices.end());
-    ASSERT_EQ(prices, (std::vector<int>{4, 12, 20}));
+    ASSERT_EQ(prices, (std::vector<int>{4, 8, 12}));
     for (int start = 0; start <= 1000; start += 5) {
         int score = start;
         for (int price : prices) {
