@@ -1,12 +1,13 @@
 #include "game/autoplay/HandsFile.h"
 
 #include <cmath>
-#include <fstream>
 #include <initializer_list>
 #include <set>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "game/autoplay/NamedList.h"
 
 namespace game {
 
@@ -148,36 +149,17 @@ bool ReadKind(Reader& r, const json& o, const std::string& path, HandsKind& k) {
 bool ParseHandsKinds(const std::string& text, const std::string& fileName,
                      std::vector<HandsKind>& out, std::string& error) {
     Reader r{fileName, error};
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded())
-        return r.Fail("", "JSON text");
-    if (!doc.is_object() || !doc.contains("hands") || !doc["hands"].is_array() ||
-        doc["hands"].empty())
-        return r.Fail("/hands", "a list of at least one kind of hands");
-    std::vector<HandsKind> kinds;
-    std::set<std::string> names;
-    for (size_t i = 0; i < doc["hands"].size(); ++i) {
-        const std::string path = "/hands/" + std::to_string(i);
-        HandsKind k;
-        if (!ReadKind(r, doc["hands"][i], path, k))
-            return false;
-        if (!names.insert(k.name).second)
-            return r.Fail(path + "/name", "a name no other kind has");
-        kinds.push_back(k);
-    }
-    out = std::move(kinds);
-    return true;
+    return ParseNamedList<HandsKind>(
+        text, fileName, "hands", "a list of at least one kind of hands", "a name no other kind has",
+        [&r](const json& o, const std::string& path, HandsKind& item) {
+            return ReadKind(r, o, path, item);
+        },
+        out, error);
 }
 
 bool LoadHandsKinds(const std::string& path, std::vector<HandsKind>& out, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    return ParseHandsKinds(text.str(), path, out, error);
+    std::string text;
+    return ReadListFile(path, text, error) && ParseHandsKinds(text, path, out, error);
 }
 
 }  // namespace game

@@ -1,11 +1,11 @@
 #include "game/autoplay/PlayerProfile.h"
 
 #include <cmath>
-#include <fstream>
-#include <set>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "game/autoplay/NamedList.h"
 
 namespace game {
 
@@ -97,37 +97,18 @@ bool ReadProfile(Reader& r, const json& o, const std::string& path, PlayerProfil
 bool ParsePlayerProfiles(const std::string& text, const std::string& fileName,
                          std::vector<PlayerProfile>& out, std::string& error) {
     Reader r{fileName, error};
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded())
-        return r.Fail("", "JSON text");
-    if (!doc.is_object() || !doc.contains("profiles") || !doc["profiles"].is_array() ||
-        doc["profiles"].empty())
-        return r.Fail("/profiles", "a list of at least one profile");
-    std::vector<PlayerProfile> profiles;
-    std::set<std::string> names;
-    for (size_t i = 0; i < doc["profiles"].size(); ++i) {
-        const std::string path = "/profiles/" + std::to_string(i);
-        PlayerProfile p;
-        if (!ReadProfile(r, doc["profiles"][i], path, p))
-            return false;
-        if (!names.insert(p.name).second)
-            return r.Fail(path + "/name", "a name no other profile has");
-        profiles.push_back(p);
-    }
-    out = std::move(profiles);
-    return true;
+    return ParseNamedList<PlayerProfile>(
+        text, fileName, "profiles", "a list of at least one profile", "a name no other profile has",
+        [&r](const json& o, const std::string& path, PlayerProfile& item) {
+            return ReadProfile(r, o, path, item);
+        },
+        out, error);
 }
 
 bool LoadPlayerProfiles(const std::string& path, std::vector<PlayerProfile>& out,
                         std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    return ParsePlayerProfiles(text.str(), path, out, error);
+    std::string text;
+    return ReadListFile(path, text, error) && ParsePlayerProfiles(text, path, out, error);
 }
 
 }  // namespace game
