@@ -13,6 +13,7 @@
 #include "app/InputRecorder.h"
 #include "app/InputScript.h"
 #include "app/PlayByPlay.h"
+#include "app/ProgressKeeper.h"
 #include "app/RunStats.h"
 #include "app/TraceWriter.h"
 #include "engine/core/Engine.h"
@@ -52,6 +53,9 @@ public:
     void Resume(PauseReason why);
     bool Paused() const { return _pausedFor != 0; }
 
+    // The page merged another tab's stored progress into this run's file.
+    void ReloadProgress() { _progress.Reload(); }
+
 private:
     bool Setup();
     bool CheckAssets() const;
@@ -63,6 +67,8 @@ private:
     bool ObserversFailed();
     bool StatsWritten(bool last);
     bool DigestKept();
+    bool OpenProgress();
+    void KeepProgress();
     bool LoadFirstScene();
     void AddModules();
     bool Frame(float& realDelta);
@@ -90,7 +96,9 @@ private:
     std::unique_ptr<PlayByPlay> _playByPlay;    // after the trace: hands events on to it
     std::unique_ptr<HapticsObserver> _haptics;  // last: hands events on to both
     std::vector<Screenshot> _pendingShots;
-    std::optional<FrameClock> _clock;  // unattended runs: the fixed frame deltas
+    ProgressKeeper _progress;
+    [[maybe_unused]] double _progressDue = 0;  // run time of the next write during play
+    std::optional<FrameClock> _clock;          // unattended runs: the fixed frame deltas
     uint64_t _seed = 1;
     uint64_t _lastCounter = 0;
     double _frameEnd = 0;  // real-time runs: when this frame began, in performance-counter seconds

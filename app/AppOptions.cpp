@@ -37,7 +37,7 @@ bool ParseScreenshot(std::string_view s, Screenshot& out) {
 bool TakesValue(std::string_view name) {
     for (const char* known :
          {"--seconds", "--frame-dt", "--frame-jitter", "--seed", "--screenshot", "--assets",
-          "--scene", "--level", "--input", "--record", "--trace", "--stats"})
+          "--scene", "--level", "--input", "--record", "--trace", "--stats", "--progress"})
         if (name == known)
             return true;
     return false;
@@ -99,6 +99,8 @@ bool TakeValue(AppOptions& o, std::string_view name, std::string_view value, std
         o.trace = value;
     } else if (name == "--stats") {
         o.stats = value;
+    } else if (name == "--progress") {
+        o.progress = value;
     } else {
         return error = "unknown option " + app::QuoteForMessage(option), false;
     }
@@ -194,6 +196,7 @@ const char* AppUsage() {
            "  --record FILE           write this run's pointer input in the --input format\n"
            "  --trace FILE            JSON line per game event and log line\n"
            "  --stats FILE            CSV line a minute: objects, memory, frame time\n"
+           "  --progress FILE         start from and keep the progress (level, coins, looks) here\n"
            "  --autoplay              let the built-in player play\n";
 }
 

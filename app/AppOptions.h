@@ -38,6 +38,9 @@ struct AppOptions {
     std::string record;  // where to write this run's pointer input
     std::string trace;
     std::string stats;  // a CSV line a minute: objects, memory, frame time
+    // The player's progress (level reached, coins, looks) to start from and keep; empty: the
+    // user's own for a run played by hand, none for an unattended one.
+    std::string progress;
     bool autoplay = false;
     bool help = false;
 };
