@@ -32,8 +32,6 @@ namespace {
 
 // The folder name of the game's settings and analytics (the game's own code names it too).
 constexpr std::string_view kAppName = "nailrush";
-constexpr int kWindowWidth = 540;
-constexpr int kWindowHeight = 960;
 // A run that draws nothing to a screen has to end by itself.
 constexpr double kDefaultUnattendedSeconds = 30;
 constexpr double kTimeSlack = 1e-9;
@@ -277,7 +275,7 @@ bool App::OpenDisplay() {
         return true;
     std::string error;
     if (_options.mode == RunMode::Windowed) {
-        _window = engine::render::Window::Open(Mode::Windowed, kWindowWidth, kWindowHeight,
+        _window = engine::render::Window::Open(Mode::Windowed, _options.width, _options.height,
                                                "nailrush", error);
         // SDL may fall back to a driver that shows nothing; that is no window either.
         const char* driver = SDL_GetCurrentVideoDriver();
@@ -290,7 +288,7 @@ bool App::OpenDisplay() {
             engine::Log::Warning("no display (" + error + "); running offscreen instead");
     }
     if (!_window)
-        _window = engine::render::Window::Open(Mode::Offscreen, kWindowWidth, kWindowHeight,
+        _window = engine::render::Window::Open(Mode::Offscreen, _options.width, _options.height,
                                                "nailrush", error);
     if (!_window) {
         engine::Log::Error("cannot draw (" + error + "); running headless");

@@ -33,6 +33,9 @@ struct AppOptions {
     std::string scene;  // a scene file instead of the level
     int level = 1;      // which level of the level list, 1 to engine::data::kMaxLevel
     bool levelGiven = false;
+    // The window's (or the offscreen surface's) size in pixels, 64 to 8192 each way.
+    int width = 540;
+    int height = 960;
     std::vector<Screenshot> screenshots;
     std::string input;   // scripted pointer input
     std::string record;  // where to write this run's pointer input
