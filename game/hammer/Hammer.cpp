@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "engine/physics/PhysicsModule.h"
-#include "game/hammer/Hittable.h"
+#include "game/core/Hittable.h"
 #include "game/level/LevelManager.h"
 
 namespace game {

@@ -1,11 +1,11 @@
 #include "game/GameTypes.h"
 
+#include "game/core/Hittable.h"
 #include "game/hammer/FakeHammer.h"
 #include "game/hammer/ForceGradient.h"
 #include "game/hammer/Hammer.h"
 #include "game/hammer/HammerAnimator.h"
 #include "game/hammer/HammerSFX.h"
-#include "game/hammer/Hittable.h"
 #include "game/hammer/SlideHammer.h"
 
 namespace game {

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "game/core/Hittable.h"
 #include "game/core/Utils.h"
 #include "game/hammer/Hammer.h"
-#include "game/hammer/Hittable.h"
 
 namespace game {
 

@@ -4,9 +4,9 @@
 #include <limits>
 
 #include "engine/scene3d/Camera.h"
+#include "game/core/Hittable.h"
 #include "game/core/Utils.h"
 #include "game/hammer/Hammer.h"
-#include "game/hammer/Hittable.h"
 #include "game/level/LevelManager.h"
 #include "game/targets/Coin.h"
 
