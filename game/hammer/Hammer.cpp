@@ -10,8 +10,6 @@ namespace game {
 
 using namespace engine;
 
-Handle<Hammer> Hammer::main;
-
 void Hammer::Describe(FieldVisitor& v) {
     v("_maxForceTime", _maxForceTime);
     v("_forceResetTime", _forceResetTime);
@@ -78,24 +76,6 @@ void Hammer::DefaultHit() {
 void Hammer::SwingReturned() {
     if (_swing == Swing::Rising)
         _swing = Swing::Rest;
-}
-
-void Hammer::GoodHit(Transform* transform, Hittable* hittable) {
-    OnHammerHitObjectSucessEvent.Raise(transform);
-    OnHammerGoodHitHittableEvent.Raise(hittable);
-    OnHammerDefaultHitHittableEvent.Raise(hittable);
-}
-
-void Hammer::FailedHit(Transform* transform, Hittable* hittable) {
-    OnHammerHitObjectFailEvent.Raise(transform);
-    OnHammerBadHitHittableEvent.Raise(hittable);
-    OnHammerDefaultHitHittableEvent.Raise(hittable);
-}
-
-void Hammer::SafeHit(Transform* transform, Hittable* hittable) {
-    OnHammerHitObjectSafeEvent.Raise(transform);
-    OnHammerSafeHitHittableEvent.Raise(hittable);
-    OnHammerDefaultHitHittableEvent.Raise(hittable);
 }
 
 void Hammer::InitDebug() {

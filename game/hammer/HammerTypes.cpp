@@ -1,6 +1,5 @@
 #include "game/GameTypes.h"
 
-#include "game/core/Hittable.h"
 #include "game/hammer/FakeHammer.h"
 #include "game/hammer/ForceGradient.h"
 #include "game/hammer/Hammer.h"
@@ -16,7 +15,6 @@ void RegisterHammerTypes(engine::ComponentRegistry& types) {
     types.Register<Hammer>().Op("DefaultHit", &Hammer::DefaultHit);
     types.Register<HammerAnimator>().Op("Animate", &HammerAnimator::Animate);
     types.Register<HammerSFX>();
-    types.Register<Hittable>();
     types.Register<SlideHammer>();
 }
 
