@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/hammer/Hammer.h"
+#include "game/core/HammerEvents.h"
 #include "game/level/LevelManager.h"
 #include "game/level/PlayerProgress.h"
 #include "game/targets/HittableWithForce.h"
@@ -65,7 +65,7 @@ void FirstLesson::Start() {
     }
     if (RectTransform* hand = _hand.Get())
         _handRest = hand->AnchoredPosition();
-    if (Hammer* hammer = Hammer::main.Get())
+    if (HammerEvents* hammer = HammerEvents::main.Get())
         hammer->OnHammerGoodHitHittableEvent.Add(this, &FirstLesson::OnGoodHit);
     SetActive(_view, false);
     _shownSince = -1;

@@ -10,6 +10,7 @@
 #include "game/targets/Coin.h"
 #include "game/targets/HittableWithForce.h"
 #include "level_e2e/ShippedScene.h"
+#include "support/RaiseEvent.h"
 
 namespace {
 
@@ -64,7 +65,8 @@ TEST_F(FirstLessonTest, StepsAsideWhileAFingerIsDownAndGoesAtTheFirstGoodBlow) {
 
     // A coin pays out to any blow; it proves nothing.
     engine::GameObject* coin = run.engine.scene().CreateObject("coin");
-    game::Hammer::main->OnHammerGoodHitHittableEvent.Raise(coin->AddComponent<game::Coin>());
+    testing_support::Raise(game::Hammer::main->OnHammerGoodHitHittableEvent,
+                           static_cast<game::Hittable*>(coin->AddComponent<game::Coin>()));
     run.Tick();
     EXPECT_TRUE(Shown());
 
