@@ -82,7 +82,7 @@ void FinalHitCoinsCreator::CreateCoins(float force) {
     _launched = true;
     if (Hammer* hammer = Hammer::main.Get())
         hammer->StopControl();
-    OnFinalHit.Raise();
+    _onFinalHit.Raise();
     _folowing = true;
     int n = 0;
     if (FinalHitMechanism* launcher = finalHitMechanism.Get())

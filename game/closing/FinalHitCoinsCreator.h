@@ -19,7 +19,7 @@ public:
     static engine::Handle<FinalHitCoinsCreator> main;
 
     using OnFinalHitEvent = Signal<>;
-    OnFinalHitEvent OnFinalHit{"FinalHitCoinsCreator", "OnFinalHit"};
+    Sink<OnFinalHitEvent> OnFinalHit{_onFinalHit};
 
     engine::Handle<FinalHitMechanism> finalHitMechanism;
 
@@ -50,6 +50,9 @@ public:
     int Multiplier() const { return _multiplier; }
 
 private:
+    // Raised by this class only; the sinks above let others connect.
+    OnFinalHitEvent _onFinalHit{"FinalHitCoinsCreator", "OnFinalHit"};
+
     engine::RandomStream _random;
     std::vector<engine::Handle<engine::Rigidbody>> _allTransforms;
     engine::Handle<engine::Transform> _cameraTransform;

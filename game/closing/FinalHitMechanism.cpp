@@ -100,7 +100,7 @@ void FinalHitMechanism::Hit() {
             if (Transform* r = toRotate.Get())
                 r->SetLocalRotation(Nlerp(from, to, t));
         },
-        [this] { OnFinalHitEvent.Raise(_percent); }));
+        [this] { _onFinalHitEvent.Raise(_percent); }));
 }
 
 }  // namespace game

@@ -13,7 +13,7 @@ public:
     static engine::Handle<FinalHitMechanism> main;
 
     using FinalHitEvent = Signal<float>;
-    FinalHitEvent OnFinalHitEvent{"FinalHitMechanism", "OnFinalHitEvent"};
+    Sink<FinalHitEvent> OnFinalHitEvent{_onFinalHitEvent};
 
     int Coins = 0;  // coins launched by the blow, 0 to 1000: each is a body of its own
     bool hit = false;
@@ -34,6 +34,9 @@ public:
     float Percent() const { return _percent; }
 
 private:
+    // Raised by this class only; the sinks above let others connect.
+    FinalHitEvent _onFinalHitEvent{"FinalHitMechanism", "OnFinalHitEvent"};
+
     int _maxCount = 0;
     int _count = 0;      // coins landed so far, 0 to 100000
     float _percent = 0;  // how full, 0 to 1

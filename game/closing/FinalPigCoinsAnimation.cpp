@@ -107,9 +107,9 @@ void FinalPigCoinsAnimation::MoveObjectCoins(bool last) {
             return;
         if (GameObject* obj = coin.Get())
             scene().Destroy(obj);
-        OnCoinCollectedEvent.Raise();
+        _onCoinCollectedEvent.Raise();
         if (last)
-            OnLastCoinFinished.Raise();
+            _onLastCoinFinished.Raise();
     }));
 }
 

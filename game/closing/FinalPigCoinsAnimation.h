@@ -15,8 +15,8 @@ public:
     static engine::Handle<FinalPigCoinsAnimation> main;
 
     using OnCoinEvent = Signal<>;
-    OnCoinEvent OnCoinCollectedEvent{"FinalPigCoinsAnimation", "OnCoinCollectedEvent"};
-    OnCoinEvent OnLastCoinFinished{"FinalPigCoinsAnimation", "OnLastCoinFinished"};
+    Sink<OnCoinEvent> OnCoinCollectedEvent{_onCoinCollectedEvent};
+    Sink<OnCoinEvent> OnLastCoinFinished{_onLastCoinFinished};
 
     void Describe(engine::FieldVisitor& v) override;
     void Validate(engine::Validation& check) const override;
@@ -28,6 +28,10 @@ public:
     void MoveObjectCoins(bool last);
 
 private:
+    // Raised by this class only; the sinks above let others connect.
+    OnCoinEvent _onCoinCollectedEvent{"FinalPigCoinsAnimation", "OnCoinCollectedEvent"};
+    OnCoinEvent _onLastCoinFinished{"FinalPigCoinsAnimation", "OnLastCoinFinished"};
+
     // Seconds, each 0 to 60.
     float _coinsMinusDelay = 0.1f;
     engine::TemplateRef _coinsUIPrefab;

@@ -52,7 +52,7 @@ void SlideHammer::OnDrag(const PointerEventData& data) {
         image->color = Blend(_startColor, _endColor, _forcePercent);
         image->fillAmount = _forcePercent;
     }
-    OnHammerSlideEvent.Raise(_forcePercent);
+    _onHammerSlideEvent.Raise(_forcePercent);
 }
 
 void SlideHammer::ShowForceScale(bool shown) {

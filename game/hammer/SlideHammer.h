@@ -15,7 +15,7 @@ public:
     static engine::Handle<SlideHammer> main;
 
     using OnHammerSlide = Signal<float>;
-    OnHammerSlide OnHammerSlideEvent{"SlideHammer", "OnHammerSlideEvent"};
+    Sink<OnHammerSlide> OnHammerSlideEvent{_onHammerSlideEvent};
 
     void Describe(engine::FieldVisitor& v) override;
     void Validate(engine::Validation& check) const override;
@@ -28,6 +28,9 @@ public:
     float CurrentDistance() const { return _currentDistance; }
 
 private:
+    // Raised by this class only; the sinks above let others connect.
+    OnHammerSlide _onHammerSlideEvent{"SlideHammer", "OnHammerSlideEvent"};
+
     void ShowForceScale(bool shown);
 
     engine::Vec3 _startPos;

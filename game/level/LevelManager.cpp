@@ -58,9 +58,9 @@ void LevelManager::AddBounceCount(Hittable& bounceHittable) {
     _bounceCountLeft = _bounceCountLeft - 1;
     const float used =
         1.0f - static_cast<float>(_bounceCountLeft) / static_cast<float>(_maxBounces);
-    OnBouncedEvent.Raise(used);
+    _onBouncedEvent.Raise(used);
     if (_bounceCountLeft == 0) {
-        OnSecondPartEndedEvent.Raise();
+        _onSecondPartEndedEvent.Raise();
         Log::Info("Third State Started");
     }
 }
@@ -71,7 +71,7 @@ void LevelManager::EndLevel() {
     _isLevelOver = true;
     SetActive(_levelEndPanel, true);
     Log::Info("LevelEnd");
-    OnLevelEnd.Raise();
+    _onLevelEnd.Raise();
 }
 
 void LevelManager::LooseLevel() {
@@ -79,7 +79,7 @@ void LevelManager::LooseLevel() {
         return;
     _isLevelOver = true;
     SetActive(_levelLoosePanel, true);
-    OnLevelLoose.Raise();
+    _onLevelLoose.Raise();
 }
 
 void LevelManager::Restart() {
@@ -92,7 +92,7 @@ void LevelManager::CheckFirstTap() {
     _isLevelPlaying = true;
     _isLevelStarted = true;
     SetActive(_hintBaseView, false);
-    OnGameStartedEvent.Raise();
+    _onGameStartedEvent.Raise();
 }
 
 void LevelManager::PulseHint() {
@@ -133,7 +133,7 @@ void LevelManager::StartFinalScene() {
         };
         StartRoutine(Utils::LerpFloat(kPigbankFlashTime, flash, {}, false, false));
     }
-    OnFirstPartEndedEvent.Raise();
+    _onFirstPartEndedEvent.Raise();
 }
 
 }  // namespace game

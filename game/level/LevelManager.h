@@ -19,12 +19,12 @@ public:
     using OnLevelState = Signal<>;
     using OnBouncePercentState = Signal<float>;
 
-    OnLevelState OnGameStartedEvent{"LevelManager", "OnGameStartedEvent"};
-    OnLevelState OnFirstPartEndedEvent{"LevelManager", "OnFirstPartEndedEvent"};
-    OnLevelState OnSecondPartEndedEvent{"LevelManager", "OnSecondPartEndedEvent"};
-    OnLevelState OnLevelEnd{"LevelManager", "OnLevelEnd"};
-    OnLevelState OnLevelLoose{"LevelManager", "OnLevelLoose"};
-    OnBouncePercentState OnBouncedEvent{"LevelManager", "OnBouncedEvent"};
+    Sink<OnLevelState> OnGameStartedEvent{_onGameStartedEvent};
+    Sink<OnLevelState> OnFirstPartEndedEvent{_onFirstPartEndedEvent};
+    Sink<OnLevelState> OnSecondPartEndedEvent{_onSecondPartEndedEvent};
+    Sink<OnLevelState> OnLevelEnd{_onLevelEnd};
+    Sink<OnLevelState> OnLevelLoose{_onLevelLoose};
+    Sink<OnBouncePercentState> OnBouncedEvent{_onBouncedEvent};
 
     void Describe(engine::FieldVisitor& v) override;
     void Validate(engine::Validation& check) const override;
@@ -54,6 +54,14 @@ public:
     bool IsLevelOver() const { return _isLevelOver; }
 
 private:
+    // Raised by this class only; the sinks above let others connect.
+    OnLevelState _onGameStartedEvent{"LevelManager", "OnGameStartedEvent"};
+    OnLevelState _onFirstPartEndedEvent{"LevelManager", "OnFirstPartEndedEvent"};
+    OnLevelState _onSecondPartEndedEvent{"LevelManager", "OnSecondPartEndedEvent"};
+    OnLevelState _onLevelEnd{"LevelManager", "OnLevelEnd"};
+    OnLevelState _onLevelLoose{"LevelManager", "OnLevelLoose"};
+    OnBouncePercentState _onBouncedEvent{"LevelManager", "OnBouncedEvent"};
+
     void CheckFirstTap();
     void PulseHint();
     void RunTimer();

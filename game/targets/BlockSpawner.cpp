@@ -59,7 +59,7 @@ bool BlockSpawner::PlaceBlock() {
     if (!clone)
         return false;
     clone->transform().SetPosition(at->Position());
-    OnBlockSpawnEvent.Raise(&clone->transform());
+    _onBlockSpawnEvent.Raise(&clone->transform());
     clone->transform().SetParent(_baseParent.Get(), true);
     Block* block = clone->GetComponent<Block>();
     if (!block) {
