@@ -208,7 +208,7 @@ bool App::Setup() {
         return false;
     _engine.Seed(_seed);
     AddModules();
-    return OpenProgress() && LoadFirstScene();
+    return OpenProgress() && LoadFirstScene() && OpenWatch();
 }
 
 // A player's own run keeps its progress in the user's data folder. Runs nobody plays by hand
@@ -221,10 +221,14 @@ bool App::OpenProgress() {
         _progress.Open(_options.progress);
     else if (!unattended)
         _progress.Open(ProgressKeeper::DefaultFile());
+    RestoreProgress();
+    return true;
+}
+
+void App::RestoreProgress() {
     _progress.Restore();
     if (_options.levelGiven)
         game::PlayerProgress::SetLevelPlaying(_options.level);
-    return true;
 }
 
 void App::KeepProgress() {
@@ -315,6 +319,7 @@ bool App::OpenObservers() {
         }
         if (!TakeRecordedTiming(script))
             return false;
+        _scriptActions = script.actions;
         _script.emplace(std::move(script.actions));
         _recordedDigests = std::move(script.digests);
     }
@@ -439,7 +444,9 @@ bool App::Frame(float& realDelta) {
         _engine.input().SetFrameSpan(runTime, runTime + realDelta);
     bool quit = false;
     std::string error;
-    for (const engine::PointerEvent& e : GatherInput(runTime, quit)) {
+    const std::vector<engine::PointerEvent> events = GatherInput(runTime, quit);
+    LogFrame(events, realDelta);
+    for (const engine::PointerEvent& e : events) {
         if (!_recorder.Record(runTime, e, error)) {
             engine::Log::Error("--record: " + error + "; the run stops here");
             _failed = true;
@@ -453,6 +460,7 @@ bool App::Frame(float& realDelta) {
     if (ObserversFailed() || !DigestKept())
         return false;
     if (_renderer) {
+        DrawReloadErrors();
         TakeScreenshots(runTime);
         _window->Present();
     }
@@ -460,7 +468,7 @@ bool App::Frame(float& realDelta) {
         return false;
     if (_clock)
         realDelta = _clock->Next();
-    return true;
+    return !_reload || !_reload->Poll() || RestartLevel(realDelta);
 }
 
 // A trace or an account of the play that cannot be written ends the run: what was asked for

@@ -9,6 +9,9 @@ namespace app {
 
 enum class RunMode { Windowed, Offscreen, Headless };
 
+// Hot reload: off, restart the level on a good save, or restart and replay the input so far.
+enum class WatchMode { Off, Restart, Replay };
+
 struct Screenshot {
     double time = 0;  // seconds of run time
     std::string path;
@@ -45,6 +48,7 @@ struct AppOptions {
     // user's own for a run played by hand, none for an unattended one.
     std::string progress;
     bool autoplay = false;
+    WatchMode watch = WatchMode::Off;
     bool help = false;
 };
 
