@@ -139,6 +139,15 @@ void Transform::SetAsFirstSibling() {
         std::rotate(s.begin(), it, std::next(it));
 }
 
+void Transform::SetAsLastSibling() {
+    if (!_parent)
+        return;
+    auto& s = _parent->_children;
+    auto it = std::find(s.begin(), s.end(), this);
+    if (it != s.end())
+        std::rotate(it, std::next(it), s.end());
+}
+
 int Transform::SiblingIndex() const {
     if (!_parent)
         return 0;

@@ -73,6 +73,8 @@ public:
     int SiblingIndex() const;
     // First among its siblings: drawn before them on a canvas, so beneath them.
     void SetAsFirstSibling();
+    // Last among its siblings: drawn after them, over them.
+    void SetAsLastSibling();
 
 protected:
     Vec3 _localPosition;

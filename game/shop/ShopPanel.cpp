@@ -33,8 +33,10 @@ void ShopPanel::Start() {
     Refresh();
 }
 
+// Over everything the canvas has had added since the level loaded (the final blow's pop-up).
 void ShopPanel::Open() {
     Refresh();
+    transform().SetAsLastSibling();
     if (GameObject* view = _view.Get())
         view->SetActive(true);
 }

@@ -44,8 +44,12 @@ TEST_F(Shop, BuysWhatTheCoinsPayForAndPutsItOnTheHammer) {
     game::LevelManager::main->EndLevel();
     run.Tick();
     const int swings = events["OnHammerDefaultHitEvent"];
+    // Something the canvas gets later (the final blow's pop-up) stays under the shop.
+    engine::GameObject* canvas = Find("Canvas");
+    run.engine.scene().CreateObject("late popup")->transform().SetParent(&canvas->transform());
     Press("ShopButton");
     ASSERT_NE(Find("ShopView"), nullptr);
+    EXPECT_EQ(Find("Shop")->transform().SiblingIndex(), canvas->transform().ChildCount() - 1);
     EXPECT_EQ(Label(0), "IN USE");
     EXPECT_EQ(Label(1), "50");
 
