@@ -74,7 +74,7 @@ private:
     // by its own factor, so that it stays whole on the screen.
     bool _keepPopUp = false;
     engine::Vec3 _keptPopUpAt{540, 1600, 0};
-    float _keptPopUpGrowth = 2;  // 0.1 to 10
+    float _keptPopUpGrowth = 2;
     engine::Handle<engine::Rigidbody> _target;
     bool _launched = false;
     int _multiplier = 0;

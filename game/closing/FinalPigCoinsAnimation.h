@@ -19,7 +19,6 @@ public:
     Sink<OnCoinEvent> OnLastCoinFinished{_onLastCoinFinished};
 
     void Describe(engine::FieldVisitor& v) override;
-    void Validate(engine::Validation& check) const override;
     void Awake() override { main = this; }
     void Start() override;
 
@@ -32,7 +31,7 @@ private:
     OnCoinEvent _onCoinCollectedEvent{"FinalPigCoinsAnimation", "OnCoinCollectedEvent"};
     OnCoinEvent _onLastCoinFinished{"FinalPigCoinsAnimation", "OnLastCoinFinished"};
 
-    // Seconds, each 0 to 60.
+    // Seconds.
     float _coinsMinusDelay = 0.1f;
     engine::TemplateRef _coinsUIPrefab;
     engine::Handle<engine::Transform> _coinsUITransform;
@@ -42,7 +41,7 @@ private:
     engine::TemplateRef _coinsPrefab;
     engine::Handle<engine::Transform> _objectCoinsTarget;
     float _coinsObjectMoveDuration = 0.5f;
-    // Seconds, 0 to 60, from the end of part two to the end panel when no coin can be cashed.
+    // Seconds from the end of part two to the end panel when no coin can be cashed.
     float _noCoinsEndDelay = 1;
 
     engine::Routine MinusCoins();

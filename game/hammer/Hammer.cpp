@@ -11,14 +11,9 @@ namespace game {
 using namespace engine;
 
 void Hammer::Describe(FieldVisitor& v) {
-    v("_maxForceTime", _maxForceTime);
-    v("_forceResetTime", _forceResetTime);
+    v("_maxForceTime", _maxForceTime, RangeAbove(0, 60, "seconds"));
+    v("_forceResetTime", _forceResetTime, Range(0, 60, "seconds"));
     v("_debugHammerForce", _debugHammerForce);
-}
-
-void Hammer::Validate(Validation& check) const {
-    check.AboveUpTo(_maxForceTime, 0.0f, 60.0f, "_maxForceTime", "seconds");
-    check.InRange(_forceResetTime, 0.0f, 60.0f, "_forceResetTime", "seconds");
 }
 
 void Hammer::Start() {

@@ -18,7 +18,6 @@ public:
     Sink<OnHammerSlide> OnHammerSlideEvent{_onHammerSlideEvent};
 
     void Describe(engine::FieldVisitor& v) override;
-    void Validate(engine::Validation& check) const override;
     void Awake() override { main = this; }
     void Update() override;
 
@@ -36,7 +35,7 @@ private:
     engine::Vec3 _startPos;
     engine::Vec3 _currentPos;
     engine::Handle<engine::Image> _forceScale;
-    float _maxDistance = 300;  // screen pixels, above 0 and at most 10000
+    float _maxDistance = 300;  // screen pixels
     float _currentDistance = 0;
     float _forcePercent = 0;
     engine::Rgba _startColor = engine::Rgba::White();

@@ -25,20 +25,15 @@ void SetActive(const Handle<GameObject>& object, bool active) {
 
 void LevelManager::Describe(FieldVisitor& v) {
     v("_levelProgressSlider", _levelProgressSlider);
-    v("_levelDuration", _levelDuration);
+    v("_levelDuration", _levelDuration, RangeAbove(0, 3600, "seconds"));
     v("_pigbank", _pigbank);
     v("_hintBaseView", _hintBaseView);
     v("_toPongAnimate", _toPongAnimate);
     v("_levelEndPanel", _levelEndPanel);
     v("_levelLoosePanel", _levelLoosePanel);
     v("_scaleMax", _scaleMax);
-    v("_bounceCountLeft", _bounceCountLeft);
+    v("_bounceCountLeft", _bounceCountLeft, Range(1, 100, "bounces"));
     v("_isLevelPlaying", _isLevelPlaying);
-}
-
-void LevelManager::Validate(Validation& check) const {
-    check.AboveUpTo(_levelDuration, 0.0f, 3600.0f, "_levelDuration", "seconds");
-    check.InRange(_bounceCountLeft, 1, 100, "_bounceCountLeft", "bounces");
 }
 
 void LevelManager::Start() {

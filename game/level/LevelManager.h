@@ -27,7 +27,6 @@ public:
     Sink<OnBouncePercentState> OnBouncedEvent{_onBouncedEvent};
 
     void Describe(engine::FieldVisitor& v) override;
-    void Validate(engine::Validation& check) const override;
     void Awake() override { main = this; }
     void Start() override;
     void Update() override;
@@ -68,14 +67,14 @@ private:
     void StartFinalScene();
 
     engine::Handle<engine::Slider> _levelProgressSlider;
-    float _levelDuration = 30;  // seconds of part one, above 0 and at most 3600
+    float _levelDuration = 30;  // seconds of part one
     engine::Handle<engine::Image> _pigbank;
     engine::Handle<engine::GameObject> _hintBaseView;
     engine::Handle<engine::Transform> _toPongAnimate;
     engine::Handle<engine::GameObject> _levelEndPanel;
     engine::Handle<engine::GameObject> _levelLoosePanel;
     float _scaleMax = 1;
-    int _bounceCountLeft = 1;  // springs of part two, 1 to 100
+    int _bounceCountLeft = 1;  // springs of part two
 
     bool _isLevelStarted = false;
     bool _isLevelPlaying = false;

@@ -34,7 +34,7 @@ private:
 
     TemplateList _blockPrefabs;  // each carrying a Block
     engine::Handle<engine::Transform> _baseParent;
-    // Seconds between two pieces, 0.1 to 60: with no pause the chain grows by one a frame.
+    // Seconds between two pieces: with no pause the chain grows by one a frame.
     float _spawnTime = 1;
     engine::Handle<Block> _lastBlock;
     engine::RoutineHandle _spawnCor;

@@ -48,7 +48,7 @@ private:
     TemplateList _nailPrefabs;
     TemplateList _bonusObjects;
     TemplateList _safePrefabs;  // configured, but no cycle draws from it
-    // Seconds before each cycle, 0.1 to 60, plus a random extra of 0 to _randomRange (0 to 60).
+    // Seconds before each cycle, plus a random extra of 0 to _randomRange.
     float _spawnTime = 1;
     float _randomRange = 0;
     engine::Handle<engine::Transform> _spawnPoint;
