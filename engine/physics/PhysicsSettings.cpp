@@ -7,9 +7,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/physics/BulletWorld.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsModule.h"
+#include "engine/physics/detail/BulletWorld.h"
+#include "engine/physics/detail/ObjectBodies.h"
+#include "engine/physics/detail/PhysicsWorld.h"
 
 namespace engine {
 

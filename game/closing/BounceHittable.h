@@ -3,7 +3,7 @@
 // asked to jump on to the next slot, and the jump costs this spring's price (its Score).
 #include "engine/core/Core.h"
 #include "engine/scene3d/TextMesh.h"
-#include "game/hammer/Hittable.h"
+#include "game/core/Hittable.h"
 
 namespace game {
 

@@ -3,14 +3,12 @@
 #include <sstream>
 
 #include "engine/physics/PhysicsModule.h"
-#include "game/hammer/Hittable.h"
+#include "game/core/Hittable.h"
 #include "game/level/LevelManager.h"
 
 namespace game {
 
 using namespace engine;
-
-Handle<Hammer> Hammer::main;
 
 void Hammer::Describe(FieldVisitor& v) {
     v("_maxForceTime", _maxForceTime);
@@ -78,24 +76,6 @@ void Hammer::DefaultHit() {
 void Hammer::SwingReturned() {
     if (_swing == Swing::Rising)
         _swing = Swing::Rest;
-}
-
-void Hammer::GoodHit(Transform* transform, Hittable* hittable) {
-    OnHammerHitObjectSucessEvent.Raise(transform);
-    OnHammerGoodHitHittableEvent.Raise(hittable);
-    OnHammerDefaultHitHittableEvent.Raise(hittable);
-}
-
-void Hammer::FailedHit(Transform* transform, Hittable* hittable) {
-    OnHammerHitObjectFailEvent.Raise(transform);
-    OnHammerBadHitHittableEvent.Raise(hittable);
-    OnHammerDefaultHitHittableEvent.Raise(hittable);
-}
-
-void Hammer::SafeHit(Transform* transform, Hittable* hittable) {
-    OnHammerHitObjectSafeEvent.Raise(transform);
-    OnHammerSafeHitHittableEvent.Raise(hittable);
-    OnHammerDefaultHitHittableEvent.Raise(hittable);
 }
 
 void Hammer::InitDebug() {

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "game/core/HammerEvents.h"
+#include "game/core/Hittable.h"
 #include "game/core/Utils.h"
-#include "game/hammer/Hammer.h"
-#include "game/hammer/Hittable.h"
 
 namespace game {
 
@@ -53,7 +53,7 @@ void LevelManager::Update() {
 }
 
 void LevelManager::AddBounceCount(Hittable& bounceHittable) {
-    if (Hammer* hammer = Hammer::main.Get())
+    if (HammerEvents* hammer = HammerEvents::main.Get())
         hammer->FailedHit(&bounceHittable.transform(), &bounceHittable);
     _bounceCountLeft = _bounceCountLeft - 1;
     const float used =

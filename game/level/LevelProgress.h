@@ -9,7 +9,6 @@
 
 namespace game {
 
-class Coin;
 class Hittable;
 
 class LevelProgress : public engine::Component {
@@ -30,8 +29,9 @@ public:
     // Whether the score can pay a jump of `count`. A score that is not above the price loses
     // the level, though an exactly equal one still pays (and drops to 0).
     bool CanHit(int count);
-    // A struck coin: adds its worth, flies an icon from its place to the counter, destroys it.
-    void AddCoins(Coin& coins);
+    // A struck coin: adds its worth (its Coins), flies an icon from its place to the counter,
+    // destroys it. Taken as the Hittable it is, so the level needs nothing of the targets.
+    void AddCoins(Hittable& coins);
     // `count` coins flying from world position `pos`.
     void AddCoins(engine::Vec3 pos, int count);
     void MinusScore(int amount);

@@ -1,9 +1,9 @@
 #include "game/presentation/ComboVisual.h"
 
 #include "engine/scene3d/Camera.h"
+#include "game/core/Hittable.h"
 #include "game/core/Utils.h"
 #include "game/hammer/Hammer.h"
-#include "game/hammer/Hittable.h"
 #include "game/level/LevelManager.h"
 
 using namespace engine;

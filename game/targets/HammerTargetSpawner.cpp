@@ -1,6 +1,6 @@
 #include "game/targets/HammerTargetSpawner.h"
 
-#include "game/hammer/Hittable.h"
+#include "game/core/Hittable.h"
 #include "game/level/LevelManager.h"
 
 using namespace engine;

@@ -1,6 +1,6 @@
 #include "game/targets/HittableWithForce.h"
 
-#include "game/hammer/Hammer.h"
+#include "game/core/HammerEvents.h"
 
 using namespace engine;
 
@@ -38,13 +38,13 @@ void HittableWithForce::LateUpdate() {
 
 void HittableWithForce::GoodHit() {
     _goodBeatEvent.Invoke();
-    if (Hammer* hammer = Hammer::main.Get())
+    if (HammerEvents* hammer = HammerEvents::main.Get())
         hammer->GoodHit(&transform(), this);
 }
 
 void HittableWithForce::BadHit() {
     _badBeatEvent.Invoke();
-    if (Hammer* hammer = Hammer::main.Get())
+    if (HammerEvents* hammer = HammerEvents::main.Get())
         hammer->FailedHit(&transform(), this);
 }
 

@@ -3,7 +3,7 @@
 // any other strike fails. Either way it runs its own actions, reports to the hammer, and then
 // stops being a target.
 #include "engine/core/Core.h"
-#include "game/hammer/Hittable.h"
+#include "game/core/Hittable.h"
 
 namespace game {
 

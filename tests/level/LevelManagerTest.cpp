@@ -11,8 +11,8 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "game/core/Hittable.h"
 #include "game/hammer/Hammer.h"
-#include "game/hammer/Hittable.h"
 #include "game/level/LevelManager.h"
 #include "support/World.h"
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "game/closing/FinalHitMechanism.h"
+#include "game/core/Hittable.h"
 #include "game/hammer/Hammer.h"
-#include "game/hammer/Hittable.h"
 #include "game/level/LevelManager.h"
 #include "game/presentation/CameraFollower.h"
 #include "game/presentation/CameraShake.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/scene3d/Camera.h"
+#include "game/core/Hittable.h"
 #include "game/hammer/Hammer.h"
-#include "game/hammer/Hittable.h"
 #include "game/level/LevelManager.h"
 #include "game/presentation/ComboVisual.h"
 #include "support/World.h"

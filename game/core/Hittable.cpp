@@ -1,4 +1,4 @@
-#include "game/hammer/Hittable.h"
+#include "game/core/Hittable.h"
 
 namespace game {
 

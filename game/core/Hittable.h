@@ -1,6 +1,7 @@
 #pragma once
 // Everything the hammer can strike. Each kind judges a blow itself in ApplyHammerHit and calls
-// back into Hammer::main to announce a good, failed or safe hit before the call returns.
+// back into HammerEvents::main (the current Hammer) to announce a good, failed or safe hit
+// before the call returns.
 #include "engine/core/Core.h"
 
 namespace game {
