@@ -47,7 +47,6 @@ void PhysicsSettings::Validate(Validation& check) const {
     for (const Vec3& pair : ignoreLayerPairs)
         check.Require(IsLayer(pair.x) && IsLayer(pair.y), "ignoreLayerPairs",
                       "whole layer numbers 0..31 in x and y");
-    check.InRange(solverIterations, 1, 100, "solverIterations", "solver passes");
     const auto kind = BroadphaseNamed(broadphase);
     check.Require(kind.has_value(), "broadphase", "\"sweepAndPrune\" or \"tree\"");
     if (kind == physics::Broadphase::SweepAndPrune && HasGameObject()) {

@@ -5,21 +5,21 @@
 namespace game {
 
 void HammerEvents::GoodHit(engine::Transform* transform, Hittable* hittable) {
-    OnHammerHitObjectSucessEvent.Raise(transform);
-    OnHammerGoodHitHittableEvent.Raise(hittable);
-    OnHammerDefaultHitHittableEvent.Raise(hittable);
+    _onHammerHitObjectSucessEvent.Raise(transform);
+    _onHammerGoodHitHittableEvent.Raise(hittable);
+    _onHammerDefaultHitHittableEvent.Raise(hittable);
 }
 
 void HammerEvents::FailedHit(engine::Transform* transform, Hittable* hittable) {
-    OnHammerHitObjectFailEvent.Raise(transform);
-    OnHammerBadHitHittableEvent.Raise(hittable);
-    OnHammerDefaultHitHittableEvent.Raise(hittable);
+    _onHammerHitObjectFailEvent.Raise(transform);
+    _onHammerBadHitHittableEvent.Raise(hittable);
+    _onHammerDefaultHitHittableEvent.Raise(hittable);
 }
 
 void HammerEvents::SafeHit(engine::Transform* transform, Hittable* hittable) {
-    OnHammerHitObjectSafeEvent.Raise(transform);
-    OnHammerSafeHitHittableEvent.Raise(hittable);
-    OnHammerDefaultHitHittableEvent.Raise(hittable);
+    _onHammerHitObjectSafeEvent.Raise(transform);
+    _onHammerSafeHitHittableEvent.Raise(hittable);
+    _onHammerDefaultHitHittableEvent.Raise(hittable);
 }
 
 }  // namespace game

@@ -3,15 +3,9 @@
 namespace game {
 
 void Hittable::Describe(engine::FieldVisitor& v) {
-    v("_score", _score);
-    v("_coins", _coins);
-    v("_waitTime", _waitTime);
-}
-
-void Hittable::Validate(engine::Validation& check) const {
-    check.InRange(_score, -kMaxPoints, kMaxPoints, "_score", "points");
-    check.InRange(_coins, -kMaxPoints, kMaxPoints, "_coins", "coins");
-    check.InRange(_waitTime, 0.0f, 60.0f, "_waitTime", "seconds");
+    v("_score", _score, engine::Range(-kMaxPoints, kMaxPoints, "points"));
+    v("_coins", _coins, engine::Range(-kMaxPoints, kMaxPoints, "coins"));
+    v("_waitTime", _waitTime, engine::Range(0, 60, "seconds"));
 }
 
 }  // namespace game

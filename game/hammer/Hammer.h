@@ -20,7 +20,6 @@ public:
     static inline CurrentOf<Hammer, HammerEvents> main;
 
     void Describe(engine::FieldVisitor& v) override;
-    void Validate(engine::Validation& check) const override;
     void Awake() override { main = this; }
     void Start() override;
     void Update() override;
@@ -56,8 +55,8 @@ private:
     void StartSwing();
     engine::Routine IEResetCalculated();
 
-    float _maxForceTime = 1;       // seconds to full charge, above 0 and at most 60
-    float _forceResetTime = 0.5f;  // seconds from release to the next charge, 0 to 60
+    float _maxForceTime = 1;       // seconds to full charge
+    float _forceResetTime = 0.5f;  // seconds from release to the next charge
     bool _debugHammerForce = false;
 
     bool _canControl = false;

@@ -36,17 +36,13 @@ void Show(const Handle<Text>& counter, int value) {
 }  // namespace
 
 void LevelProgress::Describe(FieldVisitor& v) {
-    v("_score", _score);
+    v("_score", _score, Range(0, 100000, "points"));
     v("_currentScoreUGUI", _currentScoreUGUI);
     v("_currentCoinsUGUI", _currentCoinsUGUI);
     v("_coinsPrefab", _coinsPrefab);
     v("_coinsParent", _coinsParent);
     v("_coinsAnimationTarget", _coinsAnimationTarget);
     v("_weightTransform", _weightTransform);
-}
-
-void LevelProgress::Validate(Validation& check) const {
-    check.InRange(_score, 0, 100000, "_score", "points");
 }
 
 void LevelProgress::Start() {

@@ -17,7 +17,6 @@ public:
     static engine::Handle<LevelProgress> main;
 
     void Describe(engine::FieldVisitor& v) override;
-    void Validate(engine::Validation& check) const override;
     void Awake() override { main = this; }
     void Start() override;
 
@@ -41,7 +40,7 @@ public:
 private:
     // Static: a reload of the level scene keeps it; nothing saves it.
     static inline int _coins = 0;
-    int _score = 0;  // at the start, 0 to 100000 points: part three cashes every 10 as a coin
+    int _score = 0;  // points at the start: part three cashes every 10 as a coin
     engine::Handle<engine::Text> _currentScoreUGUI;
     engine::Handle<engine::Text> _currentCoinsUGUI;
     engine::TemplateRef _coinsPrefab;

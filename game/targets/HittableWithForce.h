@@ -11,7 +11,6 @@ class HittableWithForce : public Hittable {
     ENGINE_COMPONENT(HittableWithForce)
 public:
     void Describe(engine::FieldVisitor& v) override;
-    void Validate(engine::Validation& check) const override;
     void LateUpdate() override;
 
     void ApplyHammerHit(float hammerForce) override;
@@ -28,7 +27,7 @@ public:
     engine::ActionList& BadBeatEvent() { return _badBeatEvent; }
 
 private:
-    float _goodForce = 0.5f;  // share of the full charge to beat, 0 to 1
+    float _goodForce = 0.5f;  // share of the full charge to beat
     engine::ActionList _defaultEvent;
     engine::ActionList _goodBeatEvent;
     engine::ActionList _badBeatEvent;

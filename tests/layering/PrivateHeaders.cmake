@@ -1,5 +1,6 @@
 # Fails when code outside an engine module includes the module's private headers (its detail/
-# folder), or when code outside engine/physics includes Bullet's headers. The engine's own tests
+# folder), when code outside engine/physics includes Bullet's headers, or when anything but a
+# test includes the door through which tests raise an owner's signal. The engine's own tests
 # and benchmarks may test private parts and are not scanned.
 #   cmake -DROOT=<source dir> -P PrivateHeaders.cmake
 set(_bad "")
@@ -19,6 +20,8 @@ foreach(_file ${_files})
       if(NOT _module STREQUAL CMAKE_MATCH_1)
         list(APPEND _bad "${_rel}: ${_line} (private to ${CMAKE_MATCH_1})")
       endif()
+    elseif(_line MATCHES "support/RaiseEvent.h")
+      list(APPEND _bad "${_rel}: ${_line} (only tests raise another class's events)")
     elseif(_line MATCHES "[<\"](bt[A-Za-z0-9_]*\\.h|BulletCollision/|BulletDynamics/|LinearMath/)")
       if(NOT _module STREQUAL "engine/physics")
         list(APPEND _bad "${_rel}: ${_line} (Bullet belongs to engine/physics)")

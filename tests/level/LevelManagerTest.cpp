@@ -81,7 +81,7 @@ struct LevelWorld {
         Record();
     }
     void Record() {
-        auto on = [this](LevelManager::OnLevelState& e, std::string name) {
+        auto on = [this](game::Sink<LevelManager::OnLevelState>& e, std::string name) {
             e.Add([this, name] { events.push_back(name); });
         };
         on(level->OnGameStartedEvent, "GameStarted");
