@@ -364,7 +364,7 @@ bool App::OpenObservers() {
         _playByPlay = std::make_unique<PlayByPlay>(_engine, stdout);
     }
     if (engine::Haptics::Available())
-        _haptics = std::make_unique<HapticsObserver>();
+        _haptics = std::make_unique<HapticsObserver>(_engine);
     return true;
 }
 
