@@ -2,6 +2,8 @@
 //                  [--jobs N] [--profiles FILE] [--hands FILE] [--assets DIR]
 //                  [--no-plots] [--python PATH]
 // nailrush-balance --write-hands DIR [--levels N] [--seed N] [--hands FILE]
+// nailrush-balance --curve LEVELS --out DIR [--levels N] [--frame-dt S] [--seed N] [--jobs N]
+//                  [--profiles FILE] [--goals FILE] [--assets DIR] [--no-plots] [--python PATH]
 // Plays the shipped level N times for every player: each profile of the built-in player and
 // each kind of scripted human hands (played from its generated --input script, not by the
 // bot), at 30, 60 and 120 frames per second and at --frame-dt (with --frame-jitter) when that
@@ -9,7 +11,9 @@
 // SEED + N - 1, so the groups of one player differ only by the frame rate. Writes into DIR:
 // levels.csv (one row per level played), summary.csv and summary.json (per player and frame
 // rate), then runs tools/balance/plots.py for the PNG plots and index.html. With
-// --write-hands, writes the scripts of every kind of hands for those seeds instead.
+// --write-hands, writes the scripts of every kind of hands for those seeds instead. With
+// --curve ("1-30,40"), plays each of those levels N times for every profile at --frame-dt only
+// and writes the per-level report of CurveReport.h, judged against the goals file.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -31,6 +35,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "balance/CurveReport.h"
 #include "engine/core/Log.h"
 #include "engine/data/LevelList.h"
 #include "game/autoplay/HandsFile.h"
@@ -59,6 +64,9 @@ struct Options {
     bool plots = true;
     std::string python;
     fs::path writeHands;
+    std::string curve;  // the levels of a per-level report, as given
+    std::vector<int> curveLevels;
+    std::string goals = NAILRUSH_BALANCE_GOALS;
 };
 
 // Who plays: the built-in player under a profile, or scripted hands.
@@ -78,6 +86,7 @@ struct Job {
     float frame = 0;
     float jitter = 0;
     uint64_t seed = 0;
+    int level = 1;
 };
 
 struct Result {
@@ -93,7 +102,10 @@ int Usage(const std::string& problem) {
         "[--frame-jitter S] [--seed N] [--level N] [--jobs N] [--profiles FILE] [--hands FILE] "
         "[--assets DIR] [--no-plots] [--python PATH]\n"
         "       nailrush-balance --write-hands DIR [--levels N] [--seed N] "
-        "[--hands FILE]\n",
+        "[--hands FILE]\n"
+        "       nailrush-balance --curve LEVELS --out DIR [--levels N] [--frame-dt S] "
+        "[--seed N] [--jobs N] [--profiles FILE] [--goals FILE] [--assets DIR] [--no-plots] "
+        "[--python PATH]\n",
         problem.c_str());
     return 2;
 }
@@ -145,12 +157,19 @@ int Parse(int argc, char** argv, Options& o) {
             o.writeHands = v;
         } else if (arg == "--python") {
             o.python = v;
+        } else if (arg == "--curve" &&
+                   balance::ParseLevels(v, engine::data::kMaxLevel, o.curveLevels)) {
+            o.curve = v;
+        } else if (arg == "--goals") {
+            o.goals = v;
         } else {
             return Usage("bad value for " + arg + ": '" + v + "'");
         }
     }
     if (o.out.empty() == o.writeHands.empty())
         return Usage("one of --out DIR and --write-hands DIR is required");
+    if (!o.curve.empty() && o.out.empty())
+        return Usage("--curve needs --out DIR");
     if (o.jitter >= o.frame)
         return Usage("--frame-jitter must stay below --frame-dt");
     if (o.jobs == 0)
@@ -169,10 +188,18 @@ std::vector<std::pair<float, float>> Rates(const Options& o) {
 
 std::vector<Job> Plan(const Options& o, const Players& players) {
     std::vector<Job> jobs;
+    if (!o.curveLevels.empty()) {
+        // Every level by every profile of the built-in player, at the one rate.
+        for (int level : o.curveLevels)
+            for (size_t p = 0; p < players.profiles.size(); ++p)
+                for (int i = 0; i < o.levels; ++i)
+                    jobs.push_back({p, o.frame, o.jitter, o.seed + i, level});
+        return jobs;
+    }
     for (size_t p = 0; p < players.Count(); ++p)
         for (auto [frame, jitter] : Rates(o))
             for (int i = 0; i < o.levels; ++i)
-                jobs.push_back({p, frame, jitter, o.seed + i});
+                jobs.push_back({p, frame, jitter, o.seed + i, o.level});
     return jobs;
 }
 
@@ -187,7 +214,7 @@ std::string RateName(float frame, float jitter) {
 
 // Fields of a level's row, in the order of the CSV header.
 const char* kColumns =
-    "player,profile,rate,fps,jitter,seed,outcome,score,cashed,coins,good,failed,missed,safe,"
+    "player,profile,rate,fps,jitter,seed,level,outcome,score,cashed,coins,good,failed,missed,safe,"
     "strikes,bounces,bounce_budget,multiplier,platform,platforms,leader_x,leader_resting,"
     "launched,lead_speed,launch_force,length,part_one,part_two,releases,good_releases,"
     "double_verdicts,zero_force,row_price,row_multipliers,blocks";
@@ -197,14 +224,14 @@ std::string Row(const Result& r, const Players& players) {
     std::ostringstream row;
     row << (players.IsHands(r.job.player) ? "hands" : "bot") << ',' << players.Name(r.job.player)
         << ',' << RateName(r.job.frame, r.job.jitter) << ',' << std::lround(1 / r.job.frame) << ','
-        << r.job.jitter << ',' << r.job.seed << ',' << game::OutcomeName(s.outcome) << ','
-        << s.score << ',' << s.cashed << ',' << s.coins << ',' << s.good << ',' << s.failed << ','
-        << s.missed << ',' << s.safe << ',' << s.strikes << ',' << s.bounces << ','
-        << s.bounceBudget << ',' << s.multiplier << ',' << s.platform << ',' << s.platforms << ','
-        << s.leaderX << ',' << s.leaderResting << ',' << s.launched << ',' << s.leadSpeed << ','
-        << s.launchForce << ',' << s.length << ',' << s.partOne << ',' << s.partTwo << ','
-        << s.releases << ',' << s.goodReleases << ',' << s.doubleVerdicts << ',' << s.zeroForce
-        << ',' << s.rowPrice << ',';
+        << r.job.jitter << ',' << r.job.seed << ',' << r.job.level << ','
+        << game::OutcomeName(s.outcome) << ',' << s.score << ',' << s.cashed << ',' << s.coins
+        << ',' << s.good << ',' << s.failed << ',' << s.missed << ',' << s.safe << ',' << s.strikes
+        << ',' << s.bounces << ',' << s.bounceBudget << ',' << s.multiplier << ',' << s.platform
+        << ',' << s.platforms << ',' << s.leaderX << ',' << s.leaderResting << ',' << s.launched
+        << ',' << s.leadSpeed << ',' << s.launchForce << ',' << s.length << ',' << s.partOne << ','
+        << s.partTwo << ',' << s.releases << ',' << s.goodReleases << ',' << s.doubleVerdicts << ','
+        << s.zeroForce << ',' << s.rowPrice << ',';
     for (size_t i = 0; i < s.rowMultipliers.size(); ++i)
         row << (i ? ";" : "") << s.rowMultipliers[i];
     row << ',';
@@ -226,7 +253,7 @@ void Work(const Options& o, const Players& players, const std::vector<Job>& jobs
         game::RunSettings s;
         s.assets = o.assets;
         s.seed = jobs[i].seed;
-        s.level = o.level;
+        s.level = jobs[i].level;
         s.frame = jobs[i].frame;
         s.jitter = jobs[i].jitter;
         const size_t p = jobs[i].player;
@@ -492,11 +519,10 @@ bool WriteReport(const Options& o, const Players& players, const std::vector<std
 }
 
 // Runs the plotting script with its arguments as given (no shell in between).
-bool Plot(const Options& o) {
+bool Plot(const Options& o, std::string script) {
     std::string python = o.python;
     if (python.empty())
         python = fs::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
-    std::string script = NAILRUSH_BALANCE_PLOTS;
     std::string out = o.out.string();
     char* args[] = {python.data(), script.data(), out.data(), nullptr};
     pid_t pid = 0;
@@ -511,6 +537,45 @@ bool Plot(const Options& o) {
                      script.c_str());
         return false;
     }
+    return true;
+}
+
+// The per-level report: levels.csv as the other report has it, and the files of CurveReport.h.
+bool WriteCurve(const Options& o, const Players& players, const std::vector<game::CurveGoal>& goals,
+                const std::vector<std::string>& rows) {
+    std::string csv = std::string(kColumns) + "\n";
+    Table t{Split(kColumns), {}};
+    std::vector<balance::CurvePlay> plays;
+    for (const std::string& row : rows) {
+        csv += row + "\n";
+        const std::vector<std::string> r = Split(row);
+        plays.push_back({static_cast<int>(t.Number(r, "level")), r[t.Col("profile")],
+                         r[t.Col("outcome")] == "ended", t.Number(r, "score"), t.Number(r, "coins"),
+                         t.Number(r, "length")});
+    }
+    std::vector<std::string> names;
+    for (const game::PlayerProfile& p : players.profiles)
+        names.push_back(p.name);
+    const json settings = {{"curve", o.curve},
+                           {"plays", o.levels},
+                           {"seed", o.seed},
+                           {"fps", std::lround(1 / o.frame)},
+                           {"jitter", o.jitter}};
+    return Write(o.out / "levels.csv", csv) &&
+           balance::WriteCurveReport(o.out, names, balance::SumUp(plays), goals, settings);
+}
+
+// Every goal names profiles there are.
+bool GoalsConsistent(const Options& o, const Players& players,
+                     const std::vector<game::CurveGoal>& goals, std::string& error) {
+    for (const game::CurveGoal& g : goals)
+        for (const std::string& name : g.profiles)
+            if (std::none_of(players.profiles.begin(), players.profiles.end(),
+                             [&](const game::PlayerProfile& p) { return p.name == name; })) {
+                error = o.goals + ": goal '" + g.name + "' names profile '" + name + "', which " +
+                        o.profiles + " does not have";
+                return false;
+            }
     return true;
 }
 
@@ -575,6 +640,12 @@ int main(int argc, char** argv) {
         return WriteHands(o, players.hands);
     if (!Consistent(o, players, error))
         return Usage(error);
+    std::vector<game::CurveGoal> goals;
+    if (!o.curve.empty() && (!game::LoadCurveGoals(o.goals, goals, error) ||
+                             !GoalsConsistent(o, players, goals, error))) {
+        std::fprintf(stderr, "nailrush-balance: %s\n", error.c_str());
+        return 1;
+    }
     std::error_code ec;
     fs::create_directories(o.out, ec);
     if (ec) {
@@ -595,9 +666,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "nailrush-balance: a worker failed; no report written\n");
         return 1;
     }
+    if (!o.curve.empty()) {
+        if (!WriteCurve(o, players, goals, rows) ||
+            (o.plots && !Plot(o, NAILRUSH_BALANCE_CURVE_PLOTS)))
+            return 1;
+        std::printf("nailrush-balance: %zu levels, report in %s\n", jobs.size(),
+                    (o.out / "curve.md").c_str());
+        return 0;
+    }
     if (!WriteReport(o, players, rows))
         return 1;
-    if (o.plots && !Plot(o))
+    if (o.plots && !Plot(o, NAILRUSH_BALANCE_PLOTS))
         return 1;
     std::printf("nailrush-balance: %zu levels, report in %s\n", jobs.size(),
                 (o.out / (o.plots ? "index.html" : "summary.csv")).c_str());
