@@ -14,7 +14,8 @@
 // rate), then runs tools/balance/plots.py for the PNG plots and index.html. With
 // --write-hands, writes the scripts of every kind of hands for those seeds instead. With
 // --compare, plays it all under each of two asset folders (reports in DIR/a and DIR/b) and
-// writes their differences (BalanceCompare.h) as DIR/compare.csv, .json and .html. With
+// writes their differences (BalanceCompare.h) as DIR/compare.csv, .json and .html. Each
+// --recordings DIR adds a player: the recorded sessions in DIR (BalanceRecordings.h). With
 // --curve ("1-30,40"), plays each of those levels N times for every profile at --frame-dt only
 // and writes the per-level report of CurveReport.h, judged against the goals file.
 #include <fcntl.h>
@@ -39,6 +40,7 @@
 #include <nlohmann/json.hpp>
 
 #include "BalanceCompare.h"
+#include "BalanceRecordings.h"
 #include "balance/CurveReport.h"
 #include "engine/core/Log.h"
 #include "engine/data/LevelList.h"
@@ -71,17 +73,28 @@ struct Options {
     std::string curve;  // the levels of a per-level report, as given
     std::vector<int> curveLevels;
     std::string goals = NAILRUSH_BALANCE_GOALS;
-    std::array<std::string, 2> compare;  // two asset folders, or none
+    std::array<std::string, 2> compare;   // two asset folders, or none
+    std::vector<std::string> recordings;  // folders of recorded sessions, a player each
 };
 
 // Who plays: the built-in player under a profile, or scripted hands.
 struct Players {
     std::vector<game::PlayerProfile> profiles;
     std::vector<game::HandsKind> hands;
-    size_t Count() const { return profiles.size() + hands.size(); }
-    bool IsHands(size_t player) const { return player >= profiles.size(); }
+    std::vector<tools::RecordedPlayer> recorded;  // after the hands
+    size_t Count() const { return profiles.size() + hands.size() + recorded.size(); }
+    bool IsHands(size_t player) const { return player >= profiles.size() && !IsRecorded(player); }
+    bool IsRecorded(size_t player) const { return player >= profiles.size() + hands.size(); }
+    const tools::RecordedPlayer& Recorded(size_t player) const {
+        return recorded[player - profiles.size() - hands.size()];
+    }
+    const char* Kind(size_t player) const {
+        return IsRecorded(player) ? "recorded" : IsHands(player) ? "hands" : "bot";
+    }
     const std::string& Name(size_t player) const {
-        return IsHands(player) ? hands[player - profiles.size()].name : profiles[player].name;
+        return IsRecorded(player) ? Recorded(player).name
+               : IsHands(player)  ? hands[player - profiles.size()].name
+                                  : profiles[player].name;
     }
 };
 
@@ -91,6 +104,7 @@ struct Job {
     float frame = 0;
     float jitter = 0;
     uint64_t seed = 0;
+    size_t recording = 0;  // of a recorded player
     int level = 1;
 };
 
@@ -105,7 +119,7 @@ int Usage(const std::string& problem) {
         "nailrush-balance: %s\n"
         "usage: nailrush-balance --out DIR [--levels N] [--frame-dt S] "
         "[--frame-jitter S] [--seed N] [--level N] [--jobs N] [--profiles FILE] [--hands FILE] "
-        "[--assets DIR] [--no-plots] [--python PATH]\n"
+        "[--assets DIR] [--recordings DIR]... [--no-plots] [--python PATH]\n"
         "       nailrush-balance --write-hands DIR [--levels N] [--seed N] "
         "[--hands FILE]\n"
         "       nailrush-balance --curve LEVELS --out DIR [--levels N] [--frame-dt S] "
@@ -171,6 +185,8 @@ int Parse(int argc, char** argv, Options& o) {
             o.curve = v;
         } else if (arg == "--goals") {
             o.goals = v;
+        } else if (arg == "--recordings") {
+            o.recordings.push_back(v);
         } else {
             return Usage("bad value for " + arg + ": '" + v + "'");
         }
@@ -205,14 +221,26 @@ std::vector<Job> Plan(const Options& o, const Players& players) {
         // Every level by every profile of the built-in player, at the one rate.
         for (int level : o.curveLevels)
             for (size_t p = 0; p < players.profiles.size(); ++p)
-                for (int i = 0; i < o.levels; ++i)
-                    jobs.push_back({p, o.frame, o.jitter, o.seed + i, level});
+                for (int i = 0; i < o.levels; ++i) {
+                    Job job{p, o.frame, o.jitter, o.seed + i};
+                    job.level = level;
+                    jobs.push_back(job);
+                }
         return jobs;
     }
-    for (size_t p = 0; p < players.Count(); ++p)
+    for (size_t p = 0; p < players.Count(); ++p) {
+        // A recording plays once, at the rate and with the seed it was made with.
+        if (players.IsRecorded(p)) {
+            const auto& recordings = players.Recorded(p).recordings;
+            for (size_t r = 0; r < recordings.size(); ++r)
+                jobs.push_back(
+                    {p, recordings[r].frame, recordings[r].jitter, recordings[r].seed, r, o.level});
+            continue;
+        }
         for (auto [frame, jitter] : Rates(o))
             for (int i = 0; i < o.levels; ++i)
-                jobs.push_back({p, frame, jitter, o.seed + i, o.level});
+                jobs.push_back({p, frame, jitter, o.seed + i, 0, o.level});
+    }
     return jobs;
 }
 
@@ -235,8 +263,8 @@ const char* kColumns =
 std::string Row(const Result& r, const Players& players) {
     const LevelStats& s = r.stats;
     std::ostringstream row;
-    row << (players.IsHands(r.job.player) ? "hands" : "bot") << ',' << players.Name(r.job.player)
-        << ',' << RateName(r.job.frame, r.job.jitter) << ',' << std::lround(1 / r.job.frame) << ','
+    row << players.Kind(r.job.player) << ',' << players.Name(r.job.player) << ','
+        << RateName(r.job.frame, r.job.jitter) << ',' << std::lround(1 / r.job.frame) << ','
         << r.job.jitter << ',' << r.job.seed << ',' << r.job.level << ','
         << game::OutcomeName(s.outcome) << ',' << s.score << ',' << s.cashed << ',' << s.coins
         << ',' << s.good << ',' << s.failed << ',' << s.missed << ',' << s.safe << ',' << s.strikes
@@ -270,7 +298,9 @@ void Work(const Options& o, const Players& players, const std::vector<Job>& jobs
         s.frame = jobs[i].frame;
         s.jitter = jobs[i].jitter;
         const size_t p = jobs[i].player;
-        if (players.IsHands(p))
+        if (players.IsRecorded(p))
+            s.script = players.Recorded(p).recordings[jobs[i].recording].actions;
+        else if (players.IsHands(p))
             s.script = game::HumanHands(players.hands[p - players.profiles.size()], s.seed)
                            .Script(s.maxSeconds);
         else
@@ -515,9 +545,8 @@ bool WriteReport(const Options& o, const Players& players, const std::vector<std
     }
     json names = json::array();
     for (size_t p = 0; p < players.Count(); ++p) {
-        json player = {{"player", players.IsHands(p) ? "hands" : "bot"},
-                       {"profile", players.Name(p)}};
-        if (!players.IsHands(p) && !players.profiles[p].fittedTo.empty())
+        json player = {{"player", players.Kind(p)}, {"profile", players.Name(p)}};
+        if (!players.IsHands(p) && !players.IsRecorded(p) && !players.profiles[p].fittedTo.empty())
             player["fitted_to"] = players.profiles[p].fittedTo;
         names.push_back(player);
     }
@@ -597,8 +626,8 @@ bool Consistent(const Options& o, const Players& players, std::string& error) {
     std::set<std::string> names;
     for (size_t p = 0; p < players.Count(); ++p)
         if (!names.insert(players.Name(p)).second) {
-            error = "'" + players.Name(p) + "' names both a profile (" + o.profiles +
-                    ") and a kind of hands (" + o.hands + ")";
+            error = "'" + players.Name(p) + "' names two players (profiles: " + o.profiles +
+                    ", hands: " + o.hands + ", or a folder of --recordings)";
             return false;
         }
     for (const game::PlayerProfile& p : players.profiles)
@@ -697,6 +726,11 @@ int main(int argc, char** argv) {
     }
     if (!o.writeHands.empty())
         return WriteHands(o, players.hands);
+    for (const std::string& folder : o.recordings)
+        if (!tools::LoadRecordings(folder, players.recorded.emplace_back(), error)) {
+            std::fprintf(stderr, "nailrush-balance: %s\n", error.c_str());
+            return 1;
+        }
     if (!Consistent(o, players, error))
         return Usage(error);
     if (o.compare[0].empty())

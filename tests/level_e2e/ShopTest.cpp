@@ -58,11 +58,11 @@ TEST_F(Shop, BuysWhatTheCoinsPayForAndPutsItOnTheHammer) {
     const engine::Rgba bought = HeadColor();
     EXPECT_NE(bought, classic);
 
-    Press("ShopTile3");  // 90 coins: too dear
+    Press("ShopTile3");  // 110 coins: too dear
     EXPECT_EQ(game::LevelProgress::Coins(), 50);
     EXPECT_FALSE(PlayerProgress::OwnsLook(3));
     EXPECT_EQ(PlayerProgress::ChosenLook(), 1);
-    EXPECT_EQ(Label(3), "90");
+    EXPECT_EQ(Label(3), "110");
 
     Press("ShopTile0");  // owned from the start: worn again for nothing
     EXPECT_EQ(game::LevelProgress::Coins(), 50);
