@@ -383,9 +383,17 @@
     const sideways = matchMedia('(orientation: landscape) and (max-height: 600px) and (pointer: coarse)');
     let sent = '';
 
+    let paused = false;  // as last told to the game
+
+    // Under the request the game is paused, as for a hidden page: no game time, no sound.
     function update() {
       rotate.hidden = !sideways.matches;
       window.nailrushAskedToRotate = sideways.matches;
+      if (sideways.matches !== paused && Module._NailrushSetSideways) {
+        paused = sideways.matches;
+        Module._NailrushSetSideways(paused ? 1 : 0);
+        soundFollowsPause();
+      }
       if (!Module._NailrushSetSafeArea) return;
       const style = getComputedStyle(probe);
       const insets = ['paddingTop', 'paddingRight', 'paddingBottom', 'paddingLeft'].map((k) => parseFloat(style[k]) || 0);
@@ -397,7 +405,7 @@
     sideways.addEventListener('change', update);
     window.addEventListener('resize', update);
     window.addEventListener('orientationchange', update);
-    return { update: update };
+    return { update: update, isSideways: () => sideways.matches };
   })();
 
   // --- the game ---
@@ -413,14 +421,18 @@
   function audioContext() {
     return Module.SDL2 && Module.SDL2.audioContext;
   }
+  // The game is silent while the page is hidden or the phone is held sideways.
+  function soundPaused() {
+    return pageHidden || screenShape.isSideways();
+  }
   function resumeAudio() {
     const context = audioContext();
-    if (!context || pageHidden) return;
+    if (!context || soundPaused()) return;
     if (!context.nailrushWatched) {
       context.nailrushWatched = true;
       // 'interrupted' (a call, another app's sound) or a suspension the page did not ask for.
       context.addEventListener('statechange', () => {
-        if (context.state !== 'running' && context.state !== 'closed' && !pageHidden) resumeAudio();
+        if (context.state !== 'running' && context.state !== 'closed' && !soundPaused()) resumeAudio();
       });
     }
     if (context.state !== 'running' && context.state !== 'closed') context.resume().catch(() => {});
@@ -435,13 +447,14 @@
     if (document.hidden === pageHidden) return;
     pageHidden = document.hidden;
     callGame('NailrushSetPageHidden', pageHidden ? 1 : 0);
+    soundFollowsPause();
+    if (!pageHidden) holdWakeLock();
+  }
+
+  function soundFollowsPause() {
     const context = audioContext();
-    if (pageHidden) {
-      if (context && context.state === 'running') context.suspend().catch(() => {});
-    } else {
-      resumeAudio();
-      holdWakeLock();
-    }
+    if (!soundPaused()) resumeAudio();
+    else if (context && context.state === 'running') context.suspend().catch(() => {});
   }
 
   // The screen stays on while a level is played (the player only holds and lifts), not on the
@@ -591,6 +604,7 @@
     onAbort: (what) => showFailure('The game stopped', String(what || lastError || 'an internal error')),
     onLevelPlaying: onLevelPlaying,
     drawingPixelRatio: drawingPixelRatio,
+    isSideways: () => screenShape.isSideways(),
   };
 
   window.addEventListener('error', (e) => {
