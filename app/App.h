@@ -14,6 +14,7 @@
 #include "app/InputRecorder.h"
 #include "app/InputScript.h"
 #include "app/PlayByPlay.h"
+#include "app/ProgressKeeper.h"
 #include "app/RunStats.h"
 #include "app/TraceWriter.h"
 #include "engine/core/Engine.h"
@@ -53,6 +54,9 @@ public:
     void Resume(PauseReason why);
     bool Paused() const { return _pausedFor != 0; }
 
+    // The page merged another tab's stored progress into this run's file.
+    void ReloadProgress() { _progress.Reload(); }
+
 private:
     bool Setup();
     bool CheckAssets() const;
@@ -64,6 +68,10 @@ private:
     bool ObserversFailed();
     bool StatsWritten(bool last);
     bool DigestKept();
+    bool OpenProgress();
+    // The progress a run starts from: none, or its file's; the level --level asked for.
+    void RestoreProgress();
+    void KeepProgress();
     bool LoadFirstScene();
     void AddModules();
     bool Frame(float& realDelta);
@@ -97,7 +105,9 @@ private:
     std::unique_ptr<PlayByPlay> _playByPlay;    // after the trace: hands events on to it
     std::unique_ptr<HapticsObserver> _haptics;  // last: hands events on to both
     std::vector<Screenshot> _pendingShots;
-    std::optional<FrameClock> _clock;  // unattended runs: the fixed frame deltas
+    ProgressKeeper _progress;
+    [[maybe_unused]] double _progressDue = 0;  // run time of the next write during play
+    std::optional<FrameClock> _clock;          // unattended runs: the fixed frame deltas
     uint64_t _seed = 1;
     uint64_t _lastCounter = 0;
     double _frameEnd = 0;  // real-time runs: when this frame began, in performance-counter seconds
@@ -114,7 +124,6 @@ private:
     };
     std::unique_ptr<AssetReload> _reload;
     std::vector<ScriptedPointer> _scriptActions;
-    int _startCoins = 0;  // the run's coins before the level first loaded
     std::vector<LoggedFrame> _frameLog;
 };
 

@@ -12,7 +12,8 @@
 // rate), then runs tools/balance/plots.py for the PNG plots and index.html. With
 // --write-hands, writes the scripts of every kind of hands for those seeds instead. With
 // --compare, plays it all under each of two asset folders (reports in DIR/a and DIR/b) and
-// writes their differences (BalanceCompare.h) as DIR/compare.csv, .json and .html.
+// writes their differences (BalanceCompare.h) as DIR/compare.csv, .json and .html. Each
+// --recordings DIR adds a player: the recorded sessions in DIR (BalanceRecordings.h).
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -35,6 +36,7 @@
 #include <nlohmann/json.hpp>
 
 #include "BalanceCompare.h"
+#include "BalanceRecordings.h"
 #include "engine/core/Log.h"
 #include "engine/data/LevelList.h"
 #include "game/autoplay/HandsFile.h"
@@ -63,17 +65,28 @@ struct Options {
     bool plots = true;
     std::string python;
     fs::path writeHands;
-    std::array<std::string, 2> compare;  // two asset folders, or none
+    std::array<std::string, 2> compare;   // two asset folders, or none
+    std::vector<std::string> recordings;  // folders of recorded sessions, a player each
 };
 
 // Who plays: the built-in player under a profile, or scripted hands.
 struct Players {
     std::vector<game::PlayerProfile> profiles;
     std::vector<game::HandsKind> hands;
-    size_t Count() const { return profiles.size() + hands.size(); }
-    bool IsHands(size_t player) const { return player >= profiles.size(); }
+    std::vector<tools::RecordedPlayer> recorded;  // after the hands
+    size_t Count() const { return profiles.size() + hands.size() + recorded.size(); }
+    bool IsHands(size_t player) const { return player >= profiles.size() && !IsRecorded(player); }
+    bool IsRecorded(size_t player) const { return player >= profiles.size() + hands.size(); }
+    const tools::RecordedPlayer& Recorded(size_t player) const {
+        return recorded[player - profiles.size() - hands.size()];
+    }
+    const char* Kind(size_t player) const {
+        return IsRecorded(player) ? "recorded" : IsHands(player) ? "hands" : "bot";
+    }
     const std::string& Name(size_t player) const {
-        return IsHands(player) ? hands[player - profiles.size()].name : profiles[player].name;
+        return IsRecorded(player) ? Recorded(player).name
+               : IsHands(player)  ? hands[player - profiles.size()].name
+                                  : profiles[player].name;
     }
 };
 
@@ -83,6 +96,7 @@ struct Job {
     float frame = 0;
     float jitter = 0;
     uint64_t seed = 0;
+    size_t recording = 0;  // of a recorded player
 };
 
 struct Result {
@@ -96,7 +110,7 @@ int Usage(const std::string& problem) {
         "nailrush-balance: %s\n"
         "usage: nailrush-balance --out DIR [--levels N] [--frame-dt S] "
         "[--frame-jitter S] [--seed N] [--level N] [--jobs N] [--profiles FILE] [--hands FILE] "
-        "[--assets DIR] [--no-plots] [--python PATH]\n"
+        "[--assets DIR] [--recordings DIR]... [--no-plots] [--python PATH]\n"
         "       nailrush-balance --write-hands DIR [--levels N] [--seed N] "
         "[--hands FILE]\n"
         "       nailrush-balance --compare DIR_A DIR_B --out DIR [options as above]\n",
@@ -154,6 +168,8 @@ int Parse(int argc, char** argv, Options& o) {
             o.writeHands = v;
         } else if (arg == "--python") {
             o.python = v;
+        } else if (arg == "--recordings") {
+            o.recordings.push_back(v);
         } else {
             return Usage("bad value for " + arg + ": '" + v + "'");
         }
@@ -180,10 +196,19 @@ std::vector<std::pair<float, float>> Rates(const Options& o) {
 
 std::vector<Job> Plan(const Options& o, const Players& players) {
     std::vector<Job> jobs;
-    for (size_t p = 0; p < players.Count(); ++p)
+    for (size_t p = 0; p < players.Count(); ++p) {
+        // A recording plays once, at the rate and with the seed it was made with.
+        if (players.IsRecorded(p)) {
+            const auto& recordings = players.Recorded(p).recordings;
+            for (size_t r = 0; r < recordings.size(); ++r)
+                jobs.push_back(
+                    {p, recordings[r].frame, recordings[r].jitter, recordings[r].seed, r});
+            continue;
+        }
         for (auto [frame, jitter] : Rates(o))
             for (int i = 0; i < o.levels; ++i)
                 jobs.push_back({p, frame, jitter, o.seed + i});
+    }
     return jobs;
 }
 
@@ -206,8 +231,8 @@ const char* kColumns =
 std::string Row(const Result& r, const Players& players) {
     const LevelStats& s = r.stats;
     std::ostringstream row;
-    row << (players.IsHands(r.job.player) ? "hands" : "bot") << ',' << players.Name(r.job.player)
-        << ',' << RateName(r.job.frame, r.job.jitter) << ',' << std::lround(1 / r.job.frame) << ','
+    row << players.Kind(r.job.player) << ',' << players.Name(r.job.player) << ','
+        << RateName(r.job.frame, r.job.jitter) << ',' << std::lround(1 / r.job.frame) << ','
         << r.job.jitter << ',' << r.job.seed << ',' << game::OutcomeName(s.outcome) << ','
         << s.score << ',' << s.cashed << ',' << s.coins << ',' << s.good << ',' << s.failed << ','
         << s.missed << ',' << s.safe << ',' << s.strikes << ',' << s.bounces << ','
@@ -241,7 +266,9 @@ void Work(const Options& o, const Players& players, const std::vector<Job>& jobs
         s.frame = jobs[i].frame;
         s.jitter = jobs[i].jitter;
         const size_t p = jobs[i].player;
-        if (players.IsHands(p))
+        if (players.IsRecorded(p))
+            s.script = players.Recorded(p).recordings[jobs[i].recording].actions;
+        else if (players.IsHands(p))
             s.script = game::HumanHands(players.hands[p - players.profiles.size()], s.seed)
                            .Script(s.maxSeconds);
         else
@@ -486,9 +513,8 @@ bool WriteReport(const Options& o, const Players& players, const std::vector<std
     }
     json names = json::array();
     for (size_t p = 0; p < players.Count(); ++p) {
-        json player = {{"player", players.IsHands(p) ? "hands" : "bot"},
-                       {"profile", players.Name(p)}};
-        if (!players.IsHands(p) && !players.profiles[p].fittedTo.empty())
+        json player = {{"player", players.Kind(p)}, {"profile", players.Name(p)}};
+        if (!players.IsHands(p) && !players.IsRecorded(p) && !players.profiles[p].fittedTo.empty())
             player["fitted_to"] = players.profiles[p].fittedTo;
         names.push_back(player);
     }
@@ -530,8 +556,8 @@ bool Consistent(const Options& o, const Players& players, std::string& error) {
     std::set<std::string> names;
     for (size_t p = 0; p < players.Count(); ++p)
         if (!names.insert(players.Name(p)).second) {
-            error = "'" + players.Name(p) + "' names both a profile (" + o.profiles +
-                    ") and a kind of hands (" + o.hands + ")";
+            error = "'" + players.Name(p) + "' names two players (profiles: " + o.profiles +
+                    ", hands: " + o.hands + ", or a folder of --recordings)";
             return false;
         }
     for (const game::PlayerProfile& p : players.profiles)
@@ -615,6 +641,11 @@ int main(int argc, char** argv) {
     }
     if (!o.writeHands.empty())
         return WriteHands(o, players.hands);
+    for (const std::string& folder : o.recordings)
+        if (!tools::LoadRecordings(folder, players.recorded.emplace_back(), error)) {
+            std::fprintf(stderr, "nailrush-balance: %s\n", error.c_str());
+            return 1;
+        }
     if (!Consistent(o, players, error))
         return Usage(error);
     if (o.compare[0].empty())

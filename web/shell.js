@@ -119,9 +119,11 @@
   // Each tab works on its own copy of the configuration folder. A tab's changes are merged
   // into what IndexedDB holds at that moment, under a lock that every tab of this site takes
   // for it, so a tab opened earlier never writes its old copy over a later tab's: only the keys
-  // this tab changed since it last read the store are taken from it, and the coin total adds
-  // what this tab earned (or spent) to the stored total.
+  // this tab changed since it last read the store are taken from it, the coin total adds
+  // what this tab earned (or spent) to the stored total, and the level reached is the furthest
+  // either tab reached.
   const ADDED_KEYS = ['coins'];
+  const RAISED_KEYS = ['level', 'lesson'];
   const MERGED_FILES = ['settings.json', 'progress.json'];
 
   const storeSync = (function () {
@@ -159,6 +161,8 @@
         if (JSON.stringify(value) === JSON.stringify(before[key])) continue;
         if (ADDED_KEYS.includes(key) && Number.isInteger(value) && Number.isInteger(theirs[key]))
           merged[key] = theirs[key] + value - (Number.isInteger(before[key]) ? before[key] : 0);
+        else if (RAISED_KEYS.includes(key) && Number.isInteger(value) && Number.isInteger(theirs[key]))
+          merged[key] = Math.max(theirs[key], value);
         else
           merged[key] = value;
       }

@@ -4,6 +4,7 @@
 #include "game/presentation/CameraFollower.h"
 #include "game/presentation/CameraShake.h"
 #include "game/presentation/ComboVisual.h"
+#include "game/presentation/FirstLesson.h"
 #include "game/presentation/GameEventActions.h"
 #include "game/presentation/SceneSFX.h"
 
@@ -14,6 +15,7 @@ void RegisterPresentationTypes(engine::ComponentRegistry& types) {
     types.Register<CameraFollower>();
     types.Register<CameraShake>();
     types.Register<ComboVisual>();
+    types.Register<FirstLesson>();
     types.Register<GameEventActions>();
     types.Register<SceneSFX>().Op("Play", &SceneSFX::Play).BoolOp("Play", &SceneSFX::PlayForToggle);
 }

@@ -107,14 +107,15 @@ TEST_F(ShippedLevelSounds, SwitchesAndButtonsClick) {
     EXPECT_EQ(Heard([&] { vibration->Click(); }), Clip("click.wav"));
     EXPECT_EQ(Heard([&] { sound->Click(); }), "") << "the switch that turns sound off is silent";
     EXPECT_EQ(Heard([&] { sound->Click(); }), Clip("click.wav")) << "and clicks turning it on";
-    // The end and lose panels' buttons, shown as the level shows them.
+    // The end and lose panels' buttons and the shop's (its button, eight tiles and its way
+    // back), shown as the level shows them.
     int buttons = 0;
     for (Button* b : engine.scene().FindAllOfType<Button>(true)) {
         b->transform().Parent()->gameObject().SetActive(true);
         EXPECT_EQ(Heard([&] { b->Click(); }), Clip("click.wav")) << b->gameObject().name;
         ++buttons;
     }
-    EXPECT_EQ(buttons, 2);
+    EXPECT_EQ(buttons, 12);
 }
 
 TEST_F(ShippedLevelSounds, JumpsPigCoinsAndTheLaunchAreHeard) {
