@@ -60,8 +60,15 @@ engine::PointerEvent::Kind KindOf(engine::render::PointerPhase phase) {
 }
 
 const char* PauseText(App::PauseReason why) {
-    return why == App::PauseReason::Hidden ? "paused: the page is hidden"
-                                           : "paused: the drawing context is lost";
+    switch (why) {
+        case App::PauseReason::Hidden:
+            return "paused: the page is hidden";
+        case App::PauseReason::GraphicsLost:
+            return "paused: the drawing context is lost";
+        case App::PauseReason::Sideways:
+            break;
+    }
+    return "paused: the screen is sideways";
 }
 
 // Numbers in messages: a seed in full, seconds to the digit that tells two floats apart.

@@ -20,10 +20,10 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/AudioModule.h"
 #include "engine/platform/RenderModule.h"
-#include "engine/platform/UiModule.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/storage/LineFile.h"
+#include "engine/ui/UiModule.h"
 
 namespace app {
 
@@ -45,11 +45,12 @@ public:
     // Whether this run draws (after Start): a run asked to draw that found no display does not.
     bool Draws() const { return _renderer != nullptr; }
 
-    // For a host whose page can be hidden or lose its drawing context. While any reason holds,
+    // For a host whose page can be hidden, lose its drawing context or be held sideways (and
+    // cover the game with a request to turn the phone upright). While any reason holds,
     // no game time passes, nothing is drawn and no input counts; the press held when it began is
     // cancelled (no blow), and the first frame after it is an ordinary one, not the time away.
     // Each start and end leaves a log line (and so a trace line).
-    enum class PauseReason { Hidden = 1, GraphicsLost = 2 };
+    enum class PauseReason { Hidden = 1, GraphicsLost = 2, Sideways = 4 };
     void Pause(PauseReason why);
     void Resume(PauseReason why);
     bool Paused() const { return _pausedFor != 0; }

@@ -175,6 +175,12 @@ EMSCRIPTEN_KEEPALIVE void NailrushSetGraphicsLost(int lost) {
     SetPaused(app::App::PauseReason::GraphicsLost, lost != 0);
 }
 
+// A phone held sideways is covered by the request to turn it upright: the game waits under it,
+// with its frames going on (drawing nothing) so the page's resizes reach it.
+EMSCRIPTEN_KEEPALIVE void NailrushSetSideways(int sideways) {
+    SetPaused(app::App::PauseReason::Sideways, sideways != 0);
+}
+
 EMSCRIPTEN_KEEPALIVE void NailrushCancelPointer() {
     engine::web::CancelPointer();
 }
@@ -224,6 +230,9 @@ int main(int argc, char** argv) {
         RunHeadless();
         return 0;
     }
+    // The page may have been sideways from the start, before there was a game to pause.
+    if (EM_ASM_INT({ return Module.isSideways && Module.isSideways() ? 1 : 0; }))
+        SetPaused(app::App::PauseReason::Sideways, true);
     engine::web::InstallInputTiming();
     emscripten_set_main_loop(Frame, 0, false);
     page.looping = true;
