@@ -281,7 +281,8 @@ test('with the vibration switch off no blow vibrates; switches and coins survive
     await waitForGame(page, log, 'window.nailrushStopped !== undefined', 60000);
     check(coinsSaid(log, 'first') === 0, `a damaged coin file gave ${coinsSaid(log, 'first')} coins`);
     for (const file of ['settings.json', 'progress.json']) {
-      const warned = log.lines.filter((l) => l.startsWith('[warning] settings:') && l.includes(file));
+      // Read once as damaged; a write later in the run (the lesson learnt) keeps it aside first.
+      const warned = log.lines.filter((l) => l.startsWith('[warning] settings:') && l.includes(file) && l.includes('holds no settings'));
       check(warned.length === 1, `${warned.length} warnings about the damaged ${file}: ${log.lines.filter((l) => l.startsWith('[warning]')).join(' | ')}`);
     }
     check(log.errors.length === 0, `console errors: ${log.errors.join(' | ')}`);
