@@ -5,6 +5,7 @@
 #include "game/core/Utils.h"
 #include "game/hammer/Hammer.h"
 #include "game/hammer/Hittable.h"
+#include "game/level/PlayerOptions.h"
 
 namespace game {
 
@@ -119,7 +120,9 @@ void LevelManager::RunTimer() {
 }
 
 void LevelManager::StartFinalScene() {
-    if (Image* pig = _pigbank.Get()) {
+    // The flash is a look alone: a player who asked for less motion goes without it.
+    Image* pig = PlayerOptions::ReducedMotion() ? nullptr : _pigbank.Get();
+    if (pig) {
         const Rgba a = pig->color;
         const Vec3 scale = pig->transform().LocalScale();
         Handle<Image> pigbank = _pigbank;

@@ -5,6 +5,7 @@
 #include "game/presentation/CameraShake.h"
 #include "game/presentation/ComboVisual.h"
 #include "game/presentation/GameEventActions.h"
+#include "game/presentation/MotionOnly.h"
 #include "game/presentation/SceneSFX.h"
 
 namespace game {
@@ -15,6 +16,7 @@ void RegisterPresentationTypes(engine::ComponentRegistry& types) {
     types.Register<CameraShake>();
     types.Register<ComboVisual>();
     types.Register<GameEventActions>();
+    types.Register<MotionOnly>();
     types.Register<SceneSFX>().Op("Play", &SceneSFX::Play).BoolOp("Play", &SceneSFX::PlayForToggle);
 }
 

@@ -87,8 +87,8 @@ TEST_F(ClosingPhases, AnIdlePlayerInPartTwoSeesTheStrikeHintAgainUntilThePress) 
     TickSeconds(1);
     EXPECT_TRUE(Shown("Hint"));
 
-    // Presses on the switches are not strikes: the hint stays.
-    Tap(CentreOf("SfxToggle"), 5);
+    // A press on the settings button is no strike: the hint stays.
+    Tap(CentreOf("SettingsButton"), 5);
     EXPECT_TRUE(Shown("Hint"));
 
     Strike();
