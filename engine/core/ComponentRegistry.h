@@ -64,6 +64,16 @@ public:
     const std::function<void(Component&)>* FindOp(const Component& c, const std::string& op) const;
     const std::function<void(Component&, bool)>* FindBoolOp(const Component& c,
                                                             const std::string& op) const;
+    // The operation an action list of these arguments may call (none: FindOp, a bool:
+    // FindBoolOp).
+    template <class... Args>
+    const std::function<void(Component&, Args...)>* FindOpOf(const Component& c,
+                                                             const std::string& op) const {
+        if constexpr (sizeof...(Args) == 0)
+            return FindOp(c, op);
+        else
+            return FindBoolOp(c, op);
+    }
 
 private:
     ComponentType& Add(const std::string& name);

@@ -17,11 +17,14 @@ void Remap(const HandleBase& from, HandleBase& to, const CloneMap& map) {
     to.ResetTrackable(it != map.end() ? it->second : t);
 }
 
-void CopyCalls(const std::vector<ActionCall>& from, std::vector<ActionCall>& to,
-               const CloneMap& map) {
+// A clone's calls run on the clone's components where the originals ran on the template's.
+template <class Call>
+void CopyCalls(const std::vector<Call>& from, std::vector<Call>& to, const CloneMap& map) {
     to = from;
-    for (size_t i = 0; i < from.size(); ++i)
+    for (size_t i = 0; i < from.size(); ++i) {
         Remap(from[i].target, to[i].target, map);
+        Remap(from[i].bound, to[i].bound, map);
+    }
 }
 
 void CopyOne(FieldKind kind, const void* from, void* to, const CloneMap& map) {

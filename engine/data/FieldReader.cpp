@@ -116,10 +116,10 @@ void FieldReader::ReadOne(const FieldInfo& info, const json& value, void* member
             ReadSound(value, *static_cast<SoundClip*>(member), path);
             break;
         case FieldKind::Actions:
-            ReadCalls(value, static_cast<ActionList*>(member)->calls, false, path);
+            ReadCalls(value, static_cast<ActionList*>(member)->calls, path);
             break;
         case FieldKind::BoolActions:
-            ReadCalls(value, static_cast<BoolActionList*>(member)->calls, true, path);
+            ReadCalls(value, static_cast<BoolActionList*>(member)->calls, path);
             break;
     }
 }
@@ -307,7 +307,8 @@ void FieldReader::ReadSound(const json& value, SoundClip& out, const std::string
     out.path = file;
 }
 
-void FieldReader::ReadCalls(const json& value, std::vector<ActionCall>& out, bool withBool,
+template <class... Args>
+void FieldReader::ReadCalls(const json& value, std::vector<ActionCallOf<Args...>>& out,
                             const std::string& path) {
     out.clear();
     if (!value.is_array()) {
@@ -316,14 +317,15 @@ void FieldReader::ReadCalls(const json& value, std::vector<ActionCall>& out, boo
         return;
     }
     for (size_t i = 0; i < value.size(); ++i) {
-        ActionCall call;
-        if (ReadCall(value[i], call, withBool, Child(path, i)))
+        ActionCallOf<Args...> call;
+        if (ReadCall(value[i], call, Child(path, i)))
             out.push_back(std::move(call));
     }
 }
 
-bool FieldReader::ReadCall(const json& value, ActionCall& out, bool withBool,
-                           const std::string& path) {
+template <class... Args>
+bool FieldReader::ReadCall(const json& value, ActionCallOf<Args...>& out, const std::string& path) {
+    constexpr bool withBool = sizeof...(Args) > 0;
     const char* expected = "an action {\"target\": id, \"component\": type, \"operation\": name}";
     if (!CheckKeys(value, {"target", "component", "operation"}, path, expected))
         return false;
@@ -351,9 +353,8 @@ bool FieldReader::ReadCall(const json& value, ActionCall& out, bool withBool,
     }
     const ComponentRegistry& registry = c->engine().Types();
     std::string opName = op.get<std::string>();
-    bool known = withBool ? registry.FindBoolOp(*c, opName) != nullptr
-                          : registry.FindOp(*c, opName) != nullptr;
-    if (!known) {
+    const auto* bound = registry.template FindOpOf<Args...>(*c, opName);
+    if (!bound) {
         _errors.Add(Child(path, "operation"),
                     std::string("expected an operation registered for ") + c->TypeName() +
                         (withBool ? " taking a bool" : "") + ", it has no '" + opName + "'");
@@ -362,6 +363,8 @@ bool FieldReader::ReadCall(const json& value, ActionCall& out, bool withBool,
     out.target = target;
     out.component = typeName;
     out.operation = opName;
+    out.bound = c;
+    out.op = bound;
     return true;
 }
 

@@ -67,10 +67,12 @@ private:
                           const std::string& path);
     void ReadTemplate(const nlohmann::json& value, TemplateRef& out, const std::string& path);
     void ReadSound(const nlohmann::json& value, SoundClip& out, const std::string& path);
-    void ReadCalls(const nlohmann::json& value, std::vector<ActionCall>& out, bool withBool,
+    template <class... Args>
+    void ReadCalls(const nlohmann::json& value, std::vector<ActionCallOf<Args...>>& out,
                    const std::string& path);
-    bool ReadCall(const nlohmann::json& value, ActionCall& out, bool withBool,
-                  const std::string& path);
+    // Checks the call's names and binds it to the component and operation they name.
+    template <class... Args>
+    bool ReadCall(const nlohmann::json& value, ActionCallOf<Args...>& out, const std::string& path);
     ReadContext& _context;
     LoadErrors& _errors;
 };

@@ -57,7 +57,8 @@ json ComponentRef(const FieldInfo& info, const HandleBase& handle, const IdOf& i
     return out;
 }
 
-json Calls(const std::vector<ActionCall>& calls, const IdOf& ids) {
+template <class Call>
+json Calls(const std::vector<Call>& calls, const IdOf& ids) {
     json out = json::array();
     for (auto& call : calls)
         out.push_back({{"target", Target(call.target, ids)},

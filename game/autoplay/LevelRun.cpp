@@ -122,7 +122,7 @@ static bool UseLevel(Engine& engine, const RunSettings& settings) {
     }
     data::LevelList levels;
     std::vector<std::string> errors;
-    if (!levels.Load(settings.assets, "levels/levels.json", errors)) {
+    if (!levels.Load(settings.assets, settings.levelList, errors)) {
         for (auto& e : errors)
             Log::Error(e);
         return false;

@@ -20,7 +20,10 @@ namespace game {
 struct RunSettings {
     std::string assets;  // the assets folder
     uint64_t seed = 1;
-    int level = 1;            // of the level list (levels/levels.json); 0: the scene as written
+    int level = 1;  // of the level list; 0: the scene as written
+    // The level list: a path under `assets`, or an absolute one (its scene is still read
+    // from `assets`).
+    std::string levelList = "levels/levels.json";
     float frame = 1 / 60.0f;  // seconds per frame
     float jitter = 0;         // each frame differs from `frame` by up to this, either way
     double maxSeconds = 240;  // of real time; a level still running then is stuck

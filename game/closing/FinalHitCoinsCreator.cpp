@@ -6,6 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "game/core/Utils.h"
+#include "game/hammer/Hammer.h"
 #include "game/level/LevelManager.h"
 #include "game/level/LevelProgress.h"
 
@@ -79,6 +80,8 @@ void FinalHitCoinsCreator::LateUpdate() {
 
 void FinalHitCoinsCreator::CreateCoins(float force) {
     _launched = true;
+    if (Hammer* hammer = Hammer::main.Get())
+        hammer->StopControl();
     OnFinalHit.Raise();
     _folowing = true;
     int n = 0;

@@ -5,7 +5,7 @@
 
 #include "engine/core/Core.h"
 #include "engine/physics/Collider.h"
-#include "game/core/Utils.h"
+#include "game/core/UtilsHelpers.h"
 
 using namespace engine;
 
@@ -34,36 +34,37 @@ void MovePart(Transform& toLerp, Vec3 target, float value, bool local) {
 }
 }  // namespace
 
-std::string Utils::AddCharIfLess(const std::string& text, int count, const std::string& toAdd) {
+std::string UtilsHelpers::AddCharIfLess(const std::string& text, int count,
+                                        const std::string& toAdd) {
     if (static_cast<int>(text.size()) < count)
         return toAdd + text;
     return text;
 }
 
-void Utils::EnableByEnum(int index, const std::vector<Handle<GameObject>>& list) {
+void UtilsHelpers::EnableByEnum(int index, const std::vector<Handle<GameObject>>& list) {
     for (size_t i = 0; i < list.size(); ++i)
         if (GameObject* o = list[i].Get())
             o->SetActive(static_cast<int>(i) == index);
 }
 
-void Utils::Lerp(Transform& toLerp, const Transform& target, float value) {
+void UtilsHelpers::Lerp(Transform& toLerp, const Transform& target, float value) {
     MovePart(toLerp, target.Position(), value, false);
 }
 
-void Utils::LerpLocal(Transform& toLerp, const Transform& target, float value) {
+void UtilsHelpers::LerpLocal(Transform& toLerp, const Transform& target, float value) {
     MovePart(toLerp, target.LocalPosition(), value, true);
 }
 
-void Utils::Lerp(Transform& toLerp, Vec3 target, float value) {
+void UtilsHelpers::Lerp(Transform& toLerp, Vec3 target, float value) {
     MovePart(toLerp, target, value, false);
 }
 
-void Utils::LerpLocal(Transform& toLerp, Vec3 target, float value) {
+void UtilsHelpers::LerpLocal(Transform& toLerp, Vec3 target, float value) {
     MovePart(toLerp, target, value, true);
 }
 
 // Grandchildren are not looked at: a rectangle's own children decide its trigger's size.
-Vec3 Utils::GetRectScale(const Transform& rect, float z) {
+Vec3 UtilsHelpers::GetRectScale(const Transform& rect, float z) {
     Rect own = RequireRect(rect).LocalRect();
     float w = own.width;
     float h = own.height;
@@ -75,7 +76,7 @@ Vec3 Utils::GetRectScale(const Transform& rect, float z) {
     return {w, h, z};
 }
 
-void Utils::SetAutoRectCollider(Transform& rectTrans, float z) {
+void UtilsHelpers::SetAutoRectCollider(Transform& rectTrans, float z) {
     Vec3 size = GetRectScale(rectTrans, z);
     GameObject& object = rectTrans.gameObject();
     BoxCollider* box = object.GetComponent<BoxCollider>();
@@ -85,27 +86,34 @@ void Utils::SetAutoRectCollider(Transform& rectTrans, float z) {
     box->size = size;
 }
 
-void Utils::SetLayer(Transform& parent, int layer) {
+void UtilsHelpers::SetLayer(Transform& parent, int layer) {
     parent.gameObject().layer = layer;
     for (Transform* child : parent.Children())
         SetLayer(*child, layer);
 }
 
-Vec3 Utils::RandomVector(Vec3 first, Vec3 second) {
+Vec3 UtilsHelpers::RandomVector(Vec3 first, Vec3 second) {
     auto between = [](float a, float b) {
         return CurrentRandom().Range(std::min(a, b), std::max(a, b));
     };
     return {between(first.x, second.x), between(first.y, second.y), between(first.z, second.z)};
 }
 
-int Utils::RandomIndex(int count) {
+int UtilsHelpers::RandomIndex(int count) {
     return CurrentRandom().Range(0, count);
 }
 
-void Utils::CheckIndex(int index, size_t size) {
+void UtilsHelpers::CheckIndex(int index, size_t size) {
     if (index < 0 || static_cast<size_t>(index) >= size)
         throw std::out_of_range("index " + std::to_string(index) + " outside a list of " +
                                 std::to_string(size));
+}
+
+Vec3 UtilsHelpers::GetBezierPos(Vec3 a, Vec3 b, Vec3 c, float t) {
+    const float s = Mathf::Clamp01(t);
+    const Vec3 p = a + (c - a) * s;
+    const Vec3 q = c + (b - c) * s;
+    return p + (q - p) * s;
 }
 
 }  // namespace game

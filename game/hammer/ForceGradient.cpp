@@ -95,6 +95,14 @@ void ForceGradient::ControlView() {
     GameObject* view = _baseView.Get();
     if (!_canShow || !view)
         return;
+    // A press the hammer does not take (the final coins are rolling) has no charge to show;
+    // the reading of the blow that fired them runs out on its own.
+    if (Hammer* hammer = Hammer::main.Get(); hammer && !hammer->CanControl()) {
+        _canShow = false;
+        if (!_holding)
+            view->SetActive(false);
+        return;
+    }
     if (Input::PointerDown()) {
         EndHold();
         view->SetActive(true);

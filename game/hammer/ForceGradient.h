@@ -1,7 +1,8 @@
 #pragma once
 // The force gauge of play: shown where the finger goes down, its needle turned by the charge,
-// hidden when the finger lifts and for good once the level ends. It lives on a screen-space
-// canvas, where a world position is a point in screen pixels.
+// hidden when the finger lifts and for good once the level ends or the hammer takes no more
+// presses (the final coins rolling). It lives on a screen-space canvas, where a world position
+// is a point in screen pixels.
 //
 // So that the player learns what a blow needs, the dial marks the thresholds of the targets
 // the level sends (read from their templates when the scene begins, so a retuned nail moves

@@ -66,11 +66,13 @@ public:
     float StrikeForce() const { return _swing == Swing::Down ? _swingForce : _forcePercent; }
     bool IsHitted() const { return _isHitted; }
     bool CanControl() const { return _canControl; }
+    // Control off for good: either panel, or the launch of the final coins (one blow fired
+    // them; nothing is left to charge for while they roll).
+    void StopControl();
 
 private:
     void InitDebug();
     void LogForce(float force);
-    void StopControl();
     void ControlMouseDown();
     void CalculateForces();
     void ControlMouseUp();

@@ -1,5 +1,6 @@
 #include "game/presentation/CameraShake.h"
 
+#include "game/core/Tween.h"
 #include "game/hammer/Hammer.h"
 #include "game/level/LevelManager.h"
 #include "game/level/PlayerOptions.h"
@@ -62,19 +63,13 @@ Routine CameraShake::IEShake(float t) {
         _failedShakeMinMagnitude + (_failedShakeMaxMagnitude - _failedShakeMinMagnitude) * t;
     const float duration =
         _failedShakeMinDuration + (_failedShakeMaxDuration - _failedShakeMinDuration) * t;
-    float progress = 0;
-    transform().SetLocalPosition(_startPos + Displacement(magnitude));
-    co_await Wait::NextFrame();
-    while (true) {
-        progress += Time::Delta() / duration;
-        // Written so that a progress that is not a number also ends the shake.
-        if (!(progress < 1)) {
-            transform().SetLocalPosition(_startPos);
-            co_return;
-        }
+    // A new offset every frame, the progress itself unused; the rest position at the end.
+    auto set = [this, magnitude](float) {
         transform().SetLocalPosition(_startPos + Displacement(magnitude));
-        co_await Wait::NextFrame();
-    }
+        return true;
+    };
+    auto finish = [this](auto&) { transform().SetLocalPosition(_startPos); };
+    return Tween(&ScaledClock, duration, &Ease::Linear, set, finish);
 }
 
 }  // namespace game

@@ -2,8 +2,15 @@
 
 namespace game {
 
+void Destroyer::Describe(engine::FieldVisitor& v) {
+    v("_onlyUnder", _onlyUnder);
+}
+
 void Destroyer::OnTriggerEnter(engine::Component& otherCollider) {
-    scene().Destroy(&otherCollider.gameObject());
+    engine::GameObject& entering = otherCollider.gameObject();
+    if (_onlyUnder && !entering.transform().IsChildOf(*_onlyUnder))
+        return;
+    scene().Destroy(&entering);
 }
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "engine/scene3d/MeshRenderer.h"
 #include "engine/scene3d/TextMesh.h"
 #include "engine/ui/Text.h"
+#include "game/core/Tween.h"
 #include "game/core/Utils.h"
 #include "support/World.h"
 
@@ -93,6 +94,34 @@ TEST_F(UtilsTest, LerpFloatSequences) {
         }
         EXPECT_EQ(calls, c.expected) << c.name;
         host->StopRoutine(h);
+    }
+}
+
+// The loop under every tween: a setter that finds its target gone ends the tween then and there,
+// without the end step; otherwise the end step gets the setter to hand the end value to.
+TEST_F(UtilsTest, TweenEndsWhereItsSetterSaysTheTargetIsGone) {
+    for (int goneAt : {0, 2, -1}) {
+        calls.clear();
+        int sets = 0;
+        auto set = [&](float v) {
+            if (sets++ == goneAt)
+                return false;
+            calls.push_back(Text(v));
+            return true;
+        };
+        auto finish = [&](auto& setter) {
+            calls.push_back("finish");
+            setter(1.0f);
+        };
+        RoutineHandle h = host->StartRoutine(
+            game::Tween(&game::ScaledClock, 1, &game::Ease::Reverse, set, finish));
+        for (int i = 0; i < 5; ++i)
+            w.Tick();
+        const Calls expected = goneAt == 0   ? Calls{}
+                               : goneAt == 2 ? Calls{"1", "0.75"}
+                                             : Calls{"1", "0.75", "0.5", "0.25", "finish", "1"};
+        EXPECT_EQ(calls, expected) << "gone at set " << goneAt;
+        EXPECT_FALSE(Running(h));
     }
 }
 

@@ -299,3 +299,41 @@ TEST_F(ClosingPhases, TheSpringPricesTurnAwayANothingScoreAtTheFirstSpring) {
 }
 
 }  // namespace
+
+namespace {
+
+// The gauge shows the charge of the final blow, but once that blow has fired the coins the
+// hammer takes no press, so a press during the slow-motion chase shows no gauge and charges
+// nothing; the blow's own reading still runs out as usual.
+TEST_F(ClosingPhases, APressDuringTheChaseShowsNoGaugeAndChargesNothing) {
+    ReachPartThree(kRowPrice + 200);
+    TickUntil("OnLastCoinFinished", 10);
+    TickSeconds(0.6);  // the button turns up
+    run.Tick({{engine::PointerEvent::Kind::Down, kTrack}});
+    EXPECT_TRUE(Shown("Gauge")) << "the final blow's charge is shown";
+    TickSeconds(0.3);
+    run.Tick({{engine::PointerEvent::Kind::Up, kTrack}});
+    TickUntil("OnFinalHit", 2);
+    ASSERT_EQ(events["OnFinalHit"], 1) << "the blow did not fire the launcher";
+    EXPECT_TRUE(Shown("Gauge")) << "the blow's reading stays its moment";
+    TickSeconds(0.6);
+    EXPECT_FALSE(Shown("Gauge"));
+    for (const double after : {0.0, 1.0}) {  // in the slow motion, and as it fades
+        SCOPED_TRACE(after);
+        TickSeconds(after);
+        run.Tick({{engine::PointerEvent::Kind::Down, kTrack}});
+        bool shown = false;
+        for (int i = 0; i < 20; ++i) {
+            run.Tick();
+            shown = shown || Shown("Gauge");
+        }
+        EXPECT_FALSE(shown);
+        EXPECT_EQ(game::Hammer::main->ForcePercent(), 0);
+        run.Tick({{engine::PointerEvent::Kind::Up, kTrack}});
+        EXPECT_EQ(events["OnLevelEnd"], 0) << "still chasing";
+    }
+    TickUntil("OnLevelEnd", 20);
+    EXPECT_EQ(events["OnLevelEnd"], 1);
+}
+
+}  // namespace

@@ -202,3 +202,29 @@ TEST(DestroyerTest, OnlyTheEnteringObjectAndItsChildrenGo) {
 }
 
 }  // namespace
+
+namespace {
+
+// Limited to what rides under the track, the volume leaves alone what the level built
+// elsewhere (the closing's spring row is laid out far up the track before it slides in).
+TEST(DestroyerTest, LimitedToTheTrackItTakesOnlyTheTracksPieces) {
+    World w;
+    GameObject *track = nullptr, *nail = nullptr, *button = nullptr;
+    Destroyer* destroyer = nullptr;
+    w.Build([&] {
+        track = w.Create("Track");
+        nail = w.Create("Nail", w.Create("Block", track));
+        button = w.Create("Button", w.Create("SpringRow"));
+        destroyer = w.Create("End")->AddComponent<Destroyer>();
+        SetField(*destroyer, "_onlyUnder", Handle<Transform>(&track->transform()));
+    });
+    w.Tick();
+    Handle<GameObject> nailH(nail), buttonH(button);
+    destroyer->OnTriggerEnter(button->transform());
+    destroyer->OnTriggerEnter(nail->transform());
+    w.Tick();
+    EXPECT_FALSE(buttonH.Empty());
+    EXPECT_TRUE(nailH.Empty());
+}
+
+}  // namespace

@@ -1,4 +1,4 @@
-#include "game/core/Utils.h"
+#include "game/core/Tweens.h"
 
 #include <cmath>
 #include <memory>
@@ -10,6 +10,7 @@
 #include "engine/scene3d/MeshRenderer.h"
 #include "engine/scene3d/TextMesh.h"
 #include "engine/ui/Text.h"
+#include "game/core/Tween.h"
 
 namespace game {
 
@@ -17,39 +18,7 @@ using namespace engine;
 
 namespace {
 
-// The float tweens differ only in their clock. The comparison against 1 is strict and a NaN
-// progress (0 / 0 with a zero duration and a stopped clock) counts as finished, so a tween
-// always ends.
-Routine LerpFloatOn(float (*delta)(), float duration, Utils::FloatAction action,
-                    Utils::Action finalAction, bool smoothStep, bool reverse) {
-    float progress = 0;
-    const float offset = reverse ? -1.0f : 0.0f;
-    auto value = [&] {
-        float v = std::fabs(progress + offset);
-        return smoothStep ? Mathf::SmoothStep01(v) : v;
-    };
-    action(value());
-    co_await Wait::NextFrame();
-    while (true) {
-        progress = progress + (delta() / duration);
-        if (!(progress < 1))
-            break;
-        action(value());
-        co_await Wait::NextFrame();
-    }
-    if (finalAction)
-        finalAction();
-    action(std::fabs(offset + 1));
-}
-
-float ScaledDelta() {
-    return Time::Delta();
-}
-float UnscaledDelta() {
-    return Time::UnscaledDelta();
-}
-
-DetachedTask AsyncInvokeTask(float delay, Utils::Action toDo) {
+DetachedTask AsyncInvokeTask(float delay, Tweens::Action toDo) {
     // The first subtraction happens inside the call, with the calling frame's delta.
     while (delay > 0) {
         delay -= Time::Delta();
@@ -107,51 +76,68 @@ void FadeStep(const FadeRecord& r, float t, bool useLocal) {
         SetTextColor(text, r.startColor + (r.endColor - r.startColor) * s);
 }
 
+// Both float tweens: the setter hands on the eased value, and the end delivers the exact end
+// value after `finalAction`.
+Routine LerpFloatOn(TweenClock clock, float duration, Tweens::FloatAction action,
+                    Tweens::Action finalAction, bool smoothStep, bool reverse) {
+    TweenEase ease = reverse ? (smoothStep ? &Ease::SmoothReverse : &Ease::Reverse)
+                             : (smoothStep ? &Ease::Smooth : &Ease::Linear);
+    const float end = reverse ? 0.0f : 1.0f;
+    auto set = [action = std::move(action)](float v) {
+        action(v);
+        return true;
+    };
+    auto finish = [finalAction = std::move(finalAction), end](auto& setter) {
+        if (finalAction)
+            finalAction();
+        setter(end);
+    };
+    return Tween(clock, duration, ease, std::move(set), std::move(finish));
+}
+
 }  // namespace
 
-Routine Utils::LerpFloat(float duration, FloatAction action, Action finalAction, bool smoothStep,
-                         bool reverse) {
-    return LerpFloatOn(&ScaledDelta, duration, std::move(action), std::move(finalAction),
+Routine Tweens::LerpFloat(float duration, FloatAction action, Action finalAction, bool smoothStep,
+                          bool reverse) {
+    return LerpFloatOn(&ScaledClock, duration, std::move(action), std::move(finalAction),
                        smoothStep, reverse);
 }
 
-Routine Utils::LerpFloatUnscaled(float duration, FloatAction action, Action finalAction,
-                                 bool smoothStep, bool reverse) {
-    return LerpFloatOn(&UnscaledDelta, duration, std::move(action), std::move(finalAction),
+Routine Tweens::LerpFloatUnscaled(float duration, FloatAction action, Action finalAction,
+                                  bool smoothStep, bool reverse) {
+    return LerpFloatOn(&UnscaledClock, duration, std::move(action), std::move(finalAction),
                        smoothStep, reverse);
 }
 
-Routine Utils::LerpScale(Handle<Transform> toScale, Vec3 targetScale, float duration, bool smooth,
-                         Action toDo) {
+Routine Tweens::LerpScale(Handle<Transform> toScale, Vec3 targetScale, float duration, bool smooth,
+                          Action toDo) {
     Transform* target = toScale.Get();
     if (!target)
         co_return;
     const Vec3 start = target->LocalScale();
     if (Approximately(start, targetScale))
         co_return;
-    target->SetLocalScale(start);
-    float progress = 0;
-    co_await Wait::NextFrame();
-    while (true) {
-        progress = progress + (Time::Delta() / duration);
-        if (!(progress < 1))
-            break;
-        // A transform destroyed mid-tween ends the tween quietly: there is nothing to finish.
-        if (!(target = toScale.Get()))
-            co_return;
-        const float p = smooth ? Mathf::SmoothStep01(progress) : progress;
-        target->SetLocalScale(start + (targetScale - start) * Mathf::Clamp01(p));
-        co_await Wait::NextFrame();
-    }
-    if (!(target = toScale.Get()))
-        co_return;
-    target->SetLocalScale(targetScale);
-    if (toDo)
-        toDo();
+    // A transform destroyed mid-tween ends the tween quietly: there is nothing to finish.
+    auto set = [toScale, start, targetScale](float p) {
+        Transform* t = toScale.Get();
+        if (t)
+            t->SetLocalScale(start + (targetScale - start) * Mathf::Clamp01(p));
+        return t != nullptr;
+    };
+    auto finish = [toScale, targetScale, toDo = std::move(toDo)](auto&) {
+        Transform* t = toScale.Get();
+        if (!t)
+            return;
+        t->SetLocalScale(targetScale);
+        if (toDo)
+            toDo();
+    };
+    co_await Tween(&ScaledClock, duration, smooth ? &Ease::Smooth : &Ease::Linear, std::move(set),
+                   std::move(finish));
 }
 
-Routine Utils::LerpColor(Handle<MeshRenderer> toPaint, Rgba targetColor, float duration,
-                         bool saveAlpha, Action toDo) {
+Routine Tweens::LerpColor(Handle<MeshRenderer> toPaint, Rgba targetColor, float duration,
+                          bool saveAlpha, Action toDo) {
     MeshRenderer* renderer = toPaint.Get();
     if (!renderer)
         co_return;
@@ -163,44 +149,42 @@ Routine Utils::LerpColor(Handle<MeshRenderer> toPaint, Rgba targetColor, float d
         Log::Warning("Same color");
         co_return;
     }
-    renderer->material.SetColor("_Color", start);
-    float progress = 0;
-    co_await Wait::NextFrame();
-    while (true) {
-        progress = progress + (Time::Delta() / duration);
-        if (!(progress < 1))
-            break;
-        if (!(renderer = toPaint.Get()))
-            co_return;
-        renderer->material.SetColor("_Color", start + (target - start) * Mathf::Clamp01(progress));
-        co_await Wait::NextFrame();
-    }
-    if (toDo)
-        toDo();
-    if ((renderer = toPaint.Get()))
-        renderer->material.SetColor("_Color", target);
+    auto set = [toPaint, start, target](float p) {
+        MeshRenderer* r = toPaint.Get();
+        if (r)
+            r->material.SetColor("_Color", start + (target - start) * Mathf::Clamp01(p));
+        return r != nullptr;
+    };
+    // `toDo` runs even when the renderer went in the last frame; the colour only if it is there.
+    auto finish = [toPaint, target, toDo = std::move(toDo)](auto&) {
+        if (toDo)
+            toDo();
+        if (MeshRenderer* r = toPaint.Get())
+            r->material.SetColor("_Color", target);
+    };
+    co_await Tween(&ScaledClock, duration, &Ease::Linear, std::move(set), std::move(finish));
 }
 
-Routine Utils::Invoke(float time, Action toDo) {
+Routine Tweens::Invoke(float time, Action toDo) {
     co_await Wait::Seconds(time);
     if (toDo)
         toDo();
 }
 
-Routine Utils::InvokeUnscaled(float time, Action toDo) {
+Routine Tweens::InvokeUnscaled(float time, Action toDo) {
     co_await Wait::RealSeconds(time);
     if (toDo)
         toDo();
 }
 
-Routine Utils::LoadSceneAsync(std::string name) {
+Routine Tweens::LoadSceneAsync(std::string name) {
     std::shared_ptr<const bool> done = Engine::Get().LoadSceneAsync(name);
     while (!*done)
         co_await Wait::NextFrame();
 }
 
-Routine Utils::FadeTextMesh(float dur, Component* textMesh, Vec3 targetPos, Vec3 targetScale,
-                            Vec3 targetRot, bool useLocal, Action finalAction) {
+Routine Tweens::FadeTextMesh(float dur, Component* textMesh, Vec3 targetPos, Vec3 targetScale,
+                             Vec3 targetRot, bool useLocal, Action finalAction) {
     auto record = std::make_shared<FadeRecord>();
     if (textMesh) {
         Transform& tr = textMesh->transform();
@@ -220,15 +204,8 @@ Routine Utils::FadeTextMesh(float dur, Component* textMesh, Vec3 targetPos, Vec3
     return LerpFloat(dur, step, std::move(finalAction), false, false);
 }
 
-void Utils::AsyncInvoke(float delay, Action toDo) {
+void Tweens::AsyncInvoke(float delay, Action toDo) {
     AsyncInvokeTask(delay, std::move(toDo));
-}
-
-Vec3 Utils::GetBezierPos(Vec3 a, Vec3 b, Vec3 c, float t) {
-    const float s = Mathf::Clamp01(t);
-    const Vec3 p = a + (c - a) * s;
-    const Vec3 q = c + (b - c) * s;
-    return p + (q - p) * s;
 }
 
 }  // namespace game
