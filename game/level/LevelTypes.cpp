@@ -4,6 +4,7 @@
 #include "game/level/GameSettings.h"
 #include "game/level/LevelManager.h"
 #include "game/level/LevelProgress.h"
+#include "game/level/SceneWords.h"
 #include "game/level/SettingsMenu.h"
 #include "game/level/SettingsPanel.h"
 
@@ -19,6 +20,7 @@ void RegisterLevelTypes(engine::ComponentRegistry& types) {
         .Op("EndLevel", &LevelManager::EndLevel)
         .Op("LooseLevel", &LevelManager::LooseLevel);
     types.Register<LevelProgress>().Op("MinusCoins", &LevelProgress::MinusCoins);
+    types.Register<SceneWords>();
     types.Register<SettingsMenu>().Op("Open", &SettingsMenu::Open);
     types.Register<SettingsPanel>()
         .BoolOp("SetSFX", &SettingsPanel::SetSFX)

@@ -1,7 +1,9 @@
 #include "game/level/SettingsMenu.h"
 
+#include "engine/core/RectTransform.h"
 #include "engine/scene3d/EffectsSettings.h"
 #include "game/level/PlayerOptions.h"
+#include "game/level/SceneWords.h"
 #include "game/level/SettingsPanel.h"
 
 using namespace engine;
@@ -22,13 +24,22 @@ void SettingsMenu::Validate(Validation& check) const {
 
 void SettingsMenu::Awake() {
     main = this;
-    ApplyOptions();
+    // The texts wake in the player's words on their own (SceneWords::Start).
+    ApplyToEngine();
 }
 
-void SettingsMenu::ApplyOptions() {
+void SettingsMenu::ApplyToEngine() {
     PlayerOptions::ApplyToInput();
     engine().GetOrAdd<EffectsSettings>().particleShare =
         PlayerOptions::ReducedMotion() ? _reducedParticleShare : 1.0f;
+}
+
+void SettingsMenu::ApplyOptions() {
+    ApplyToEngine();
+    for (SceneWords* words : scene().FindAllOfType<SceneWords>(true))
+        words->Apply();
+    if (SettingsPanel* panel = OpenPanel())
+        panel->ShowOptions();
 }
 
 void SettingsMenu::Open() {
@@ -37,6 +48,12 @@ void SettingsMenu::Open() {
         if (_panelTemplate.Empty())
             return;
         panel = scene().Instantiate(_panelTemplate, _panelParent.Get(), false);
+        if (!panel)
+            return;
+        // The template's root was placed against the screen it was loaded on; under the
+        // canvas it covers the canvas, as its file's anchors say.
+        if (auto* rect = dynamic_cast<RectTransform*>(&panel->transform()))
+            rect->SetAnchoredPosition({0, 0});
         _panel = panel;
     }
     panel->SetActive(true);

@@ -17,6 +17,7 @@ public:
     void Describe(engine::FieldVisitor& v) override;
     void Validate(engine::Validation& check) const override;
     void Awake() override;
+    // The engine, every text and the open panel follow the options as they stand.
     void ApplyOptions();
 
     void Open();
@@ -24,6 +25,8 @@ public:
     SettingsPanel* OpenPanel() const;
 
 private:
+    void ApplyToEngine();
+
     engine::TemplateRef _panelTemplate;
     engine::Handle<engine::Transform> _panelParent;  // the canvas the panel covers
     engine::Handle<engine::GameObject> _panel;       // made on the first Open

@@ -4,6 +4,7 @@
 #include "game/level/GameSettings.h"
 #include "game/level/PlayerOptions.h"
 #include "game/level/SettingsMenu.h"
+#include "game/level/Words.h"
 
 using namespace engine;
 
@@ -25,6 +26,7 @@ void SettingsPanel::Describe(FieldVisitor& v) {
     v("_motionToggle", _motionToggle);
     v("_largeTextToggle", _largeTextToggle);
     v("_vibrationRow", _vibrationRow);
+    v("_languageText", _languageText);
 }
 
 // Not in Awake: a toggle's own Awake shows its file's value, and it may wake after this one.
@@ -38,6 +40,9 @@ void SettingsPanel::ShowOptions() {
     Show(_tapToggle, PlayerOptions::TapToCharge());
     Show(_motionToggle, PlayerOptions::ReducedMotion());
     Show(_largeTextToggle, PlayerOptions::LargeText());
+    if (Text* language = _languageText.Get())
+        language->text =
+            Words::Translate("LANGUAGE") + ": " + Words::LanguageName(PlayerOptions::Language());
     if (Haptics::KnownAbsent())
         if (GameObject* row = _vibrationRow.Get())
             row->SetActive(false);

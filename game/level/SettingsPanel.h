@@ -40,6 +40,7 @@ private:
     engine::Handle<engine::Toggle> _largeTextToggle;
     // Hidden where the platform knows there is no motor: a switch that switches nothing.
     engine::Handle<engine::GameObject> _vibrationRow;
+    engine::Handle<engine::Text> _languageText;  // "LANGUAGE: " and the language's own name
 };
 
 }  // namespace game

@@ -25,10 +25,12 @@ namespace {
 using engine::PointerEvent;
 using Kind = PointerEvent::Kind;
 
+// The event lines and the log lines of a trace, as `nailrush --trace` writes them.
 std::vector<std::string> EventLines(const app::TraceWriter& trace) {
     std::vector<std::string> events;
     for (const std::string& line : trace.Lines())
-        if (line.find(R"("kind":"event")") != std::string::npos)
+        if (line.find(R"("kind":"event")") != std::string::npos ||
+            line.find(R"("kind":"log")") != std::string::npos)
             events.push_back(line);
     return events;
 }
@@ -115,9 +117,17 @@ struct MotionRun {
     bool cameraMoved = false;  // the camera's own offset left where it began in part one
 };
 
-MotionRun PlayLevel(uint64_t seed, bool reduced) {
+struct Looks {
+    bool reducedMotion = false;
+    const char* language = "en";
+    bool largeText = false;
+};
+
+MotionRun PlayLevel(uint64_t seed, Looks looks) {
     game::LevelProgress::SetCoins(0);
-    game::PlayerOptions::SetReducedMotion(reduced);
+    game::PlayerOptions::SetReducedMotion(looks.reducedMotion);
+    game::PlayerOptions::SetLanguage(looks.language);
+    game::PlayerOptions::SetLargeText(looks.largeText);
     headless_level::HeadlessLevel run(seed);
     app::TraceWriter trace(run.engine, nullptr);
     EXPECT_TRUE(run.Load());
@@ -138,6 +148,8 @@ MotionRun PlayLevel(uint64_t seed, bool reduced) {
                 out.cameraMoved = out.cameraMoved || !(c->transform().LocalPosition() == rest);
     }
     game::PlayerOptions::SetReducedMotion(false);
+    game::PlayerOptions::SetLanguage("");
+    game::PlayerOptions::SetLargeText(false);
     out.events = EventLines(trace);
     return out;
 }
@@ -145,14 +157,25 @@ MotionRun PlayLevel(uint64_t seed, bool reduced) {
 TEST_F(OptionsPlayTest, ReducedMotionLeavesEveryEventWhereItWas) {
     for (uint64_t seed : {3, 7}) {
         SCOPED_TRACE(seed);
-        const MotionRun full = PlayLevel(seed, false);
-        const MotionRun reduced = PlayLevel(seed, true);
+        const MotionRun full = PlayLevel(seed, {});
+        const MotionRun reduced = PlayLevel(seed, {.reducedMotion = true});
         ASSERT_GT(full.events.size(), 200u) << "a whole level was played";
         EXPECT_EQ(FirstDifference(full.events, reduced.events), "");
         EXPECT_TRUE(full.cameraMoved) << "the level shook nothing: the check below says nothing";
         EXPECT_FALSE(reduced.cameraMoved);
         EXPECT_GT(reduced.mostParticles, 0);
         EXPECT_LE(reduced.mostParticles, full.mostParticles / 2);
+    }
+}
+
+// The words are the player's, the log lines the game's: another language or larger text
+// changes neither an event nor a log line ("LevelEnd", "Third State Started", the coin total).
+TEST_F(OptionsPlayTest, LanguagesAndLargeTextLeaveEveryEventAndLogLine) {
+    const MotionRun english = PlayLevel(5, {});
+    ASSERT_GT(english.events.size(), 200u);
+    for (Looks looks : {Looks{.language = "de"}, Looks{.language = "pt-BR", .largeText = true}}) {
+        SCOPED_TRACE(looks.language);
+        EXPECT_EQ(FirstDifference(english.events, PlayLevel(5, looks).events), "");
     }
 }
 
