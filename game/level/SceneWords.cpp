@@ -18,12 +18,13 @@ void SceneWords::Validate(Validation& check) const {
 }
 
 void SceneWords::Start() {
-    LoadTable();
     Apply();
 }
 
 void SceneWords::LoadTable() {
     static bool reported = false;
+    if (Words::Loaded())
+        return;
     std::string path = _table;
     if (auto* library = engine().Find<data::TemplateLibrary>()) {
         std::string why;
@@ -49,6 +50,7 @@ void SceneWords::Capture() {
 }
 
 void SceneWords::Apply() {
+    LoadTable();
     if (!_captured)
         Capture();
     const float scale = PlayerOptions::LargeText() ? _largeTextScale : 1.0f;

@@ -22,6 +22,7 @@ public:
     static bool Load(const std::string& path, std::string& error);
     static bool Parse(const std::string& text, const std::string& fileName, std::string& error);
     static void Forget();
+    static bool Loaded() { return _loaded; }
 
     // `english` in the player's language (PlayerOptions::Language()), or in `language`.
     static std::string Translate(std::string_view english);
