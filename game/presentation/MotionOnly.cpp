@@ -1,6 +1,6 @@
 #include "game/presentation/MotionOnly.h"
 
-#include "engine/scene3d/MeshRenderer.h"
+#include "engine/scene3d/PoseTween.h"
 #include "game/level/PlayerOptions.h"
 
 using namespace engine;
@@ -10,8 +10,8 @@ namespace game {
 void MotionOnly::Awake() {
     if (!PlayerOptions::ReducedMotion())
         return;
-    for (MeshRenderer* renderer : gameObject().GetComponents<MeshRenderer>())
-        renderer->SetEnabled(false);
+    for (PoseTween* tween : gameObject().GetComponents<PoseTween>())
+        tween->SetEnabled(false);
 }
 
 }  // namespace game

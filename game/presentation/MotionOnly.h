@@ -1,7 +1,8 @@
 #pragma once
 // A look that is only motion: a flash or a pulse that a player who asked for less motion
-// should not be shown. While reduced motion is on, the object's renderers stay switched off
-// (its tweens may still run; nothing of them is drawn). Never anything the game plays by.
+// should not be shown. While reduced motion is on, the object's pose tweens stay switched off,
+// so it keeps the pose it rests in (a golden nail's halo stays a plain ring and never pulses).
+// Never anything the game plays by.
 #include "engine/core/Core.h"
 
 namespace game {
