@@ -23,6 +23,7 @@
 #include "engine/storage/SettingsStore.h"
 #include "game/GameTypes.h"
 #include "game/level/GameSettings.h"
+#include "game/level/LevelProgress.h"
 
 namespace app {
 
@@ -199,7 +200,8 @@ bool App::Setup() {
         return false;
     _engine.Seed(_seed);
     AddModules();
-    return LoadFirstScene();
+    _startCoins = game::LevelProgress::Coins();
+    return LoadFirstScene() && OpenWatch();
 }
 
 // Checked before any file is opened for writing, so a mistyped folder leaves them alone.
@@ -276,6 +278,7 @@ bool App::OpenObservers() {
         }
         if (!TakeRecordedTiming(script))
             return false;
+        _scriptActions = script.actions;
         _script.emplace(std::move(script.actions));
         _recordedDigests = std::move(script.digests);
     }
@@ -400,7 +403,9 @@ bool App::Frame(float& realDelta) {
         _engine.input().SetFrameSpan(runTime, runTime + realDelta);
     bool quit = false;
     std::string error;
-    for (const engine::PointerEvent& e : GatherInput(runTime, quit)) {
+    const std::vector<engine::PointerEvent> events = GatherInput(runTime, quit);
+    LogFrame(events, realDelta);
+    for (const engine::PointerEvent& e : events) {
         if (!_recorder.Record(runTime, e, error)) {
             engine::Log::Error("--record: " + error + "; the run stops here");
             _failed = true;
@@ -414,6 +419,7 @@ bool App::Frame(float& realDelta) {
     if (ObserversFailed() || !DigestKept())
         return false;
     if (_renderer) {
+        DrawReloadErrors();
         TakeScreenshots(runTime);
         _window->Present();
     }
@@ -421,7 +427,7 @@ bool App::Frame(float& realDelta) {
         return false;
     if (_clock)
         realDelta = _clock->Next();
-    return true;
+    return !_reload || !_reload->Poll() || RestartLevel(realDelta);
 }
 
 // A trace or an account of the play that cannot be written ends the run: what was asked for

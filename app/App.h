@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/AppOptions.h"
+#include "app/AssetReload.h"
 #include "app/Autoplay.h"
 #include "app/FrameClock.h"
 #include "app/HapticsObserver.h"
@@ -73,6 +74,12 @@ private:
     void DropGraphics();
     bool RebuildGraphics();
     void DiscardWindowInput();
+    // Hot reload (AppRestart.cpp).
+    bool OpenWatch();
+    void LogFrame(const std::vector<engine::PointerEvent>& events, float realDelta);
+    void DrawReloadErrors();
+    bool RestartLevel(float& realDelta);
+    void ReplayFrames(float& realDelta);
 
     AppOptions _options;
     std::unique_ptr<engine::render::Window> _window;
@@ -98,6 +105,17 @@ private:
     double _timeLimit = 0;
     float _realDelta = 0;
     bool _failed = false;
+    // --watch: the watcher, the script as given (a restart plays it again), and with
+    // --watch=replay every frame's input and timing since the level started.
+    struct LoggedFrame {
+        double spanStart = 0, spanEnd = 0;
+        float delta = 0;
+        std::vector<engine::PointerEvent> events;
+    };
+    std::unique_ptr<AssetReload> _reload;
+    std::vector<ScriptedPointer> _scriptActions;
+    int _startCoins = 0;  // the run's coins before the level first loaded
+    std::vector<LoggedFrame> _frameLog;
 };
 
 }  // namespace app

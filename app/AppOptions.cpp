@@ -152,6 +152,10 @@ bool ParseAppOptions(int argc, char** argv, AppOptions& out, std::string& error)
             out.mode = RunMode::Offscreen;
         } else if (arg == "--autoplay") {
             out.autoplay = true;
+        } else if (arg == "--watch") {
+            out.watch = WatchMode::Restart;
+        } else if (arg == "--watch=replay") {
+            out.watch = WatchMode::Replay;
         } else if (arg == "--help" || arg == "-h") {
             out.help = true;
         } else if (arg.starts_with("--")) {
@@ -194,7 +198,9 @@ const char* AppUsage() {
            "  --record FILE           write this run's pointer input in the --input format\n"
            "  --trace FILE            JSON line per game event and log line\n"
            "  --stats FILE            CSV line a minute: objects, memory, frame time\n"
-           "  --autoplay              let the built-in player play\n";
+           "  --autoplay              let the built-in player play\n"
+           "  --watch                 restart the level when a saved asset file loads\n"
+           "  --watch=replay          ... and replay the input so far to the same moment\n";
 }
 
 }  // namespace app

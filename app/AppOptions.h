@@ -9,6 +9,9 @@ namespace app {
 
 enum class RunMode { Windowed, Offscreen, Headless };
 
+// Hot reload: off, restart the level on a good save, or restart and replay the input so far.
+enum class WatchMode { Off, Restart, Replay };
+
 struct Screenshot {
     double time = 0;  // seconds of run time
     std::string path;
@@ -39,6 +42,7 @@ struct AppOptions {
     std::string trace;
     std::string stats;  // a CSV line a minute: objects, memory, frame time
     bool autoplay = false;
+    WatchMode watch = WatchMode::Off;
     bool help = false;
 };
 

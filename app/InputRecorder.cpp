@@ -9,13 +9,13 @@ bool InputRecorder::Open(const std::string& path, const std::string& header, std
 }
 
 bool InputRecorder::Record(double runTime, const engine::PointerEvent& event, std::string& error) {
-    if (!_file.IsOpen())
+    if (!IsOpen())
         return true;
     return _file.Write(app::FormatInputLine({runTime, event}) + "\n", error);
 }
 
 bool InputRecorder::RecordDigest(int64_t frame, uint64_t digest, std::string& error) {
-    if (!_file.IsOpen())
+    if (!IsOpen())
         return true;
     return _file.Write(app::FormatDigestLine({frame, digest}) + "\n", error);
 }

@@ -14,7 +14,9 @@ class InputRecorder {
 public:
     // header: FormatScriptHeader's text. False with the reason when the file cannot be written.
     bool Open(const std::string& path, const std::string& header, std::string& error);
-    bool IsOpen() const { return _file.IsOpen(); }
+    bool IsOpen() const { return _file.IsOpen() && !_stopped; }
+    // Nothing more is written: what the file holds so far replays as it is.
+    void Stop() { _stopped = true; }
     // False with the reason when the line cannot be written; the file then ends with the last
     // line that could.
     bool Record(double runTime, const engine::PointerEvent& event, std::string& error);
@@ -23,6 +25,7 @@ public:
 
 private:
     engine::LineFile _file;
+    bool _stopped = false;
 };
 
 }  // namespace app

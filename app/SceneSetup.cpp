@@ -6,6 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/data/LevelList.h"
 #include "engine/data/SceneFiles.h"
+#include "engine/physics/PhysicsModule.h"
+#include "game/GameTypes.h"
 
 namespace app {
 
@@ -40,6 +42,24 @@ bool InstallScenes(engine::Engine& engine, const std::string& assetsRoot,
         return ok;
     });
     return true;
+}
+
+bool CheckScenes(const std::string& assetsRoot, const std::string& sceneFile, int level,
+                 std::vector<std::string>& errors) {
+    engine::Engine probe;
+    game::RegisterSceneTypes(probe.Types());
+    probe.Add<engine::PhysicsModule>();  // the scene's physics settings want one
+    engine::data::SetAssetsRoot(probe, assetsRoot);
+    std::string scene = sceneFile.empty() ? "" : std::filesystem::absolute(sceneFile).string();
+    if (scene.empty()) {
+        engine::data::LevelList levels;
+        if (!levels.Load(assetsRoot, kLevelList, errors))
+            return false;
+        engine::data::SetOverrides(probe, levels.OverridesFor(level));
+        scene = levels.Scene();
+    }
+    engine::Scene scratch(&probe, scene);
+    return engine::data::LoadFile(probe, scratch, scene, errors);
 }
 
 }  // namespace app

@@ -4,6 +4,7 @@
 // its place. Reloading the level (Restart) reloads the same level or file.
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Engine;
@@ -16,5 +17,11 @@ namespace app {
 // build. False, after logging why, when the level list cannot be used.
 bool InstallScenes(engine::Engine& engine, const std::string& assetsRoot,
                    const std::string& sceneFile, int level, std::function<void(int)> onLevel = {});
+
+// Whether the scenes InstallScenes would install load as they are on disk now: the level list,
+// the level's scene with its overrides and every template it uses, built in an engine of its
+// own that is thrown away. False with the loader's problems in `errors`.
+bool CheckScenes(const std::string& assetsRoot, const std::string& sceneFile, int level,
+                 std::vector<std::string>& errors);
 
 }  // namespace app

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/EngineModule.h"
+#include "engine/physics/detail/PhysicsWorld.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/level/LevelProgress.h"
 #include "tests/soak/HeadlessLevel.h"

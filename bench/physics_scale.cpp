@@ -22,6 +22,7 @@
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/PhysicsWorld.h"
 
 namespace {
 

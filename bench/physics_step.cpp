@@ -6,7 +6,7 @@
 #include <chrono>
 #include <vector>
 
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/detail/PhysicsWorld.h"
 
 namespace {
 

@@ -70,6 +70,17 @@ void BM_Signal_ConnectDisconnect(benchmark::State& state) {
     }
 }
 
+// As game code connects: through the owner's sink.
+void BM_Sink_ConnectDisconnect(benchmark::State& state) {
+    Receiver r;
+    game::Signal<int> s;
+    game::Sink<game::Signal<int>> sink{s};
+    for (auto _ : state) {
+        sink.Add(&r, &Receiver::OnValue);
+        sink.Remove(&r, &Receiver::OnValue);
+    }
+}
+
 void BM_Sigc_ConnectDisconnect(benchmark::State& state) {
     Receiver r;
     sigc::signal<void(int)> s;
@@ -94,6 +105,7 @@ BENCHMARK(BM_Signal_Raise)->Arg(1)->Arg(8)->Arg(64);
 BENCHMARK(BM_Sigc_Raise)->Arg(1)->Arg(8)->Arg(64);
 BENCHMARK(BM_Boost_Raise)->Arg(1)->Arg(8)->Arg(64);
 BENCHMARK(BM_Signal_ConnectDisconnect);
+BENCHMARK(BM_Sink_ConnectDisconnect);
 BENCHMARK(BM_Sigc_ConnectDisconnect);
 BENCHMARK(BM_Boost_ConnectDisconnect);
 BENCHMARK_MAIN();

@@ -2,6 +2,7 @@
 //                  [--jobs N] [--profiles FILE] [--hands FILE] [--assets DIR]
 //                  [--no-plots] [--python PATH]
 // nailrush-balance --write-hands DIR [--levels N] [--seed N] [--hands FILE]
+// nailrush-balance --compare DIR_A DIR_B --out DIR [the first form's options]
 // Plays the shipped level N times for every player: each profile of the built-in player and
 // each kind of scripted human hands (played from its generated --input script, not by the
 // bot), at 30, 60 and 120 frames per second and at --frame-dt (with --frame-jitter) when that
@@ -9,7 +10,9 @@
 // SEED + N - 1, so the groups of one player differ only by the frame rate. Writes into DIR:
 // levels.csv (one row per level played), summary.csv and summary.json (per player and frame
 // rate), then runs tools/balance/plots.py for the PNG plots and index.html. With
-// --write-hands, writes the scripts of every kind of hands for those seeds instead.
+// --write-hands, writes the scripts of every kind of hands for those seeds instead. With
+// --compare, plays it all under each of two asset folders (reports in DIR/a and DIR/b) and
+// writes their differences (BalanceCompare.h) as DIR/compare.csv, .json and .html.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -31,6 +34,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "BalanceCompare.h"
 #include "engine/core/Log.h"
 #include "engine/data/LevelList.h"
 #include "game/autoplay/HandsFile.h"
@@ -59,6 +63,7 @@ struct Options {
     bool plots = true;
     std::string python;
     fs::path writeHands;
+    std::array<std::string, 2> compare;  // two asset folders, or none
 };
 
 // Who plays: the built-in player under a profile, or scripted hands.
@@ -93,7 +98,8 @@ int Usage(const std::string& problem) {
         "[--frame-jitter S] [--seed N] [--level N] [--jobs N] [--profiles FILE] [--hands FILE] "
         "[--assets DIR] [--no-plots] [--python PATH]\n"
         "       nailrush-balance --write-hands DIR [--levels N] [--seed N] "
-        "[--hands FILE]\n",
+        "[--hands FILE]\n"
+        "       nailrush-balance --compare DIR_A DIR_B --out DIR [options as above]\n",
         problem.c_str());
     return 2;
 }
@@ -118,6 +124,9 @@ int Parse(int argc, char** argv, Options& o) {
         double n = 0;
         if (arg == "--no-plots") {
             o.plots = false;
+        } else if (arg == "--compare") {
+            if (!value(o.compare[0]) || !value(o.compare[1]))
+                return Usage("--compare needs two asset folders");
         } else if (!value(v)) {
             return Usage("unknown option or missing value: " + arg);
         } else if (arg == "--out") {
@@ -151,6 +160,8 @@ int Parse(int argc, char** argv, Options& o) {
     }
     if (o.out.empty() == o.writeHands.empty())
         return Usage("one of --out DIR and --write-hands DIR is required");
+    if (!o.compare[0].empty() && !o.writeHands.empty())
+        return Usage("--compare writes a report: give --out DIR, not --write-hands");
     if (o.jitter >= o.frame)
         return Usage("--frame-jitter must stay below --frame-dt");
     if (o.jobs == 0)
@@ -558,23 +569,8 @@ int WriteHands(const Options& o, const std::vector<game::HandsKind>& kinds) {
     return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    Options o;
-    if (int code = Parse(argc, argv, o))
-        return code;
-    Players players;
-    std::string error;
-    if (!game::LoadHandsKinds(o.hands, players.hands, error) ||
-        (o.writeHands.empty() && !game::LoadPlayerProfiles(o.profiles, players.profiles, error))) {
-        std::fprintf(stderr, "nailrush-balance: %s\n", error.c_str());
-        return 1;
-    }
-    if (!o.writeHands.empty())
-        return WriteHands(o, players.hands);
-    if (!Consistent(o, players, error))
-        return Usage(error);
+// Plays every job and writes the report into o.out; 0, or the exit code.
+int Report(const Options& o, const Players& players) {
     std::error_code ec;
     fs::create_directories(o.out, ec);
     if (ec) {
@@ -601,5 +597,46 @@ int main(int argc, char** argv) {
         return 1;
     std::printf("nailrush-balance: %zu levels, report in %s\n", jobs.size(),
                 (o.out / (o.plots ? "index.html" : "summary.csv")).c_str());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (int code = Parse(argc, argv, o))
+        return code;
+    Players players;
+    std::string error;
+    if (!game::LoadHandsKinds(o.hands, players.hands, error) ||
+        (o.writeHands.empty() && !game::LoadPlayerProfiles(o.profiles, players.profiles, error))) {
+        std::fprintf(stderr, "nailrush-balance: %s\n", error.c_str());
+        return 1;
+    }
+    if (!o.writeHands.empty())
+        return WriteHands(o, players.hands);
+    if (!Consistent(o, players, error))
+        return Usage(error);
+    if (o.compare[0].empty())
+        return Report(o, players);
+    // The same seeds, players and rates under each folder; then what differs between them.
+    for (int side = 0; side < 2; ++side) {
+        Options one = o;
+        one.assets = o.compare[side];
+        one.out = o.out / (side == 0 ? "a" : "b");
+        if (int code = Report(one, players))
+            return code;
+    }
+    std::vector<tools::MetricDifference> differences;
+    if (!tools::CompareReports(o.out / "a", o.out / "b", differences, error) ||
+        !tools::WriteComparison(o.out, o.compare[0], o.compare[1], differences, error)) {
+        std::fprintf(stderr, "nailrush-balance: %s\n", error.c_str());
+        return 1;
+    }
+    const auto real =
+        std::count_if(differences.begin(), differences.end(),
+                      [](const tools::MetricDifference& d) { return !d.withinNoise; });
+    std::printf("nailrush-balance: %td of %zu differences beyond noise, comparison in %s\n", real,
+                differences.size(), (o.out / "compare.html").c_str());
     return 0;
 }

@@ -1,15 +1,20 @@
 // nailrush-validate [--assets DIR] FILE...
+// nailrush-validate --describe [TYPE...]
 // Loads each scene or template file as the game would (every game component type is linked
 // in), into a scene that is thrown away, and prints every problem found. Paths inside the
 // files are relative to the assets folder (the project's assets/ unless --assets says).
 // A level list (a file with "levels") is checked by building every listed level and a few of
 // the levels its rule makes past the list, the furthest one included.
+// --describe prints, as JSON, every field a scene file may set on each component type (or on
+// the types named): its kind, what a file may write for it (with the range and unit), and its
+// default. It reads the same field records the loader checks files against.
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Core.h"
+#include "engine/data/FieldRecords.h"
 #include "engine/data/LevelList.h"
 #include "engine/data/LoadLimits.h"
 #include "engine/data/SceneFiles.h"
@@ -63,9 +68,31 @@ std::optional<nlohmann::json> AsLevelList(const std::string& text, const std::st
     return std::nullopt;
 }
 
+int Describe(const std::vector<std::string>& types) {
+    engine::Engine engine;
+    game::RegisterSceneTypes(engine.Types());
+    nlohmann::json all = engine::data::DescribeTypes(engine.Types());
+    if (types.empty()) {
+        std::printf("%s\n", all.dump(2).c_str());
+        return 0;
+    }
+    nlohmann::json some = nlohmann::json::object();
+    for (const std::string& type : types) {
+        if (!all.contains(type)) {
+            std::fprintf(stderr, "nailrush-validate: no component type '%s'\n", type.c_str());
+            return 2;
+        }
+        some[type] = all[type];
+    }
+    std::printf("%s\n", some.dump(2).c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::string(argv[1]) == "--describe")
+        return Describe(std::vector<std::string>(argv + 2, argv + argc));
     std::string assets = NAILRUSH_ASSETS;
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
@@ -76,7 +103,9 @@ int main(int argc, char** argv) {
             files.push_back(arg);
     }
     if (files.empty()) {
-        std::fprintf(stderr, "usage: nailrush-validate [--assets DIR] FILE...\n");
+        std::fprintf(stderr,
+                     "usage: nailrush-validate [--assets DIR] FILE...\n"
+                     "       nailrush-validate --describe [TYPE...]\n");
         return 2;
     }
     engine::Engine engine;

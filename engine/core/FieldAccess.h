@@ -20,9 +20,7 @@ std::vector<FieldSlot> CollectFields(Component& c);
 // Null if the component has no field of that name.
 const FieldSlot* FindField(const std::vector<FieldSlot>& fields, const std::string& name);
 
-// Maps objects and components of a source hierarchy to their clones.
-using CloneMap = std::unordered_map<const Trackable*, const Trackable*>;
-// Copies one field value (a list included) of the given kind, remapping references found in map.
+// Copies one field value (a list included), remapping references found in map.
 void CopyFieldValue(const FieldInfo& info, const void* from, void* to, const CloneMap& map);
 
 // Sets a described field by name (tests and tools configure components this way, exactly as a

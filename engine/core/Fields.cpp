@@ -5,42 +5,15 @@
 
 namespace engine {
 
-const char* FieldKindName(FieldKind kind) {
-    switch (kind) {
-        case FieldKind::Bool:
-            return "bool";
-        case FieldKind::Int:
-            return "int";
-        case FieldKind::Float:
-            return "float";
-        case FieldKind::String:
-            return "string";
-        case FieldKind::Vec3:
-            return "vec3";
-        case FieldKind::Rgba:
-            return "rgba";
-        case FieldKind::Curve:
-            return "curve";
-        case FieldKind::Object:
-            return "object reference";
-        case FieldKind::Component:
-            return "component reference";
-        case FieldKind::Template:
-            return "template";
-        case FieldKind::Sound:
-            return "sound clip";
-        case FieldKind::Actions:
-            return "action list";
-        case FieldKind::BoolActions:
-            return "bool action list";
-    }
-    return "?";
+namespace detail {
+void Remap(const HandleBase& from, HandleBase& to, const CloneMap& map) {
+    const Trackable* t = from.GetTrackable();
+    auto it = map.find(t);
+    to.ResetTrackable(it != map.end() ? it->second : t);
 }
+}  // namespace detail
 
-namespace {
-
-// Shortest text that reads back as the same float, so a message quotes the file's own number.
-std::string Number(float v) {
+std::string NumberText(float v) {
     char buf[32];
     for (int digits = 6; digits <= 9; ++digits) {
         std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
@@ -50,27 +23,41 @@ std::string Number(float v) {
     return buf;
 }
 
+namespace {
+std::string Bound(double v, FieldKind kind) {
+    return kind == FieldKind::Int ? std::to_string(static_cast<int>(v))
+                                  : NumberText(static_cast<float>(v));
+}
 }  // namespace
+
+std::string RangeText(const FieldRange& range, FieldKind kind) {
+    std::string unit = range.unit ? range.unit : "";
+    if (range.minExcluded)
+        return unit + " above " + Bound(range.min, kind) + " and at most " + Bound(range.max, kind);
+    return unit + " from " + Bound(range.min, kind) + " to " + Bound(range.max, kind);
+}
 
 void Validation::InRange(int value, int min, int max, const std::string& field,
                          const std::string& unit) {
     if (value < min || value > max)
-        problems.push_back({field, unit + " from " + std::to_string(min) + " to " +
-                                       std::to_string(max) + ", got " + std::to_string(value)});
+        problems.push_back(
+            {field, RangeText(engine::Range(min, max, unit.c_str()), FieldKind::Int) + ", got " +
+                        std::to_string(value)});
 }
 
 void Validation::InRange(float value, float min, float max, const std::string& field,
                          const std::string& unit) {
     if (!(value >= min && value <= max))
-        problems.push_back({field, unit + " from " + Number(min) + " to " + Number(max) + ", got " +
-                                       Number(value)});
+        problems.push_back(
+            {field, RangeText(engine::Range(min, max, unit.c_str()), FieldKind::Float) + ", got " +
+                        NumberText(value)});
 }
 
 void Validation::AboveUpTo(float value, float min, float max, const std::string& field,
                            const std::string& unit) {
     if (!(value > min && value <= max))
-        problems.push_back({field, unit + " above " + Number(min) + " and at most " + Number(max) +
-                                       ", got " + Number(value)});
+        problems.push_back({field, RangeText(RangeAbove(min, max, unit.c_str()), FieldKind::Float) +
+                                       ", got " + NumberText(value)});
 }
 
 }  // namespace engine

@@ -1,16 +1,23 @@
 #pragma once
-// Scene fields. Each component describes its fields once, in Describe(FieldVisitor&):
+// Scene fields. Each component records its fields once, in Describe(FieldVisitor&): the name a
+// scene file uses, the member (whose type gives the kind and whose initial value is the
+// default) and, for numbers, the range a file may ask for with its unit:
 //
 //     void Describe(FieldVisitor& v) override {
-//         v("_maxForceTime", _maxForceTime);
+//         v("_maxForceTime", _maxForceTime, RangeAbove(0, 60, "seconds"));  // 0 excluded
+//         v("_count", _count, Range(0, 100, "pieces"));                      // both ends in
 //         v("_target", _target);            // Handle<Transform>
-//         v.ReadOnly("_count", _count);     // shown in a dump, never loaded
+//         v.ReadOnly("_hits", _hits);       // shown in a dump, never loaded
 //     }
 //
-// The same description serves loading scene files, cloning templates (references inside the
-// template are remapped to the clone) and dumping values for debugging.
+// That one record serves loading scene files (the range is checked after the file is read, the
+// message names the range), describing types (nailrush-validate --describe), cloning templates
+// (references inside the template are remapped to the clone), dumping values, and tools that
+// read and write a live component's fields (engine/data/FieldRecords.h). What each kind does
+// with a value (read, check, describe, write) is one table, engine/data/FieldKinds.cpp.
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/ActionList.h"
@@ -39,7 +46,30 @@ enum class FieldKind {
     Actions,      // ActionList
     BoolActions,  // BoolActionList
 };
-const char* FieldKindName(FieldKind kind);
+constexpr size_t kFieldKindCount = static_cast<size_t>(FieldKind::BoolActions) + 1;
+
+// The numbers a field accepts: from `min` (or above it, when `minExcluded`) to `max`, counted
+// in `unit` ("seconds", "particles"), which every message and description names. A field
+// without one takes any value of its type.
+struct FieldRange {
+    double min = 0;
+    double max = 0;
+    bool minExcluded = false;
+    const char* unit = nullptr;
+    constexpr bool Limited() const { return unit != nullptr; }
+};
+// Both ends allowed: a count, a volume, a time that may be 0.
+constexpr FieldRange Range(double min, double max, const char* unit) {
+    return {min, max, false, unit};
+}
+// Above `min`, at most `max`: a time that must pass, a size that must show.
+constexpr FieldRange RangeAbove(double min, double max, const char* unit) {
+    return {min, max, true, unit};
+}
+
+class Trackable;
+// Maps objects and components of a source hierarchy to their clones.
+using CloneMap = std::unordered_map<const Trackable*, const Trackable*>;
 
 // What a component reference accepts: the type's name and a check of a candidate.
 struct RefType {
@@ -54,12 +84,17 @@ struct ListOps {
     void* (*at)(void* list, size_t i);
 };
 
+// Copies one value of a field's element type, references remapped through the map.
+using CopyOp = void (*)(const void* from, void* to, const CloneMap& map);
+
 struct FieldInfo {
     const char* name;
     FieldKind kind;
     const RefType* ref = nullptr;   // set for FieldKind::Component
     const ListOps* list = nullptr;  // set when the field is a std::vector of the kind
     bool readOnly = false;          // dumped and cloned, never read from scene files
+    FieldRange range;               // of every element, for a list
+    CopyOp copy = nullptr;
 };
 
 // A sound clip named by its path under assets/; the audio backend loads it on first play.
@@ -116,9 +151,29 @@ struct IsVector<std::vector<T>> : std::true_type {
     using Element = T;
 };
 
+// A value copied as it is; references (and the calls of action lists) are remapped.
+void Remap(const HandleBase& from, HandleBase& to, const CloneMap& map);
 template <class T>
-FieldInfo MakeInfo(const char* name, bool readOnly) {
-    FieldInfo info{name, FieldKind::Bool};
+void CopyValue(const void* from, void* to, const CloneMap& map) {
+    const T& source = *static_cast<const T*>(from);
+    T& target = *static_cast<T*>(to);
+    target = source;
+    if constexpr (std::is_base_of_v<HandleBase, T>) {
+        Remap(source, target, map);
+    } else if constexpr (requires(const T& t) { t.calls; }) {
+        // A clone's calls run on the clone's components where the originals ran on the
+        // template's.
+        for (size_t i = 0; i < source.calls.size(); ++i) {
+            Remap(source.calls[i].target, target.calls[i].target, map);
+            Remap(source.calls[i].bound, target.calls[i].bound, map);
+        }
+    }
+}
+
+template <class T>
+FieldInfo MakeInfo(const char* name, bool readOnly, FieldRange range = {}) {
+    FieldInfo info{};
+    info.name = name;
     info.readOnly = readOnly;
     using Elem = typename IsVector<T>::Element;
     if constexpr (IsVector<T>::value)
@@ -126,6 +181,8 @@ FieldInfo MakeInfo(const char* name, bool readOnly) {
     info.kind = FieldTraits<Elem>::kind;
     if constexpr (FieldTraits<Elem>::kind == FieldKind::Component)
         info.ref = &FieldTraits<Elem>::ref;
+    info.range = range;
+    info.copy = &CopyValue<Elem>;
     return info;
 }
 }  // namespace detail
@@ -138,6 +195,14 @@ public:
     template <class T>
     void operator()(const char* name, T& member) {
         Visit(detail::MakeInfo<T>(name, false), &member);
+    }
+    // A number (or list of numbers) with the range a scene file may ask for.
+    template <class T>
+    void operator()(const char* name, T& member, FieldRange range) {
+        using Elem = typename detail::IsVector<T>::Element;
+        static_assert(std::is_same_v<Elem, int> || std::is_same_v<Elem, float>,
+                      "only int and float fields have a range");
+        Visit(detail::MakeInfo<T>(name, false, range), &member);
     }
     template <class T>
     void ReadOnly(const char* name, T& member) {
@@ -153,9 +218,9 @@ public:
         if (!ok)
             problems.push_back({field, expectation});
     }
-    // Counts, sizes and times each have a range, so that no file can ask for two billion
-    // particles or a pause of no time at all. The expectation names what the number counts
-    // ("particles", "seconds") and the value found: "particles from 0 to 1000, got 5000".
+    // A field's own range belongs in its record (FieldVisitor); these are for ranges that
+    // depend on other fields. The expectation names what the number counts ("particles",
+    // "seconds") and the value found: "particles from 0 to 1000, got 5000".
     void InRange(int value, int min, int max, const std::string& field, const std::string& unit);
     void InRange(float value, float min, float max, const std::string& field,
                  const std::string& unit);
@@ -169,5 +234,11 @@ public:
     };
     std::vector<Problem> problems;
 };
+
+// "seconds above 0 and at most 60": what a range asks for, as messages and descriptions say it
+// (ints are written as ints, floats in their shortest spelling).
+std::string RangeText(const FieldRange& range, FieldKind kind);
+// The shortest text that reads back as the same float, so a message quotes the file's number.
+std::string NumberText(float value);
 
 }  // namespace engine

@@ -176,6 +176,14 @@ void RoutineScheduler::Clear() {
     for (size_t i = 0; i < _entries.size(); ++i)
         if (_entries[i].root && !_entries[i].running)
             Destroy(static_cast<uint32_t>(i));
+    // An empty table starts over as a new one: free slots are handed out in another order than
+    // new ones, and slot order is the order routines due in the same frame resume in, so a
+    // scene loaded again would otherwise play unlike the same scene loaded first. Generations go
+    // on rising, so a handle from before stays stale.
+    if (_live == 0) {
+        _entries.clear();
+        _free.clear();
+    }
 }
 
 }  // namespace engine

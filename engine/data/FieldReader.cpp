@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/data/ComponentLookup.h"
+#include "engine/data/FieldKinds.h"
 #include "engine/data/TemplateLibrary.h"
 
 namespace engine::data {
@@ -60,68 +61,40 @@ bool FieldReader::CheckKeys(const json& value, std::initializer_list<const char*
 
 void FieldReader::Read(const FieldInfo& info, const json& value, void* member,
                        const std::string& path) {
+    const FieldKindOps& kind = KindOps(info.kind);
     if (!info.list) {
-        ReadOne(info, value, member, path);
+        kind.parse(*this, info, value, member, path);
         return;
     }
     if (!value.is_array()) {
-        WrongType(value, path, (std::string("a list of ") + FieldKindName(info.kind)).c_str());
+        WrongType(value, path, (std::string("a list of ") + kind.name).c_str());
         return;
     }
     info.list->resize(member, value.size());
     for (size_t i = 0; i < value.size(); ++i)
-        ReadOne(info, value[i], info.list->at(member, i), Child(path, i));
+        kind.parse(*this, info, value[i], info.list->at(member, i), Child(path, i));
 }
 
-void FieldReader::ReadOne(const FieldInfo& info, const json& value, void* member,
-                          const std::string& path) {
-    switch (info.kind) {
-        case FieldKind::Bool:
-            if (value.is_boolean())
-                *static_cast<bool*>(member) = value.get<bool>();
-            else
-                WrongType(value, path, "true or false");
-            break;
-        case FieldKind::Int:
-            ReadInt(value, *static_cast<int*>(member), path);
-            break;
-        case FieldKind::Float:
-            ReadFloat(value, *static_cast<float*>(member), path);
-            break;
-        case FieldKind::String:
-            if (value.is_string())
-                *static_cast<std::string*>(member) = value.get<std::string>();
-            else
-                WrongType(value, path, "a string");
-            break;
-        case FieldKind::Vec3:
-            ReadVec3(value, *static_cast<Vec3*>(member), path);
-            break;
-        case FieldKind::Rgba:
-            ReadRgba(value, *static_cast<Rgba*>(member), path);
-            break;
-        case FieldKind::Curve:
-            ReadCurve(value, *static_cast<Curve*>(member), path);
-            break;
-        case FieldKind::Object:
-            ReadObjectRef(value, *static_cast<HandleBase*>(member), path);
-            break;
-        case FieldKind::Component:
-            ReadComponentRef(info, value, *static_cast<HandleBase*>(member), path);
-            break;
-        case FieldKind::Template:
-            ReadTemplate(value, *static_cast<TemplateRef*>(member), path);
-            break;
-        case FieldKind::Sound:
-            ReadSound(value, *static_cast<SoundClip*>(member), path);
-            break;
-        case FieldKind::Actions:
-            ReadCalls(value, static_cast<ActionList*>(member)->calls, path);
-            break;
-        case FieldKind::BoolActions:
-            ReadCalls(value, static_cast<BoolActionList*>(member)->calls, path);
-            break;
-    }
+void FieldReader::ReadBool(const json& value, bool& out, const std::string& path) {
+    if (value.is_boolean())
+        out = value.get<bool>();
+    else
+        WrongType(value, path, "true or false");
+}
+
+void FieldReader::ReadString(const json& value, std::string& out, const std::string& path) {
+    if (value.is_string())
+        out = value.get<std::string>();
+    else
+        WrongType(value, path, "a string");
+}
+
+void FieldReader::ReadActions(const json& value, ActionList& out, const std::string& path) {
+    ReadCalls(value, out.calls, path);
+}
+
+void FieldReader::ReadActions(const json& value, BoolActionList& out, const std::string& path) {
+    ReadCalls(value, out.calls, path);
 }
 
 bool FieldReader::ReadFloat(const json& value, float& out, const std::string& path) {

@@ -53,20 +53,26 @@ public:
                    const std::string& path, const char* expected);
     void WrongType(const nlohmann::json& value, const std::string& path, const char* expected);
 
-private:
-    void ReadOne(const FieldInfo& info, const nlohmann::json& value, void* member,
-                 const std::string& path);
+    // One value of each kind (the parse operations of FieldKinds.cpp): a value of the wrong
+    // type is reported and leaves the member as it was, unless said otherwise.
+    void ReadBool(const nlohmann::json& value, bool& out, const std::string& path);
+    void ReadString(const nlohmann::json& value, std::string& out, const std::string& path);
     bool ReadFloat(const nlohmann::json& value, float& out, const std::string& path);
     void ReadInt(const nlohmann::json& value, int& out, const std::string& path);
     void ReadVec3(const nlohmann::json& value, Vec3& out, const std::string& path);
     void ReadRgba(const nlohmann::json& value, Rgba& out, const std::string& path);
     void ReadCurve(const nlohmann::json& value, Curve& out, const std::string& path);
-    GameObject* ReadTarget(const nlohmann::json& value, const std::string& path);
+    // References, templates, sounds and actions are emptied first: a wrong value leaves none.
     void ReadObjectRef(const nlohmann::json& value, HandleBase& out, const std::string& path);
     void ReadComponentRef(const FieldInfo& info, const nlohmann::json& value, HandleBase& out,
                           const std::string& path);
     void ReadTemplate(const nlohmann::json& value, TemplateRef& out, const std::string& path);
     void ReadSound(const nlohmann::json& value, SoundClip& out, const std::string& path);
+    void ReadActions(const nlohmann::json& value, ActionList& out, const std::string& path);
+    void ReadActions(const nlohmann::json& value, BoolActionList& out, const std::string& path);
+
+private:
+    GameObject* ReadTarget(const nlohmann::json& value, const std::string& path);
     template <class... Args>
     void ReadCalls(const nlohmann::json& value, std::vector<ActionCallOf<Args...>>& out,
                    const std::string& path);

@@ -10,6 +10,7 @@
 #include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
+#include "engine/data/FieldRecords.h"
 #include "engine/data/LoadLimits.h"
 #include "engine/data/TemplateLibrary.h"
 
@@ -383,12 +384,15 @@ void SceneBuilder::ValidateComponents() {
     for (const Part& part : _parts) {
         Validation check;
         try {
+            CheckRanges(*part.component, check);
             part.component->Validate(check);
         } catch (const std::exception& e) {
             _errors.Add(part.path, std::string("Validate failed: ") + e.what());
         }
         for (auto& p : check.problems) {
-            std::string path = p.field.empty() ? part.path : Child(part.path + "/fields", p.field);
+            // A problem's field is a path below the fields ("_list/2" for an element), not a key
+            // to escape: field names are plain identifiers.
+            std::string path = p.field.empty() ? part.path : part.path + "/fields/" + p.field;
             _errors.Add(path, "expected " + p.expectation);
         }
     }

@@ -20,14 +20,6 @@ using nlohmann::json;
 
 namespace {
 
-// One load of a file and the templates it uses: templates that fail are remembered until the
-// outermost load ends.
-struct Session {
-    TemplateLibrary& library;
-    explicit Session(TemplateLibrary& l) : library(l) { library.BeginLoad(); }
-    ~Session() { library.EndLoad(); }
-};
-
 GameObject* TemplateForField(Engine& engine, const std::string& path, const std::string& jsonPath,
                              LoadErrors& errors);
 GameObject* LoadTemplateText(Engine& engine, const std::string& key, const std::string& text,
@@ -93,12 +85,7 @@ GameObject* LoadTemplateText(Engine& engine, const std::string& key, const std::
     size_t first = out.size();
     if (!doc || !Patch(engine, key, *doc, out, patch))
         return nullptr;
-    // Marks the template as being loaded until this returns, however it returns.
-    struct Loading {
-        TemplateLibrary& library;
-        Loading(TemplateLibrary& l, const std::string& key) : library(l) { l.BeginTemplate(key); }
-        ~Loading() { library.EndTemplate(); }
-    } loading{library, key};
+    const TemplateLibrary::Building building{library, key};
     bool ok = Check(engine, *doc, errors, true);
     patch.Redirect(out, first);
     GameObject* root = ok ? Build(engine, engine.templates(), *doc, errors).front() : nullptr;
@@ -200,7 +187,7 @@ bool LoadFile(Engine& engine, Scene& into, const std::string& path,
 
 bool LoadFromString(Engine& engine, Scene& into, const std::string& text, const std::string& name,
                     std::vector<std::string>& out) {
-    Session session(engine.GetOrAdd<TemplateLibrary>());
+    const TemplateLibrary::Session session(engine.GetOrAdd<TemplateLibrary>());
     LoadErrors errors(name, out);
     auto doc = ParseSceneText(text, errors);
     OverridePatch patch;
@@ -218,7 +205,7 @@ bool LoadFromString(Engine& engine, Scene& into, const std::string& text, const 
 GameObject* LoadTemplate(Engine& engine, const std::string& path,
                          std::vector<std::string>& errors) {
     TemplateLibrary& library = engine.GetOrAdd<TemplateLibrary>();
-    Session session(library);
+    const TemplateLibrary::Session session(library);
     std::string key = TemplateLibrary::Key(path);
     if (GameObject* cached = library.Find(key))
         return cached;

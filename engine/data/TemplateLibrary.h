@@ -38,13 +38,32 @@ public:
     // overrides changed). The old roots stay in the template store until the engine ends.
     void Forget() { _roots.clear(); }
 
-    // A load of a file and the templates it uses, nested or not: the failures remembered for
-    // MarkFailed are forgotten when the outermost load ends.
-    void BeginLoad() { ++_loads; }
-    void EndLoad();
-    // The template `key` is being read and built until the matching EndTemplate.
-    void BeginTemplate(const std::string& key) { _loading.push_back(key); }
-    void EndTemplate() { _loading.pop_back(); }
+    // A load of a file and the templates it uses, nested or not, for as long as it lives: the
+    // failures remembered for MarkFailed are forgotten when the outermost load ends.
+    class Session {
+    public:
+        explicit Session(TemplateLibrary& library) : _library(library) { ++_library._loads; }
+        ~Session() { _library.EndLoad(); }
+        Session(const Session&) = delete;
+        Session& operator=(const Session&) = delete;
+
+    private:
+        TemplateLibrary& _library;
+    };
+    // The template `key` is being read and built for as long as this lives, however the
+    // building returns.
+    class Building {
+    public:
+        Building(TemplateLibrary& library, const std::string& key) : _library(library) {
+            _library._loading.push_back(key);
+        }
+        ~Building() { _library._loading.pop_back(); }
+        Building(const Building&) = delete;
+        Building& operator=(const Building&) = delete;
+
+    private:
+        TemplateLibrary& _library;
+    };
     // Templates being loaded right now, outermost first, to catch files that use each other.
     const std::vector<std::string>& Loading() const { return _loading; }
     bool IsLoading(const std::string& key) const;
@@ -54,6 +73,8 @@ public:
     bool Failed(const std::string& key) const { return _failed.count(key) != 0; }
 
 private:
+    void EndLoad();
+
     std::map<std::string, Handle<GameObject>> _roots;
     std::vector<std::string> _loading;
     std::set<std::string> _failed;

@@ -17,9 +17,6 @@ Vec3 Scaled(Vec3 v, Vec3 scale) {
     return {v.x * scale.x, v.y * scale.y, v.z * scale.z};
 }
 
-// Larger shapes overflow the broad phase's quantised bounds.
-constexpr float kMaxSize = 10000;
-
 }  // namespace
 
 void Collider::OnEnable() {
@@ -48,19 +45,10 @@ physics::ShapeDesc BoxCollider::Shape(Vec3 lossyScale) const {
                                    Scaled(center, lossyScale).Glm());
 }
 
-void SphereCollider::Validate(Validation& check) const {
-    check.AboveUpTo(radius, 0.0f, kMaxSize, "radius", "metres");
-}
-
 physics::ShapeDesc SphereCollider::Shape(Vec3 lossyScale) const {
     const Vec3 s = Abs(lossyScale);
     return physics::ShapeDesc::Sphere(radius * std::max({s.x, s.y, s.z}),
                                       Scaled(center, lossyScale).Glm());
-}
-
-void CylinderCollider::Validate(Validation& check) const {
-    check.AboveUpTo(radius, 0.0f, kMaxSize, "radius", "metres");
-    check.AboveUpTo(height, 0.0f, kMaxSize, "height", "metres");
 }
 
 physics::ShapeDesc CylinderCollider::Shape(Vec3 lossyScale) const {

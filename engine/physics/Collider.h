@@ -18,6 +18,9 @@ namespace engine {
 class Collider : public Component {
     ENGINE_ABSTRACT_COMPONENT(Collider)
 public:
+    // Metres, the most a side or radius may be: larger shapes overflow the broad phase's
+    // quantised bounds.
+    static constexpr float kMaxSize = 10000;
     bool isTrigger = false;
     Vec3 center;
     float friction = 0.6f;
@@ -63,12 +66,11 @@ public:
 class SphereCollider : public Collider {
     ENGINE_COMPONENT(SphereCollider)
 public:
-    float radius = 0.5f;  // metres, above 0 and at most 10000
+    float radius = 0.5f;  // metres
     void Describe(FieldVisitor& v) override {
         Collider::Describe(v);
-        v("radius", radius);
+        v("radius", radius, RangeAbove(0, kMaxSize, "metres"));
     }
-    void Validate(Validation& check) const override;
     physics::ShapeDesc Shape(Vec3 lossyScale) const override;
 };
 
@@ -77,14 +79,13 @@ public:
 class CylinderCollider : public Collider {
     ENGINE_COMPONENT(CylinderCollider)
 public:
-    float radius = 0.5f;  // metres, above 0 and at most 10000
-    float height = 1;     // metres, above 0 and at most 10000
+    float radius = 0.5f;  // metres
+    float height = 1;     // metres
     void Describe(FieldVisitor& v) override {
         Collider::Describe(v);
-        v("radius", radius);
-        v("height", height);
+        v("radius", radius, RangeAbove(0, kMaxSize, "metres"));
+        v("height", height, RangeAbove(0, kMaxSize, "metres"));
     }
-    void Validate(Validation& check) const override;
     physics::ShapeDesc Shape(Vec3 lossyScale) const override;
 };
 

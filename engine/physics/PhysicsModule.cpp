@@ -9,7 +9,9 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/TriggerDispatch.h"
+#include "engine/physics/detail/ObjectBodies.h"
+#include "engine/physics/detail/PhysicsWorld.h"
+#include "engine/physics/detail/TriggerDispatch.h"
 
 namespace engine {
 
@@ -22,6 +24,10 @@ uint32_t LayerIndex(int layer) {
 }  // namespace
 
 PhysicsModule::PhysicsModule() : _world(std::make_unique<physics::PhysicsWorld>()) {}
+
+size_t PhysicsModule::ObjectCount() const {
+    return _entries.size();
+}
 
 PhysicsModule::~PhysicsModule() {
     Forget();

@@ -20,12 +20,17 @@
 
 #include "engine/core/EngineModule.h"
 #include "engine/core/Math.h"
-#include "engine/physics/ObjectBodies.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Broadphase.h"
 
 namespace engine {
 
+namespace physics {
+class PhysicsWorld;
+struct TriggerEnter;
+}  // namespace physics
+
 class GameObject;
+struct ObjectBodies;
 
 class PhysicsModule : public EngineModule {
 public:
@@ -44,10 +49,12 @@ public:
     Vec3 Gravity() const;
     void SetBroadphase(physics::Broadphase kind);
 
+    // The world itself is the module's own (engine/physics/detail): for the engine's tests and
+    // benchmarks, not for game code.
     physics::PhysicsWorld& World() { return *_world; }
     const physics::PhysicsWorld& World() const { return *_world; }
     // Objects with a collider or rigid body in the world.
-    size_t ObjectCount() const { return _entries.size(); }
+    size_t ObjectCount() const;
     const ObjectBodies* Find(const GameObject& object) const;
 
     // For colliders and rigid bodies. Refresh rebuilds the object's bodies from its components

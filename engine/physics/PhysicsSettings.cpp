@@ -7,9 +7,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/physics/BulletWorld.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsModule.h"
+#include "engine/physics/detail/BulletWorld.h"
+#include "engine/physics/detail/ObjectBodies.h"
+#include "engine/physics/detail/PhysicsWorld.h"
 
 namespace engine {
 
@@ -45,7 +47,6 @@ void PhysicsSettings::Validate(Validation& check) const {
     for (const Vec3& pair : ignoreLayerPairs)
         check.Require(IsLayer(pair.x) && IsLayer(pair.y), "ignoreLayerPairs",
                       "whole layer numbers 0..31 in x and y");
-    check.InRange(solverIterations, 1, 100, "solverIterations", "solver passes");
     const auto kind = BroadphaseNamed(broadphase);
     check.Require(kind.has_value(), "broadphase", "\"sweepAndPrune\" or \"tree\"");
     if (kind == physics::Broadphase::SweepAndPrune && HasGameObject()) {

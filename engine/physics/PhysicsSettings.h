@@ -19,7 +19,7 @@ public:
     // collide with itself).
     std::vector<Vec3> ignoreLayerPairs;
     // Contact solver passes per step. Bodies resting or rolling side by side, with nothing
-    // stacked, settle in a few; every pass costs time for every contact. 1 to 100.
+    // stacked, settle in a few; every pass costs time for every contact.
     int solverIterations = 10;
     // How the world finds bodies that may touch: "sweepAndPrune" steps crowds moving together
     // most cheaply but loads in time growing with the square of the bodies and holds at most
@@ -29,7 +29,7 @@ public:
     void Describe(FieldVisitor& v) override {
         v("gravity", gravity);
         v("ignoreLayerPairs", ignoreLayerPairs);
-        v("solverIterations", solverIterations);
+        v("solverIterations", solverIterations, Range(1, 100, "solver passes"));
         v("broadphase", broadphase);
     }
     void Validate(Validation& check) const override;

@@ -3,6 +3,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsModule.h"
+#include "engine/physics/detail/ObjectBodies.h"
+#include "engine/physics/detail/PhysicsWorld.h"
 
 namespace engine {
 

@@ -11,7 +11,7 @@ class Camera : public Component {
 public:
     float fieldOfView = 60;  // vertical, degrees
     float nearClip = 0.3f;
-    float farClip = 1000;  // metres, at most 1e6: farther, depth has no precision left
+    float farClip = 1000;  // metres; farther than 1e6, depth has no precision left
     Rgba backgroundColor{0.19f, 0.3f, 0.47f, 1};
 
     static Camera* Main();
@@ -22,7 +22,7 @@ public:
     void Describe(FieldVisitor& v) override {
         v("fieldOfView", fieldOfView);
         v("nearClip", nearClip);
-        v("farClip", farClip);
+        v("farClip", farClip, Range(0, 1e6f, "metres"));
         v("backgroundColor", backgroundColor);
     }
     void Validate(Validation& check) const override;

@@ -13,10 +13,10 @@ namespace engine {
 class ParticleSystem : public Component {
     ENGINE_COMPONENT(ParticleSystem)
 public:
-    int count = 12;  // particles per Play, 0 to 1000: every Play adds that many
+    int count = 12;  // particles per Play: every Play adds that many
     float speed = 3;
-    float lifetime = 0.6f;  // seconds, 0 to 10: longer-lived particles pile up over plays
-    float size = 0.1f;      // metres across, 0 to 10
+    float lifetime = 0.6f;  // seconds: longer-lived particles pile up over plays
+    float size = 0.1f;      // metres across
     float gravity = 9.81f;
     Rgba color = Rgba::White();
     bool playOnStart = false;  // a burst that is its own object's reason to exist
@@ -38,15 +38,14 @@ public:
     }
     void Update() override;
     void Describe(FieldVisitor& v) override {
-        v("count", count);
+        v("count", count, Range(0, 1000, "particles"));
         v("speed", speed);
-        v("lifetime", lifetime);
-        v("size", size);
+        v("lifetime", lifetime, Range(0, 10, "seconds"));
+        v("size", size, Range(0, 10, "metres"));
         v("gravity", gravity);
         v("color", color);
         v("playOnStart", playOnStart);
     }
-    void Validate(Validation& check) const override;
 
 private:
     std::vector<Particle> _particles;

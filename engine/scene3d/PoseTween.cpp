@@ -17,13 +17,9 @@ void PoseTween::Describe(FieldVisitor& v) {
     v("position", position);
     v("rotation", rotation);
     v("scale", scale);
-    v("duration", duration);
+    v("duration", duration, Range(0, 10, "seconds"));
     v("curve", curve);
     v("playOnStart", playOnStart);
-}
-
-void PoseTween::Validate(Validation& check) const {
-    check.InRange(duration, 0.0f, 10.0f, "duration", "seconds");
 }
 
 void PoseTween::Start() {

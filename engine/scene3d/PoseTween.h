@@ -22,7 +22,6 @@ public:
     bool playOnStart = false;
 
     void Describe(FieldVisitor& v) override;
-    void Validate(Validation& check) const override;
     void Start() override;
     void Update() override;
 

@@ -45,7 +45,6 @@ Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
 void Camera::Validate(Validation& check) const {
     check.Require(fieldOfView > 0 && fieldOfView < 180, "fieldOfView", "degrees between 0 and 180");
     check.Require(nearClip > 0 && farClip > nearClip, "nearClip", "0 < nearClip < farClip");
-    check.InRange(farClip, 0.0f, 1e6f, "farClip", "metres");
 }
 
 void MeshRenderer::Describe(FieldVisitor& v) {
@@ -63,12 +62,6 @@ void MeshRenderer::Validate(Validation& check) const {
 void MeshRenderer::Awake() {
     material.SetColor("_Color", _color);
     material.SetColor("_EmissionColor", _emission);
-}
-
-void ParticleSystem::Validate(Validation& check) const {
-    check.InRange(count, 0, 1000, "count", "particles");
-    check.InRange(lifetime, 0.0f, 10.0f, "lifetime", "seconds");
-    check.InRange(size, 0.0f, 10.0f, "size", "metres");
 }
 
 void ParticleSystem::Play() {

@@ -8,7 +8,6 @@ namespace engine {
 
 void SpawnEffect::Validate(Validation& check) const {
     // Above 0: the copy must go again.
-    check.AboveUpTo(lifetime, 0.0f, 60.0f, "lifetime", "seconds");
 }
 
 void SpawnEffect::Spawn() {

@@ -15,7 +15,7 @@ public:
 
     void Describe(FieldVisitor& v) override {
         v("effect", effect);
-        v("lifetime", lifetime);
+        v("lifetime", lifetime, RangeAbove(0, 60, "seconds"));
     }
     void Validate(Validation& check) const override;
 

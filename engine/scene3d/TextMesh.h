@@ -12,17 +12,14 @@ class TextMesh : public Component {
 public:
     std::string text;
     Rgba color = Rgba::White();
-    float characterSize = 1;  // world units per line height, above 0 and at most 100
+    float characterSize = 1;  // world units per line height
     std::string alignment = "center";
 
     void Describe(FieldVisitor& v) override {
         v("text", text);
         v("color", color);
-        v("characterSize", characterSize);
+        v("characterSize", characterSize, RangeAbove(0, 100, "world units"));
         v("alignment", alignment);
-    }
-    void Validate(Validation& check) const override {
-        check.AboveUpTo(characterSize, 0.0f, 100.0f, "characterSize", "world units");
     }
 };
 

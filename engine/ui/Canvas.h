@@ -10,22 +10,17 @@ namespace engine {
 class Canvas : public Component {
     ENGINE_COMPONENT(Canvas)
 public:
-    int sortOrder = 0;  // -32768 to 32767: canvases drawn in this order
+    int sortOrder = 0;  // canvases drawn in this order
     // Logical pixels the screen may grow to on a window taller than 9:16, 1920 to 4800 (1920:
     // never; such a window gets bars).
     float maxHeight = 1920;
     // Window pixels (CSS pixels in a browser) a button's or toggle's touch target spans at
-    // least, however small it is drawn; 0 to 200.
+    // least, however small it is drawn.
     float minTouchSize = 0;
     void Describe(FieldVisitor& v) override {
-        v("sortOrder", sortOrder);
-        v("maxHeight", maxHeight);
-        v("minTouchSize", minTouchSize);
-    }
-    void Validate(Validation& check) const override {
-        check.InRange(sortOrder, -32768, 32767, "sortOrder", "a drawing order");
-        check.InRange(maxHeight, 1920.0f, 4800.0f, "maxHeight", "logical pixels");
-        check.InRange(minTouchSize, 0.0f, 200.0f, "minTouchSize", "window pixels");
+        v("sortOrder", sortOrder, Range(-32768, 32767, "a drawing order"));
+        v("maxHeight", maxHeight, Range(1920, 4800, "logical pixels"));
+        v("minTouchSize", minTouchSize, Range(0, 200, "window pixels"));
     }
 };
 

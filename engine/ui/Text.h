@@ -10,7 +10,7 @@ class Text : public Graphic {
     ENGINE_COMPONENT(Text)
 public:
     std::string text;
-    float fontSize = 48;               // pixels, above 0 and at most 2000 (the screen's height)
+    float fontSize = 48;               // pixels, at most the screen's height
     std::string alignment = "center";  // left, center, right
     bool bold = false;
     // A ring of this colour around every letter keeps the text readable over any background;
@@ -21,11 +21,11 @@ public:
     void Describe(FieldVisitor& v) override {
         Graphic::Describe(v);
         v("text", text);
-        v("fontSize", fontSize);
+        v("fontSize", fontSize, RangeAbove(0, 2000, "pixels"));
         v("alignment", alignment);
         v("bold", bold);
         v("outlineColor", outlineColor);
-        v("outlineWidth", outlineWidth);
+        v("outlineWidth", outlineWidth, Range(0, 40, "pixels"));
     }
     void Validate(Validation& check) const override;
 };

@@ -24,8 +24,6 @@ void Image::Validate(Validation& check) const {
 void Text::Validate(Validation& check) const {
     check.Require(OneOf(alignment, {"left", "center", "right"}), "alignment",
                   "one of left, center, right");
-    check.AboveUpTo(fontSize, 0.0f, 2000.0f, "fontSize", "pixels");
-    check.InRange(outlineWidth, 0.0f, 40.0f, "outlineWidth", "pixels");
 }
 
 void Slider::SetValue(float v) {

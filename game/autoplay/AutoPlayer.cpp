@@ -5,9 +5,9 @@
 
 #include "engine/core/FieldAccess.h"
 #include "engine/physics/Collider.h"
+#include "game/core/Hittable.h"
 #include "game/hammer/Hammer.h"
 #include "game/hammer/HammerAnimator.h"
-#include "game/hammer/Hittable.h"
 #include "game/level/LevelManager.h"
 #include "game/targets/SafeObjects.h"
 

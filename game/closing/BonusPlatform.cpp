@@ -7,12 +7,8 @@ using namespace engine;
 namespace game {
 
 void BonusPlatform::Describe(FieldVisitor& v) {
-    v("multiplier", multiplier);
+    v("multiplier", multiplier, Range(0, 1000, "a multiplier"));
     v("text", text);
-}
-
-void BonusPlatform::Validate(Validation& check) const {
-    check.InRange(multiplier, 0, 1000, "multiplier", "a multiplier");
 }
 
 void BonusPlatform::Start() {

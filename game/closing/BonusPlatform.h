@@ -9,11 +9,10 @@ namespace game {
 class BonusPlatform : public engine::Component {
     ENGINE_COMPONENT(BonusPlatform)
 public:
-    int multiplier = 1;  // 0 to 1000
+    int multiplier = 1;
     engine::Handle<engine::TextMesh> text;
 
     void Describe(engine::FieldVisitor& v) override;
-    void Validate(engine::Validation& check) const override;
     void Start() override;
 };
 

@@ -12,14 +12,9 @@ namespace game {
 void BounceHittable::Describe(FieldVisitor& v) {
     Hittable::Describe(v);
     v("_toScrew", _toScrew);
-    v("_duration", _duration);
+    v("_duration", _duration, Range(0, 60, "seconds"));
     v("_springCurve", _springCurve);
     v("_amountScore", _amountScore);
-}
-
-void BounceHittable::Validate(Validation& check) const {
-    Hittable::Validate(check);
-    check.InRange(_duration, 0.0f, 60.0f, "_duration", "seconds");
 }
 
 void BounceHittable::SetScore(int scoreAmount) {

@@ -3,7 +3,7 @@
 // asked to jump on to the next slot, and the jump costs this spring's price (its Score).
 #include "engine/core/Core.h"
 #include "engine/scene3d/TextMesh.h"
-#include "game/hammer/Hittable.h"
+#include "game/core/Hittable.h"
 
 namespace game {
 
@@ -11,7 +11,6 @@ class BounceHittable : public Hittable {
     ENGINE_COMPONENT(BounceHittable)
 public:
     void Describe(engine::FieldVisitor& v) override;
-    void Validate(engine::Validation& check) const override;
 
     void SetScore(int scoreAmount);
     // The force does not matter: any blow squeezes the spring.
@@ -19,7 +18,7 @@ public:
 
 private:
     engine::Handle<engine::Transform> _toScrew;
-    float _duration = 0.2f;  // seconds, 0 to 60
+    float _duration = 0.2f;  // seconds
     engine::Curve _springCurve;
     engine::Handle<engine::TextMesh> _amountScore;
 };

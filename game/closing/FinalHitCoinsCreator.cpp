@@ -44,7 +44,7 @@ void FinalHitCoinsCreator::Describe(FieldVisitor& v) {
     v("_speedSpread", _speedSpread);
     v("_keepPopUp", _keepPopUp);
     v("_keptPopUpAt", _keptPopUpAt);
-    v("_keptPopUpGrowth", _keptPopUpGrowth);
+    v("_keptPopUpGrowth", _keptPopUpGrowth, Range(0.1f, 10, "times"));
     v.ReadOnly("_cameraTransform", _cameraTransform);
     v.ReadOnly("_folowing", _folowing);
     v.ReadOnly("_target", _target);
@@ -54,7 +54,6 @@ void FinalHitCoinsCreator::Validate(Validation& check) const {
     check.Require(_speed >= 0, "_speed", "a chase rate of 0 or more");
     check.Require(_speedPerForce >= 0, "_speedPerForce", "a launch speed of 0 or more");
     check.Require(_speedSpread >= 0, "_speedSpread", "a spread of launch speeds of 0 or more");
-    check.InRange(_keptPopUpGrowth, 0.1f, 10.0f, "_keptPopUpGrowth", "times");
 }
 
 void FinalHitCoinsCreator::Start() {
@@ -82,7 +81,7 @@ void FinalHitCoinsCreator::CreateCoins(float force) {
     _launched = true;
     if (Hammer* hammer = Hammer::main.Get())
         hammer->StopControl();
-    OnFinalHit.Raise();
+    _onFinalHit.Raise();
     _folowing = true;
     int n = 0;
     if (FinalHitMechanism* launcher = finalHitMechanism.Get())

@@ -19,7 +19,7 @@ public:
     static engine::Handle<FinalHitCoinsCreator> main;
 
     using OnFinalHitEvent = Signal<>;
-    OnFinalHitEvent OnFinalHit{"FinalHitCoinsCreator", "OnFinalHit"};
+    Sink<OnFinalHitEvent> OnFinalHit{_onFinalHit};
 
     engine::Handle<FinalHitMechanism> finalHitMechanism;
 
@@ -50,6 +50,9 @@ public:
     int Multiplier() const { return _multiplier; }
 
 private:
+    // Raised by this class only; the sinks above let others connect.
+    OnFinalHitEvent _onFinalHit{"FinalHitCoinsCreator", "OnFinalHit"};
+
     engine::RandomStream _random;
     std::vector<engine::Handle<engine::Rigidbody>> _allTransforms;
     engine::Handle<engine::Transform> _cameraTransform;
@@ -71,7 +74,7 @@ private:
     // by its own factor, so that it stays whole on the screen.
     bool _keepPopUp = false;
     engine::Vec3 _keptPopUpAt{540, 1600, 0};
-    float _keptPopUpGrowth = 2;  // 0.1 to 10
+    float _keptPopUpGrowth = 2;
     engine::Handle<engine::Rigidbody> _target;
     bool _launched = false;
     int _multiplier = 0;

@@ -10,9 +10,9 @@ namespace game {
 Handle<FinalHitMechanism> FinalHitMechanism::main;
 
 void FinalHitMechanism::Describe(FieldVisitor& v) {
-    v("Coins", Coins);
-    v("_count", _count);
-    v("_percent", _percent);
+    v("Coins", Coins, Range(0, 1000, "coins"));
+    v("_count", _count, Range(0, 100000, "coins"));
+    v("_percent", _percent, Range(0, 1, "a fraction"));
     v("hit", hit);
     v("_toRotate", _toRotate);
     v("_maxRot", _maxRot);
@@ -26,12 +26,6 @@ void FinalHitMechanism::Describe(FieldVisitor& v) {
     v.ReadOnly("_maxCount", _maxCount);
     v.ReadOnly("_startRot", _startRot);
     v.ReadOnly("_startSpringScale", _startSpringScale);
-}
-
-void FinalHitMechanism::Validate(Validation& check) const {
-    check.InRange(Coins, 0, 1000, "Coins", "coins");
-    check.InRange(_count, 0, 100000, "_count", "coins");
-    check.InRange(_percent, 0.0f, 1.0f, "_percent", "a fraction");
 }
 
 void FinalHitMechanism::Start() {
@@ -100,7 +94,7 @@ void FinalHitMechanism::Hit() {
             if (Transform* r = toRotate.Get())
                 r->SetLocalRotation(Nlerp(from, to, t));
         },
-        [this] { OnFinalHitEvent.Raise(_percent); }));
+        [this] { _onFinalHitEvent.Raise(_percent); }));
 }
 
 }  // namespace game

@@ -13,13 +13,12 @@ public:
     static engine::Handle<FinalHitMechanism> main;
 
     using FinalHitEvent = Signal<float>;
-    FinalHitEvent OnFinalHitEvent{"FinalHitMechanism", "OnFinalHitEvent"};
+    Sink<FinalHitEvent> OnFinalHitEvent{_onFinalHitEvent};
 
-    int Coins = 0;  // coins launched by the blow, 0 to 1000: each is a body of its own
+    int Coins = 0;  // coins launched by the blow: each is a body of its own
     bool hit = false;
 
     void Describe(engine::FieldVisitor& v) override;
-    void Validate(engine::Validation& check) const override;
     void Awake() override { main = this; }
     void Start() override;
     void Update() override;
@@ -34,9 +33,12 @@ public:
     float Percent() const { return _percent; }
 
 private:
+    // Raised by this class only; the sinks above let others connect.
+    FinalHitEvent _onFinalHitEvent{"FinalHitMechanism", "OnFinalHitEvent"};
+
     int _maxCount = 0;
-    int _count = 0;      // coins landed so far, 0 to 100000
-    float _percent = 0;  // how full, 0 to 1
+    int _count = 0;      // coins landed so far
+    float _percent = 0;  // how full
     engine::Handle<engine::Transform> _toRotate;
     engine::Vec3 _maxRot;
     engine::Vec3 _hitRot;

@@ -17,23 +17,16 @@ constexpr float kDropHeight = 5;
 }  // namespace
 
 void FinalPigCoinsAnimation::Describe(FieldVisitor& v) {
-    v("_coinsMinusDelay", _coinsMinusDelay);
+    v("_coinsMinusDelay", _coinsMinusDelay, Range(0, 60, "seconds"));
     v("_coinsUIPrefab", _coinsUIPrefab);
     v("_coinsUITransform", _coinsUITransform);
     v("_coinsUITarget", _coinsUITarget);
     v("_weightUI", _weightUI);
-    v("_coinsUIMoveDuration", _coinsUIMoveDuration);
+    v("_coinsUIMoveDuration", _coinsUIMoveDuration, Range(0, 60, "seconds"));
     v("_coinsPrefab", _coinsPrefab);
     v("_objectCoinsTarget", _objectCoinsTarget);
-    v("_coinsObjectMoveDuration", _coinsObjectMoveDuration);
-    v("_noCoinsEndDelay", _noCoinsEndDelay);
-}
-
-void FinalPigCoinsAnimation::Validate(Validation& check) const {
-    check.InRange(_coinsMinusDelay, 0.0f, 60.0f, "_coinsMinusDelay", "seconds");
-    check.InRange(_coinsUIMoveDuration, 0.0f, 60.0f, "_coinsUIMoveDuration", "seconds");
-    check.InRange(_coinsObjectMoveDuration, 0.0f, 60.0f, "_coinsObjectMoveDuration", "seconds");
-    check.InRange(_noCoinsEndDelay, 0.0f, 60.0f, "_noCoinsEndDelay", "seconds");
+    v("_coinsObjectMoveDuration", _coinsObjectMoveDuration, Range(0, 60, "seconds"));
+    v("_noCoinsEndDelay", _noCoinsEndDelay, Range(0, 60, "seconds"));
 }
 
 void FinalPigCoinsAnimation::Start() {
@@ -107,9 +100,9 @@ void FinalPigCoinsAnimation::MoveObjectCoins(bool last) {
             return;
         if (GameObject* obj = coin.Get())
             scene().Destroy(obj);
-        OnCoinCollectedEvent.Raise();
+        _onCoinCollectedEvent.Raise();
         if (last)
-            OnLastCoinFinished.Raise();
+            _onLastCoinFinished.Raise();
     }));
 }
 

@@ -15,11 +15,10 @@ public:
     static engine::Handle<FinalPigCoinsAnimation> main;
 
     using OnCoinEvent = Signal<>;
-    OnCoinEvent OnCoinCollectedEvent{"FinalPigCoinsAnimation", "OnCoinCollectedEvent"};
-    OnCoinEvent OnLastCoinFinished{"FinalPigCoinsAnimation", "OnLastCoinFinished"};
+    Sink<OnCoinEvent> OnCoinCollectedEvent{_onCoinCollectedEvent};
+    Sink<OnCoinEvent> OnLastCoinFinished{_onLastCoinFinished};
 
     void Describe(engine::FieldVisitor& v) override;
-    void Validate(engine::Validation& check) const override;
     void Awake() override { main = this; }
     void Start() override;
 
@@ -28,7 +27,11 @@ public:
     void MoveObjectCoins(bool last);
 
 private:
-    // Seconds, each 0 to 60.
+    // Raised by this class only; the sinks above let others connect.
+    OnCoinEvent _onCoinCollectedEvent{"FinalPigCoinsAnimation", "OnCoinCollectedEvent"};
+    OnCoinEvent _onLastCoinFinished{"FinalPigCoinsAnimation", "OnLastCoinFinished"};
+
+    // Seconds.
     float _coinsMinusDelay = 0.1f;
     engine::TemplateRef _coinsUIPrefab;
     engine::Handle<engine::Transform> _coinsUITransform;
@@ -38,7 +41,7 @@ private:
     engine::TemplateRef _coinsPrefab;
     engine::Handle<engine::Transform> _objectCoinsTarget;
     float _coinsObjectMoveDuration = 0.5f;
-    // Seconds, 0 to 60, from the end of part two to the end panel when no coin can be cashed.
+    // Seconds from the end of part two to the end panel when no coin can be cashed.
     float _noCoinsEndDelay = 1;
 
     engine::Routine MinusCoins();

@@ -13,15 +13,11 @@ Handle<HammerOffset> HammerOffset::main;
 
 void HammerOffset::Describe(FieldVisitor& v) {
     v("_jumpAnim", _jumpAnim);
-    v("_totalDuration", _totalDuration);
+    v("_totalDuration", _totalDuration, Range(0, 60, "seconds"));
     v("_targetTransform", _targetTransform);
     v("_zPos", _zPos);
     v("_yPos", _yPos);
     v.ReadOnly("_animating", _animating);
-}
-
-void HammerOffset::Validate(Validation& check) const {
-    check.InRange(_totalDuration, 0.0f, 60.0f, "_totalDuration", "seconds");
 }
 
 void HammerOffset::Animate(BounceHittable& bounceHittable) {

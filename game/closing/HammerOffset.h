@@ -13,7 +13,6 @@ public:
     static engine::Handle<HammerOffset> main;
 
     void Describe(engine::FieldVisitor& v) override;
-    void Validate(engine::Validation& check) const override;
     void Awake() override { main = this; }
 
     void Animate(BounceHittable& bounceHittable);
@@ -21,7 +20,7 @@ public:
 
 private:
     engine::Curve _jumpAnim;
-    float _totalDuration = 0.5f;  // seconds, 0 to 60
+    float _totalDuration = 0.5f;  // seconds
     engine::Handle<engine::Transform> _targetTransform;
     float _zPos = 1;
     float _yPos = 1;

@@ -9,12 +9,8 @@ namespace game {
 
 void PartTwoHint::Describe(FieldVisitor& v) {
     v("_hintView", _hintView);
-    v("_idleDelay", _idleDelay);
+    v("_idleDelay", _idleDelay, Range(0.5f, 60, "seconds"));
     v.ReadOnly("_watching", _watching);
-}
-
-void PartTwoHint::Validate(Validation& check) const {
-    check.InRange(_idleDelay, 0.5f, 60.0f, "_idleDelay", "seconds");
 }
 
 void PartTwoHint::Start() {

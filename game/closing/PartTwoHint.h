@@ -10,7 +10,6 @@ class PartTwoHint : public engine::Component {
     ENGINE_COMPONENT(PartTwoHint)
 public:
     void Describe(engine::FieldVisitor& v) override;
-    void Validate(engine::Validation& check) const override;
     void Start() override;
     void Update() override;
 
@@ -18,7 +17,7 @@ public:
 
 private:
     engine::Handle<engine::GameObject> _hintView;
-    float _idleDelay = 4;  // seconds without a press before the hint shows, 0.5 to 60
+    float _idleDelay = 4;  // seconds without a press before the hint shows
 
     bool _watching = false;
     float _idleTime = 0;

@@ -14,15 +14,9 @@ void PartTwoMain::Describe(FieldVisitor& v) {
     v("_parent", _parent);
     v("_finalHitPoint", _finalHitPoint);
     v("_targetPos", _targetPos);
-    v("_duration", _duration);
-    v("_firstPrice", _firstPrice);
-    v("_priceStep", _priceStep);
-}
-
-void PartTwoMain::Validate(Validation& check) const {
-    check.InRange(_duration, 0.0f, 60.0f, "_duration", "seconds");
-    check.InRange(_firstPrice, 0, 100000, "_firstPrice", "points");
-    check.InRange(_priceStep, 0, 100000, "_priceStep", "points");
+    v("_duration", _duration, Range(0, 60, "seconds"));
+    v("_firstPrice", _firstPrice, Range(0, 100000, "points"));
+    v("_priceStep", _priceStep, Range(0, 100000, "points"));
 }
 
 void PartTwoMain::Start() {

@@ -10,7 +10,6 @@ class PartTwoMain : public engine::Component {
     ENGINE_COMPONENT(PartTwoMain)
 public:
     void Describe(engine::FieldVisitor& v) override;
-    void Validate(engine::Validation& check) const override;
     void Start() override;
 
     void StartMoving();
@@ -23,9 +22,9 @@ private:
     engine::Handle<engine::Transform> _parent;
     engine::TemplateRef _finalHitPoint;
     engine::Vec3 _targetPos;
-    float _duration = 1;  // seconds, 0 to 60
-    int _firstPrice = 0;  // score, 0 to 100000
-    int _priceStep = 8;   // score, 0 to 100000
+    float _duration = 1;  // seconds
+    int _firstPrice = 0;  // score
+    int _priceStep = 8;   // score
 
     void Place(const engine::TemplateRef& source, int index, int price, bool spring);
 };

@@ -16,7 +16,7 @@ void BezierTest::Describe(FieldVisitor& v) {
     v("b", b);
     v("c", c);
     v("d", d);
-    v("steps", steps);
+    v("steps", steps, Range(0, 1000, "segments"));
     v("last", last);
 }
 

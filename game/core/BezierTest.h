@@ -19,13 +19,10 @@ public:
     engine::Handle<engine::Transform> b;  // first control point
     engine::Handle<engine::Transform> c;  // second control point
     engine::Handle<engine::Transform> d;  // end
-    int steps = 10;                       // segments, 0 to 1000
+    int steps = 10;                       // segments
     engine::Vec3 last;                    // end of the previous segment, kept between draws
 
     void Describe(engine::FieldVisitor& v) override;
-    void Validate(engine::Validation& check) const override {
-        check.InRange(steps, 0, 1000, "steps", "segments");
-    }
 
     // Rebuilds the guide lines, as a debug view asks before it draws them.
     void DrawGuides();

@@ -1,11 +1,13 @@
 #include "game/GameTypes.h"
 
 #include "game/core/BezierTest.h"
+#include "game/core/Hittable.h"
 
 namespace game {
 
 void RegisterCoreTypes(engine::ComponentRegistry& types) {
     types.Register<BezierTest>().Op("DrawGuides", &BezierTest::DrawGuides);
+    types.Register<Hittable>();
 }
 
 }  // namespace game

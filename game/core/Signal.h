@@ -1,7 +1,22 @@
 #pragma once
-// A multicast event. Raising calls the handlers synchronously in the order they were added, on
-// the list as it stood when the raise began: a handler added during a raise is not called in it,
-// one removed during a raise still is (by that raise, not by one begun after the removal).
+// A multicast event, split between the class that raises it and the others who connect to it.
+// The owner keeps its Signal private and raises it; it shows others a Sink, which can only add
+// and remove handlers:
+//
+//     class Hammer {
+//     public:
+//         using OnHammerForceHit = Signal<float>;
+//         Sink<OnHammerForceHit> OnHammerHitForceEvent{_onHammerHitForceEvent};
+//     private:
+//         OnHammerForceHit _onHammerHitForceEvent{"Hammer", "OnHammerHitForceEvent"};  // owner,
+//         name
+//     };
+//     hammer.OnHammerHitForceEvent.Add(this, &Logger::OnForce);  // anyone
+//     _onHammerHitForceEvent.Raise(0.5f);                         // the hammer only
+//
+// Raising calls the handlers synchronously in the order they were added, on the list as it
+// stood when the raise began: a handler added during a raise is not called in it, one removed
+// during a raise still is (by that raise, not by one begun after the removal).
 // Removal compares receiver and operation, so a member function bound to a receiver is removed
 // by presenting the same pair again. A handler whose receiver (a component or object) has been
 // destroyed is skipped from the moment of the destruction (Destroy or RemoveComponent, not the
@@ -11,11 +26,7 @@
 //
 // The list is one vector and a raise depth: while a raise is under way nothing is erased (a
 // removal only marks its handler), and the outermost raise sweeps what was marked or found dead.
-// A raise allocates nothing.
-//
-//     Signal<float> OnHammerHitForceEvent{"Hammer", "OnHammerHitForceEvent"};  // owner, name
-//     hammer.OnHammerHitForceEvent.Add(this, &Logger::OnForce);
-//     OnHammerHitForceEvent.Raise(0.5f);
+// A raise allocates nothing unless an event trace is recording it.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -23,6 +34,7 @@
 #include <functional>
 #include <memory>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Handle.h"
@@ -223,6 +235,51 @@ private:
     size_t _sweepAt = kFirstSweep;  // list size at which an add looks for dead handlers
     const char* _owner = nullptr;
     const char* _name = nullptr;
+};
+
+struct SignalDoor;
+
+// What an owner shows of its Signal: connecting and disconnecting, never raising. Made beside
+// the signal it names and never copied, so it cannot outlive its owner's signal.
+template <class S>
+class Sink;
+
+template <class... Args>
+class Sink<Signal<Args...>> {
+public:
+    explicit Sink(Signal<Args...>& signal) : _signal(signal) {}
+    Sink(const Sink&) = delete;
+    Sink& operator=(const Sink&) = delete;
+
+    // The forms of Signal::Add and Remove.
+    template <class R>
+    void Add(R* receiver, void (R::*method)(Args...)) {
+        _signal.Add(receiver, method);
+    }
+    template <class R>
+    void Remove(R* receiver, void (R::*method)(Args...)) {
+        _signal.Remove(receiver, method);
+    }
+    template <class R, class F>
+    void Add(R* receiver, F&& f) {
+        _signal.Add(receiver, std::forward<F>(f));
+    }
+    template <class F>
+    void Add(F&& f) {
+        _signal.Add(std::forward<F>(f));
+    }
+    void RemoveAll(const void* receiver) { _signal.RemoveAll(receiver); }
+
+    size_t Count() const { return _signal.Count(); }
+    bool Empty() const { return _signal.Empty(); }
+    const char* Owner() const { return _signal.Owner(); }
+    const char* Name() const { return _signal.Name(); }
+
+private:
+    // Tests stand in for an owner through this one door (tests/support/RaiseEvent.h); game
+    // code never names it.
+    friend struct SignalDoor;
+    Signal<Args...>& _signal;
 };
 
 }  // namespace game

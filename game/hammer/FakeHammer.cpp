@@ -1,6 +1,6 @@
 #include "game/hammer/FakeHammer.h"
 
-#include "game/hammer/Hittable.h"
+#include "game/core/Hittable.h"
 
 using namespace engine;
 

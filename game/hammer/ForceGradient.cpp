@@ -18,12 +18,11 @@ void ForceGradient::Describe(FieldVisitor& v) {
     v("_thresholdMarks", _thresholdMarks);
     v("_thresholdColors", _thresholdColors);
     v("_weakColor", _weakColor);
-    v("_releaseHoldTime", _releaseHoldTime);
+    v("_releaseHoldTime", _releaseHoldTime, Range(0, 60, "seconds"));
     v.ReadOnly("_canShow", _canShow);
 }
 
 void ForceGradient::Validate(Validation& check) const {
-    check.InRange(_releaseHoldTime, 0.0f, 60.0f, "_releaseHoldTime", "seconds");
     const std::string count = std::to_string(_thresholdTemplates.size());
     check.Require(_thresholdMarks.size() == _thresholdTemplates.size(), "_thresholdMarks",
                   "one mark per entry of _thresholdTemplates (" + count + ")");

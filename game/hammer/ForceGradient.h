@@ -51,7 +51,7 @@ private:
     std::vector<engine::Handle<engine::RectTransform>> _thresholdMarks;
     std::vector<engine::Rgba> _thresholdColors;
     engine::Rgba _weakColor = engine::Rgba::White();
-    float _releaseHoldTime = 0;  // real seconds the released force stays shown, 0 to 60
+    float _releaseHoldTime = 0;  // real seconds the released force stays shown
     bool _canShow = false;
 
     std::vector<float> _thresholds;

@@ -3,24 +3,17 @@
 #include <sstream>
 
 #include "engine/physics/PhysicsModule.h"
-#include "game/hammer/Hittable.h"
+#include "game/core/Hittable.h"
 #include "game/level/LevelManager.h"
 
 namespace game {
 
 using namespace engine;
 
-Handle<Hammer> Hammer::main;
-
 void Hammer::Describe(FieldVisitor& v) {
-    v("_maxForceTime", _maxForceTime);
-    v("_forceResetTime", _forceResetTime);
+    v("_maxForceTime", _maxForceTime, RangeAbove(0, 60, "seconds"));
+    v("_forceResetTime", _forceResetTime, Range(0, 60, "seconds"));
     v("_debugHammerForce", _debugHammerForce);
-}
-
-void Hammer::Validate(Validation& check) const {
-    check.AboveUpTo(_maxForceTime, 0.0f, 60.0f, "_maxForceTime", "seconds");
-    check.InRange(_forceResetTime, 0.0f, 60.0f, "_forceResetTime", "seconds");
 }
 
 void Hammer::Start() {
@@ -72,30 +65,12 @@ void Hammer::DefaultHit() {
     if (_swing == Swing::Down)
         _swing = Swing::Rising;
     if (!struck)
-        OnHammerMissedHitEvent.Raise();
+        _onHammerMissedHitEvent.Raise();
 }
 
 void Hammer::SwingReturned() {
     if (_swing == Swing::Rising)
         _swing = Swing::Rest;
-}
-
-void Hammer::GoodHit(Transform* transform, Hittable* hittable) {
-    OnHammerHitObjectSucessEvent.Raise(transform);
-    OnHammerGoodHitHittableEvent.Raise(hittable);
-    OnHammerDefaultHitHittableEvent.Raise(hittable);
-}
-
-void Hammer::FailedHit(Transform* transform, Hittable* hittable) {
-    OnHammerHitObjectFailEvent.Raise(transform);
-    OnHammerBadHitHittableEvent.Raise(hittable);
-    OnHammerDefaultHitHittableEvent.Raise(hittable);
-}
-
-void Hammer::SafeHit(Transform* transform, Hittable* hittable) {
-    OnHammerHitObjectSafeEvent.Raise(transform);
-    OnHammerSafeHitHittableEvent.Raise(hittable);
-    OnHammerDefaultHitHittableEvent.Raise(hittable);
 }
 
 void Hammer::InitDebug() {
@@ -119,25 +94,25 @@ void Hammer::ControlMouseDown() {
     // Counted past full and below it, so a late release's correction comes off the real hold.
     _charge = _charge + (Input::PointerHeldTime() / _maxForceTime);
     if (Input::PointerDown())
-        OnHammerStartChargingEvent.Raise();
+        _onHammerStartChargingEvent.Raise();
     // The system took the gesture over: the charge goes without a blow.
     if (Input::PointerCancelled()) {
         _charge = 0;
-        OnHammerChargeCancelledEvent.Raise();
+        _onHammerChargeCancelledEvent.Raise();
     }
 }
 
 void Hammer::CalculateForces() {
     _forcePercent = Mathf::Clamp(_charge, 0.0f, 1.0f);
-    OnHammerChargingEvent.Raise(_forcePercent);
+    _onHammerChargingEvent.Raise(_forcePercent);
 }
 
 void Hammer::ControlMouseUp() {
     if (!Input::PointerUp())
         return;
     StartSwing();
-    OnHammerHitForceEvent.Raise(_forcePercent);
-    OnHammerDefaultHitEvent.Raise();
+    _onHammerHitForceEvent.Raise(_forcePercent);
+    _onHammerDefaultHitEvent.Raise();
     StartRoutine(IEResetCalculated());
 }
 
@@ -156,8 +131,8 @@ void Hammer::StartSwing() {
 
 Routine Hammer::IEResetCalculated() {
     co_await Wait::Seconds(_forceResetTime);
-    OnHammerFinalHitChargingEvent.Raise(_forcePercent);
-    OnHammerHitFullyEvent.Raise();
+    _onHammerFinalHitChargingEvent.Raise(_forcePercent);
+    _onHammerHitFullyEvent.Raise();
     _forcePercent = 0;
     _charge = 0;
     _isHitted = false;

@@ -1,46 +1,25 @@
 #pragma once
 // Turns the primary pointer into strikes: holding charges a force from 0 to 1, lifting releases
 // it. The swing itself is HammerAnimator's; this component hands the force to whatever Hittable
-// its trigger volume meets and fans the hittables' verdicts out to the rest of the game.
+// its trigger volume meets. Its events and the hittables' verdicts are HammerEvents', in
+// game/core, where the rooms below the hammer reach them.
 #include <cstdint>
 #include <vector>
 
 #include "engine/core/Core.h"
-#include "game/core/Signal.h"
+#include "game/core/CurrentOf.h"
+#include "game/core/HammerEvents.h"
 
 namespace game {
 
-class Hittable;
-
-class Hammer : public engine::Component {
+class Hammer : public HammerEvents {
     ENGINE_COMPONENT(Hammer)
 public:
-    static engine::Handle<Hammer> main;
-
-    using OnHammerHit = Signal<>;
-    using OnHammerForceHit = Signal<float>;
-    using OnHammerCharging = Signal<float>;
-    using OnHammerHitObject = Signal<engine::Transform*>;
-    using OnHammerHitTarget = Signal<Hittable*>;
-
-    OnHammerForceHit OnHammerHitForceEvent{"Hammer", "OnHammerHitForceEvent"};
-    OnHammerHit OnHammerDefaultHitEvent{"Hammer", "OnHammerDefaultHitEvent"};
-    OnHammerHit OnHammerStartChargingEvent{"Hammer", "OnHammerStartChargingEvent"};
-    OnHammerHit OnHammerChargeCancelledEvent{"Hammer", "OnHammerChargeCancelledEvent"};
-    OnHammerHit OnHammerMissedHitEvent{"Hammer", "OnHammerMissedHitEvent"};
-    OnHammerHit OnHammerHitFullyEvent{"Hammer", "OnHammerHitFullyEvent"};
-    OnHammerHitObject OnHammerHitObjectSucessEvent{"Hammer", "OnHammerHitObjectSucessEvent"};
-    OnHammerHitObject OnHammerHitObjectFailEvent{"Hammer", "OnHammerHitObjectFailEvent"};
-    OnHammerHitObject OnHammerHitObjectSafeEvent{"Hammer", "OnHammerHitObjectSafeEvent"};
-    OnHammerCharging OnHammerChargingEvent{"Hammer", "OnHammerChargingEvent"};
-    OnHammerCharging OnHammerFinalHitChargingEvent{"Hammer", "OnHammerFinalHitChargingEvent"};
-    OnHammerHitTarget OnHammerGoodHitHittableEvent{"Hammer", "OnHammerGoodHitHittableEvent"};
-    OnHammerHitTarget OnHammerBadHitHittableEvent{"Hammer", "OnHammerBadHitHittableEvent"};
-    OnHammerHitTarget OnHammerSafeHitHittableEvent{"Hammer", "OnHammerSafeHitHittableEvent"};
-    OnHammerHitTarget OnHammerDefaultHitHittableEvent{"Hammer", "OnHammerDefaultHitHittableEvent"};
+    // The current instance: HammerEvents::main, typed, so the hammer the hittables report to
+    // is always this one.
+    static inline CurrentOf<Hammer, HammerEvents> main;
 
     void Describe(engine::FieldVisitor& v) override;
-    void Validate(engine::Validation& check) const override;
     void Awake() override { main = this; }
     void Start() override;
     void Update() override;
@@ -55,9 +34,6 @@ public:
     // The swing is back at rest (called by the animator): contacts are judged again, as they
     // are before the first release.
     void SwingReturned();
-    void GoodHit(engine::Transform* transform, Hittable* hittable);
-    void FailedHit(engine::Transform* transform, Hittable* hittable);
-    void SafeHit(engine::Transform* transform, Hittable* hittable);
 
     float ForcePercent() const { return _forcePercent; }
     // The force the hittables are handed: the released force while a downswing is under way
@@ -79,8 +55,8 @@ private:
     void StartSwing();
     engine::Routine IEResetCalculated();
 
-    float _maxForceTime = 1;       // seconds to full charge, above 0 and at most 60
-    float _forceResetTime = 0.5f;  // seconds from release to the next charge, 0 to 60
+    float _maxForceTime = 1;       // seconds to full charge
+    float _forceResetTime = 0.5f;  // seconds from release to the next charge
     bool _debugHammerForce = false;
 
     bool _canControl = false;

@@ -10,18 +10,13 @@ using namespace engine;
 Handle<HammerAnimator> HammerAnimator::main;
 
 void HammerAnimator::Describe(FieldVisitor& v) {
-    v("_beatDuration", _beatDuration);
-    v("_backDuration", _backDuration);
+    v("_beatDuration", _beatDuration, Range(0, 60, "seconds"));
+    v("_backDuration", _backDuration, Range(0, 60, "seconds"));
     v("_beatCurve", _beatCurve);
     v("_targetRot", _targetRot);
     v("_targetPos", _targetPos);
     v("_maxChargeRotate", _maxChargeRotate);
     v("_maxChargePosition", _maxChargePosition);
-}
-
-void HammerAnimator::Validate(Validation& check) const {
-    check.InRange(_beatDuration, 0.0f, 60.0f, "_beatDuration", "seconds");
-    check.InRange(_backDuration, 0.0f, 60.0f, "_backDuration", "seconds");
 }
 
 void HammerAnimator::Start() {

@@ -16,7 +16,6 @@ public:
     static engine::Handle<HammerAnimator> main;
 
     void Describe(engine::FieldVisitor& v) override;
-    void Validate(engine::Validation& check) const override;
     void Awake() override { main = this; }
     void Start() override;
 
@@ -39,8 +38,8 @@ private:
     void ReturnStep(float t);
     void EndReturn();
 
-    float _beatDuration = 0.1f;  // seconds, 0 to 60
-    float _backDuration = 0.2f;  // seconds, 0 to 60
+    float _beatDuration = 0.1f;  // seconds
+    float _backDuration = 0.2f;  // seconds
     engine::Curve _beatCurve;
     engine::Vec3 _targetRot;
     engine::Vec3 _targetPos;

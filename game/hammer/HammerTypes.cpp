@@ -5,7 +5,6 @@
 #include "game/hammer/Hammer.h"
 #include "game/hammer/HammerAnimator.h"
 #include "game/hammer/HammerSFX.h"
-#include "game/hammer/Hittable.h"
 #include "game/hammer/SlideHammer.h"
 
 namespace game {
@@ -16,7 +15,6 @@ void RegisterHammerTypes(engine::ComponentRegistry& types) {
     types.Register<Hammer>().Op("DefaultHit", &Hammer::DefaultHit);
     types.Register<HammerAnimator>().Op("Animate", &HammerAnimator::Animate);
     types.Register<HammerSFX>();
-    types.Register<Hittable>();
     types.Register<SlideHammer>();
 }
 

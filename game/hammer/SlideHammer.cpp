@@ -16,17 +16,13 @@ Rgba Blend(Rgba from, Rgba to, float t) {
 
 void SlideHammer::Describe(FieldVisitor& v) {
     v("_forceScale", _forceScale);
-    v("_maxDistance", _maxDistance);
+    v("_maxDistance", _maxDistance, RangeAbove(0, 10000, "pixels"));
     v("_startColor", _startColor);
     v("_endColor", _endColor);
     v.ReadOnly("_startPos", _startPos);
     v.ReadOnly("_currentPos", _currentPos);
     v.ReadOnly("_currentDistance", _currentDistance);
     v.ReadOnly("_forcePercent", _forcePercent);
-}
-
-void SlideHammer::Validate(Validation& check) const {
-    check.AboveUpTo(_maxDistance, 0.0f, 10000.0f, "_maxDistance", "pixels");
 }
 
 void SlideHammer::Update() {
@@ -52,7 +48,7 @@ void SlideHammer::OnDrag(const PointerEventData& data) {
         image->color = Blend(_startColor, _endColor, _forcePercent);
         image->fillAmount = _forcePercent;
     }
-    OnHammerSlideEvent.Raise(_forcePercent);
+    _onHammerSlideEvent.Raise(_forcePercent);
 }
 
 void SlideHammer::ShowForceScale(bool shown) {

@@ -15,10 +15,9 @@ public:
     static engine::Handle<SlideHammer> main;
 
     using OnHammerSlide = Signal<float>;
-    OnHammerSlide OnHammerSlideEvent{"SlideHammer", "OnHammerSlideEvent"};
+    Sink<OnHammerSlide> OnHammerSlideEvent{_onHammerSlideEvent};
 
     void Describe(engine::FieldVisitor& v) override;
-    void Validate(engine::Validation& check) const override;
     void Awake() override { main = this; }
     void Update() override;
 
@@ -28,12 +27,15 @@ public:
     float CurrentDistance() const { return _currentDistance; }
 
 private:
+    // Raised by this class only; the sinks above let others connect.
+    OnHammerSlide _onHammerSlideEvent{"SlideHammer", "OnHammerSlideEvent"};
+
     void ShowForceScale(bool shown);
 
     engine::Vec3 _startPos;
     engine::Vec3 _currentPos;
     engine::Handle<engine::Image> _forceScale;
-    float _maxDistance = 300;  // screen pixels, above 0 and at most 10000
+    float _maxDistance = 300;  // screen pixels
     float _currentDistance = 0;
     float _forcePercent = 0;
     engine::Rgba _startColor = engine::Rgba::White();

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "game/core/HammerEvents.h"
+#include "game/core/Hittable.h"
 #include "game/core/Utils.h"
-#include "game/hammer/Hammer.h"
-#include "game/hammer/Hittable.h"
 #include "game/level/PlayerOptions.h"
 
 namespace game {
@@ -26,20 +26,15 @@ void SetActive(const Handle<GameObject>& object, bool active) {
 
 void LevelManager::Describe(FieldVisitor& v) {
     v("_levelProgressSlider", _levelProgressSlider);
-    v("_levelDuration", _levelDuration);
+    v("_levelDuration", _levelDuration, RangeAbove(0, 3600, "seconds"));
     v("_pigbank", _pigbank);
     v("_hintBaseView", _hintBaseView);
     v("_toPongAnimate", _toPongAnimate);
     v("_levelEndPanel", _levelEndPanel);
     v("_levelLoosePanel", _levelLoosePanel);
     v("_scaleMax", _scaleMax);
-    v("_bounceCountLeft", _bounceCountLeft);
+    v("_bounceCountLeft", _bounceCountLeft, Range(1, 100, "bounces"));
     v("_isLevelPlaying", _isLevelPlaying);
-}
-
-void LevelManager::Validate(Validation& check) const {
-    check.AboveUpTo(_levelDuration, 0.0f, 3600.0f, "_levelDuration", "seconds");
-    check.InRange(_bounceCountLeft, 1, 100, "_bounceCountLeft", "bounces");
 }
 
 void LevelManager::Start() {
@@ -54,14 +49,14 @@ void LevelManager::Update() {
 }
 
 void LevelManager::AddBounceCount(Hittable& bounceHittable) {
-    if (Hammer* hammer = Hammer::main.Get())
+    if (HammerEvents* hammer = HammerEvents::main.Get())
         hammer->FailedHit(&bounceHittable.transform(), &bounceHittable);
     _bounceCountLeft = _bounceCountLeft - 1;
     const float used =
         1.0f - static_cast<float>(_bounceCountLeft) / static_cast<float>(_maxBounces);
-    OnBouncedEvent.Raise(used);
+    _onBouncedEvent.Raise(used);
     if (_bounceCountLeft == 0) {
-        OnSecondPartEndedEvent.Raise();
+        _onSecondPartEndedEvent.Raise();
         Log::Info("Third State Started");
     }
 }
@@ -72,7 +67,7 @@ void LevelManager::EndLevel() {
     _isLevelOver = true;
     SetActive(_levelEndPanel, true);
     Log::Info("LevelEnd");
-    OnLevelEnd.Raise();
+    _onLevelEnd.Raise();
 }
 
 void LevelManager::LooseLevel() {
@@ -80,7 +75,7 @@ void LevelManager::LooseLevel() {
         return;
     _isLevelOver = true;
     SetActive(_levelLoosePanel, true);
-    OnLevelLoose.Raise();
+    _onLevelLoose.Raise();
 }
 
 void LevelManager::Restart() {
@@ -93,7 +88,7 @@ void LevelManager::CheckFirstTap() {
     _isLevelPlaying = true;
     _isLevelStarted = true;
     SetActive(_hintBaseView, false);
-    OnGameStartedEvent.Raise();
+    _onGameStartedEvent.Raise();
 }
 
 void LevelManager::PulseHint() {
@@ -136,7 +131,7 @@ void LevelManager::StartFinalScene() {
         };
         StartRoutine(Utils::LerpFloat(kPigbankFlashTime, flash, {}, false, false));
     }
-    OnFirstPartEndedEvent.Raise();
+    _onFirstPartEndedEvent.Raise();
 }
 
 }  // namespace game

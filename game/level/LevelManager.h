@@ -19,15 +19,14 @@ public:
     using OnLevelState = Signal<>;
     using OnBouncePercentState = Signal<float>;
 
-    OnLevelState OnGameStartedEvent{"LevelManager", "OnGameStartedEvent"};
-    OnLevelState OnFirstPartEndedEvent{"LevelManager", "OnFirstPartEndedEvent"};
-    OnLevelState OnSecondPartEndedEvent{"LevelManager", "OnSecondPartEndedEvent"};
-    OnLevelState OnLevelEnd{"LevelManager", "OnLevelEnd"};
-    OnLevelState OnLevelLoose{"LevelManager", "OnLevelLoose"};
-    OnBouncePercentState OnBouncedEvent{"LevelManager", "OnBouncedEvent"};
+    Sink<OnLevelState> OnGameStartedEvent{_onGameStartedEvent};
+    Sink<OnLevelState> OnFirstPartEndedEvent{_onFirstPartEndedEvent};
+    Sink<OnLevelState> OnSecondPartEndedEvent{_onSecondPartEndedEvent};
+    Sink<OnLevelState> OnLevelEnd{_onLevelEnd};
+    Sink<OnLevelState> OnLevelLoose{_onLevelLoose};
+    Sink<OnBouncePercentState> OnBouncedEvent{_onBouncedEvent};
 
     void Describe(engine::FieldVisitor& v) override;
-    void Validate(engine::Validation& check) const override;
     void Awake() override { main = this; }
     void Start() override;
     void Update() override;
@@ -54,20 +53,28 @@ public:
     bool IsLevelOver() const { return _isLevelOver; }
 
 private:
+    // Raised by this class only; the sinks above let others connect.
+    OnLevelState _onGameStartedEvent{"LevelManager", "OnGameStartedEvent"};
+    OnLevelState _onFirstPartEndedEvent{"LevelManager", "OnFirstPartEndedEvent"};
+    OnLevelState _onSecondPartEndedEvent{"LevelManager", "OnSecondPartEndedEvent"};
+    OnLevelState _onLevelEnd{"LevelManager", "OnLevelEnd"};
+    OnLevelState _onLevelLoose{"LevelManager", "OnLevelLoose"};
+    OnBouncePercentState _onBouncedEvent{"LevelManager", "OnBouncedEvent"};
+
     void CheckFirstTap();
     void PulseHint();
     void RunTimer();
     void StartFinalScene();
 
     engine::Handle<engine::Slider> _levelProgressSlider;
-    float _levelDuration = 30;  // seconds of part one, above 0 and at most 3600
+    float _levelDuration = 30;  // seconds of part one
     engine::Handle<engine::Image> _pigbank;
     engine::Handle<engine::GameObject> _hintBaseView;
     engine::Handle<engine::Transform> _toPongAnimate;
     engine::Handle<engine::GameObject> _levelEndPanel;
     engine::Handle<engine::GameObject> _levelLoosePanel;
     float _scaleMax = 1;
-    int _bounceCountLeft = 1;  // springs of part two, 1 to 100
+    int _bounceCountLeft = 1;  // springs of part two
 
     bool _isLevelStarted = false;
     bool _isLevelPlaying = false;

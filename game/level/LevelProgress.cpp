@@ -4,11 +4,10 @@
 #include <limits>
 
 #include "engine/scene3d/Camera.h"
+#include "game/core/HammerEvents.h"
+#include "game/core/Hittable.h"
 #include "game/core/Utils.h"
-#include "game/hammer/Hammer.h"
-#include "game/hammer/Hittable.h"
 #include "game/level/LevelManager.h"
-#include "game/targets/Coin.h"
 
 using namespace engine;
 
@@ -37,7 +36,7 @@ void Show(const Handle<Text>& counter, int value) {
 }  // namespace
 
 void LevelProgress::Describe(FieldVisitor& v) {
-    v("_score", _score);
+    v("_score", _score, Range(0, 100000, "points"));
     v("_currentScoreUGUI", _currentScoreUGUI);
     v("_currentCoinsUGUI", _currentCoinsUGUI);
     v("_coinsPrefab", _coinsPrefab);
@@ -46,14 +45,10 @@ void LevelProgress::Describe(FieldVisitor& v) {
     v("_weightTransform", _weightTransform);
 }
 
-void LevelProgress::Validate(Validation& check) const {
-    check.InRange(_score, 0, 100000, "_score", "points");
-}
-
 void LevelProgress::Start() {
     Show(_currentScoreUGUI, _score);
     Show(_currentCoinsUGUI, _coins);
-    if (Hammer* hammer = Hammer::main.Get()) {
+    if (HammerEvents* hammer = HammerEvents::main.Get()) {
         // Score before coins on a good hit.
         hammer->OnHammerGoodHitHittableEvent.Add(this, &LevelProgress::ApplyScore);
         hammer->OnHammerBadHitHittableEvent.Add(this, &LevelProgress::MinusScore);
@@ -69,19 +64,17 @@ bool LevelProgress::CanHit(int count) {
     return _score >= count;
 }
 
-void LevelProgress::AddCoins(Coin& coins) {
+void LevelProgress::AddCoins(Hittable& coins) {
     ChangeCoins(coins.Coins());  // even a coin worth 0 pops and flies
     FlyIcon(coins.transform().Position());
     scene().Destroy(&coins.gameObject());
 }
 
+// What a coin object collected at pos would do, without making one only to destroy it: such a
+// coin would carry nothing but the amount and the starting point.
 void LevelProgress::AddCoins(Vec3 pos, int count) {
-    // The coin only carries the amount and the starting point; AddCoins destroys it.
-    GameObject* carrier = scene().CreateObject("Coin");
-    Coin* coin = carrier->AddComponent<Coin>();
-    coin->SetCoins(count);
-    carrier->transform().SetPosition(pos);
-    AddCoins(*coin);
+    ChangeCoins(count);
+    FlyIcon(pos);
 }
 
 void LevelProgress::MinusScore(int amount) {

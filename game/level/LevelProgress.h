@@ -9,7 +9,6 @@
 
 namespace game {
 
-class Coin;
 class Hittable;
 
 class LevelProgress : public engine::Component {
@@ -18,7 +17,6 @@ public:
     static engine::Handle<LevelProgress> main;
 
     void Describe(engine::FieldVisitor& v) override;
-    void Validate(engine::Validation& check) const override;
     void Awake() override { main = this; }
     void Start() override;
 
@@ -30,8 +28,9 @@ public:
     // Whether the score can pay a jump of `count`. A score that is not above the price loses
     // the level, though an exactly equal one still pays (and drops to 0).
     bool CanHit(int count);
-    // A struck coin: adds its worth, flies an icon from its place to the counter, destroys it.
-    void AddCoins(Coin& coins);
+    // A struck coin: adds its worth (its Coins), flies an icon from its place to the counter,
+    // destroys it. Taken as the Hittable it is, so the level needs nothing of the targets.
+    void AddCoins(Hittable& coins);
     // `count` coins flying from world position `pos`.
     void AddCoins(engine::Vec3 pos, int count);
     void MinusScore(int amount);
@@ -41,7 +40,7 @@ public:
 private:
     // Static: a reload of the level scene keeps it; nothing saves it.
     static inline int _coins = 0;
-    int _score = 0;  // at the start, 0 to 100000 points: part three cashes every 10 as a coin
+    int _score = 0;  // points at the start: part three cashes every 10 as a coin
     engine::Handle<engine::Text> _currentScoreUGUI;
     engine::Handle<engine::Text> _currentCoinsUGUI;
     engine::TemplateRef _coinsPrefab;

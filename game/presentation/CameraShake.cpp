@@ -10,17 +10,15 @@ using namespace engine;
 namespace game {
 
 void CameraShake::Describe(FieldVisitor& v) {
-    v("_failedShakeMinDuration", _failedShakeMinDuration);
+    v("_failedShakeMinDuration", _failedShakeMinDuration, RangeAbove(0, 60, "seconds"));
     v("_failedShakeMinMagnitude", _failedShakeMinMagnitude);
-    v("_failedShakeMaxDuration", _failedShakeMaxDuration);
+    v("_failedShakeMaxDuration", _failedShakeMaxDuration, RangeAbove(0, 60, "seconds"));
     v("_failedShakeMaxMagnitude", _failedShakeMaxMagnitude);
     v.ReadOnly("_startPos", _startPos);
 }
 
 void CameraShake::Validate(Validation& check) const {
     // A duration of 0 or less would never let the progress reach 1: the shake would not end.
-    check.AboveUpTo(_failedShakeMinDuration, 0.0f, 60.0f, "_failedShakeMinDuration", "seconds");
-    check.AboveUpTo(_failedShakeMaxDuration, 0.0f, 60.0f, "_failedShakeMaxDuration", "seconds");
     // A negative size would push the camera the positive way.
     check.Require(_failedShakeMinMagnitude >= 0, "_failedShakeMinMagnitude", "0 or more");
     check.Require(_failedShakeMaxMagnitude >= 0, "_failedShakeMaxMagnitude", "0 or more");

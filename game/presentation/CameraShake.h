@@ -23,7 +23,7 @@ private:
     engine::Vec3 Displacement(float magnitude);
     engine::Routine IEShake(float t);
 
-    // Seconds above 0 and at most 60; magnitudes 0 or more.
+    // Seconds, and magnitudes of 0 or more.
     float _failedShakeMinDuration = 0.1f;
     float _failedShakeMinMagnitude = 0.05f;
     float _failedShakeMaxDuration = 0.3f;

@@ -1,9 +1,9 @@
 #include "game/presentation/ComboVisual.h"
 
 #include "engine/scene3d/Camera.h"
+#include "game/core/Hittable.h"
 #include "game/core/Utils.h"
 #include "game/hammer/Hammer.h"
-#include "game/hammer/Hittable.h"
 #include "game/level/LevelManager.h"
 #include "game/level/Words.h"
 
@@ -26,21 +26,16 @@ void ComboVisual::Describe(FieldVisitor& v) {
     v("_goodColor", _goodColor);
     v("_badColor", _badColor);
     v("_targetScale", _targetScale);
-    v("_duration", _duration);
+    v("_duration", _duration, Range(0, 60, "seconds"));
     v("_comboAnimationCurve", _comboAnimationCurve);
     v("_defaultTransform", _defaultTransform);
     v("_wordOffset", _wordOffset);
     v("_scoreTextPrefab", _scoreTextPrefab);
     v("_scoreTextOffset", _scoreTextOffset);
-    v("_scoreTextScatter", _scoreTextScatter);
+    v("_scoreTextScatter", _scoreTextScatter, Range(0, 1000, "pixels"));
     v("_scoreTextRise", _scoreTextRise);
     v.ReadOnly("_comboTextEnabled", _comboTextEnabled);
     v.ReadOnly("_canShow", _canShow);
-}
-
-void ComboVisual::Validate(Validation& check) const {
-    check.InRange(_duration, 0.0f, 60.0f, "_duration", "seconds");
-    check.InRange(_scoreTextScatter, 0.0f, 1000.0f, "_scoreTextScatter", "pixels");
 }
 
 void ComboVisual::Start() {

@@ -19,7 +19,6 @@ class ComboVisual : public engine::Component {
     ENGINE_COMPONENT(ComboVisual)
 public:
     void Describe(engine::FieldVisitor& v) override;
-    void Validate(engine::Validation& check) const override;
     // Its own stream of the level's numbers (engine/core/RandomStreams.h).
     void Awake() override { _random.Bind(*this); }
     void Start() override;
@@ -51,13 +50,13 @@ private:
     std::vector<engine::Rgba> _goodColor;
     std::vector<engine::Rgba> _badColor;
     engine::Vec3 _targetScale = engine::Vec3::One();
-    float _duration = 1;  // seconds, 0 to 60
+    float _duration = 1;  // seconds
     engine::Curve _comboAnimationCurve;
     engine::Handle<engine::Transform> _defaultTransform;
     engine::Vec3 _wordOffset = engine::Vec3::Zero();       // pixels from the anchor's screen point
     engine::TemplateRef _scoreTextPrefab;                  // empty: the word's template
     engine::Vec3 _scoreTextOffset = engine::Vec3::Zero();  // pixels from the anchor's point
-    float _scoreTextScatter = 100;                         // pixels of random offset, 0 to 1000
+    float _scoreTextScatter = 100;                         // pixels of random offset
     engine::Vec3 _scoreTextRise = engine::Vec3::Zero();    // pixels moved while it fades
     bool _comboTextEnabled = true;
     bool _canShow = true;

@@ -8,10 +8,6 @@ using namespace engine;
 
 namespace game {
 
-void SceneSFX::Validate(Validation& check) const {
-    check.InRange(_volume, 0.0f, 1.0f, "_volume", "volume");
-}
-
 // At the camera, like the strike sound: every cue sounds the same wherever its object is.
 void SceneSFX::Play() {
     if (_clips.empty() || !GameSettings::IsSFXEnabled())

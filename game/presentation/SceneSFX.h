@@ -14,9 +14,8 @@ class SceneSFX : public engine::Component {
 public:
     void Describe(engine::FieldVisitor& v) override {
         v("_clips", _clips);
-        v("_volume", _volume);
+        v("_volume", _volume, engine::Range(0, 1, "volume"));
     }
-    void Validate(engine::Validation& check) const override;
 
     void Play();
     // For a toggle's value-changed list: the switch sounds the same either way.

@@ -1,13 +1,13 @@
 #include "game/targets/BeatTargetAction.h"
 
-#include "game/hammer/Hammer.h"
+#include "game/core/HammerEvents.h"
 
 using namespace engine;
 
 namespace game {
 
 void BeatTargetAction::Start() {
-    if (Hammer* hammer = Hammer::main.Get())
+    if (HammerEvents* hammer = HammerEvents::main.Get())
         hammer->OnHammerHitFullyEvent.Add(this, &BeatTargetAction::PlayChips);
 }
 

@@ -7,14 +7,12 @@ namespace game {
 void Block::Describe(FieldVisitor& v) {
     v("_toCreate", _toCreate);
     v("ConnectionTransform", ConnectionTransform);
-    v("_count", _count);
+    v("_count", _count, Range(0, 100, "pieces"));
     v("_startPoint", _startPoint);
-    v("_xMod", _xMod);
+    v("_xMod", _xMod, Range(-100, 100, "metres"));
 }
 
 void Block::Validate(Validation& check) const {
-    check.InRange(_count, 0, 100, "_count", "pieces");
-    check.InRange(_xMod, -100.0f, 100.0f, "_xMod", "metres");
     check.Require(_count <= 0 || !_toCreate.empty(), "_toCreate", "at least one piece template");
     check.Require(_count <= 0 || !_startPoint.Empty(), "_startPoint", "a transform");
 }

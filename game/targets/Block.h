@@ -21,9 +21,9 @@ public:
 private:
     engine::RandomStream _random;
     std::vector<engine::TemplateRef> _toCreate;
-    int _count = 0;  // pieces laid out, 0 to 100
+    int _count = 0;  // pieces laid out
     engine::Handle<engine::Transform> _startPoint;
-    float _xMod = 1;  // metres between pieces along world +z, -100 to 100, whatever the name says
+    float _xMod = 1;  // metres between pieces along world +z, whatever the name says
 
     void LayOutPiece(int index);
 };

@@ -7,13 +7,9 @@ using namespace engine;
 namespace game {
 
 void BlockMover::Describe(FieldVisitor& v) {
-    v("_metresPerSecond", _metresPerSecond);
+    v("_metresPerSecond", _metresPerSecond, Range(0, 20, "a speed"));
     v("_toMove", _toMove);
     v("_direction", _direction);
-}
-
-void BlockMover::Validate(Validation& check) const {
-    check.InRange(_metresPerSecond, 0.0f, 20.0f, "_metresPerSecond", "a speed");
 }
 
 void BlockMover::Start() {

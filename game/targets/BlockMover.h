@@ -10,7 +10,6 @@ class BlockMover : public engine::Component {
     ENGINE_COMPONENT(BlockMover)
 public:
     void Describe(engine::FieldVisitor& v) override;
-    void Validate(engine::Validation& check) const override;
     void Start() override;
     void FixedUpdate() override;
 
@@ -20,7 +19,7 @@ public:
     bool IsMoving() const { return _isMoving; }
 
 private:
-    // The body travels 4 x this x |_direction| m/s; 0 to 20.
+    // The body travels 4 x this x |_direction| m/s.
     float _metresPerSecond = 1;
     engine::Handle<engine::Rigidbody> _toMove;
     engine::Vec3 _direction;  // not normalised: its length scales the speed

@@ -12,7 +12,7 @@ Handle<BlockSpawner> BlockSpawner::main;
 void BlockSpawner::Describe(FieldVisitor& v) {
     v("_blockPrefabs", _blockPrefabs);
     v("_baseParent", _baseParent);
-    v("_spawnTime", _spawnTime);
+    v("_spawnTime", _spawnTime, Range(kMinSpawnTime, kMaxSpawnTime, "seconds"));
     v("_lastBlock", _lastBlock);
 }
 
@@ -21,7 +21,6 @@ void BlockSpawner::Validate(Validation& check) const {
     for (const TemplateRef& t : _blockPrefabs)
         blocks = blocks && t.Get() && t.Get()->GetComponent<Block>();
     check.Require(blocks, "_blockPrefabs", "templates that carry a Block");
-    check.InRange(_spawnTime, kMinSpawnTime, kMaxSpawnTime, "_spawnTime", "seconds");
     check.Require(!_lastBlock.Empty(), "_lastBlock", "the block the first new one attaches to");
 }
 
@@ -59,7 +58,7 @@ bool BlockSpawner::PlaceBlock() {
     if (!clone)
         return false;
     clone->transform().SetPosition(at->Position());
-    OnBlockSpawnEvent.Raise(&clone->transform());
+    _onBlockSpawnEvent.Raise(&clone->transform());
     clone->transform().SetParent(_baseParent.Get(), true);
     Block* block = clone->GetComponent<Block>();
     if (!block) {

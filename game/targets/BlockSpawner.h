@@ -16,7 +16,7 @@ public:
 
     using OnBlockSpawned = Signal<engine::Transform*>;
     // Raised with the new block in place but not yet under the base parent.
-    OnBlockSpawned OnBlockSpawnEvent{"BlockSpawner", "OnBlockSpawnEvent"};
+    Sink<OnBlockSpawned> OnBlockSpawnEvent{_onBlockSpawnEvent};
 
     void Describe(engine::FieldVisitor& v) override;
     void Validate(engine::Validation& check) const override;
@@ -29,9 +29,12 @@ public:
     void Stop();
 
 private:
+    // Raised by this class only; the sinks above let others connect.
+    OnBlockSpawned _onBlockSpawnEvent{"BlockSpawner", "OnBlockSpawnEvent"};
+
     TemplateList _blockPrefabs;  // each carrying a Block
     engine::Handle<engine::Transform> _baseParent;
-    // Seconds between two pieces, 0.1 to 60: with no pause the chain grows by one a frame.
+    // Seconds between two pieces: with no pause the chain grows by one a frame.
     float _spawnTime = 1;
     engine::Handle<Block> _lastBlock;
     engine::RoutineHandle _spawnCor;

@@ -3,7 +3,7 @@
 // `_collectEvent` is the scene's say in how the collection looks and sounds (a pop, a ding); it
 // runs before the coin is counted, while the coin still stands where it was struck.
 #include "engine/core/Core.h"
-#include "game/hammer/Hittable.h"
+#include "game/core/Hittable.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "game/targets/HammerTargetSpawner.h"
 
-#include "game/hammer/Hittable.h"
+#include "game/core/Hittable.h"
 #include "game/level/LevelManager.h"
 
 using namespace engine;
@@ -20,8 +20,8 @@ void HammerTargetSpawner::Describe(FieldVisitor& v) {
     v("_nailPrefabs", _nailPrefabs);
     v("_bonusObjects", _bonusObjects);
     v("_safePrefabs", _safePrefabs);
-    v("_spawnTime", _spawnTime);
-    v("_randomRange", _randomRange);
+    v("_spawnTime", _spawnTime, Range(kMinSpawnTime, kMaxSpawnTime, "seconds"));
+    v("_randomRange", _randomRange, Range(0, kMaxSpawnTime, "seconds"));
     v("_spawnPoint", _spawnPoint);
     v("_parentTransform", _parentTransform);
 }
@@ -30,8 +30,6 @@ void HammerTargetSpawner::Validate(Validation& check) const {
     check.Require(AllCarryHittable(_nailPrefabs), "_nailPrefabs", "templates with a Hittable");
     check.Require(AllCarryHittable(_bonusObjects), "_bonusObjects", "templates with a Hittable");
     check.Require(AllCarryHittable(_safePrefabs), "_safePrefabs", "templates with a Hittable");
-    check.InRange(_spawnTime, kMinSpawnTime, kMaxSpawnTime, "_spawnTime", "seconds");
-    check.InRange(_randomRange, 0.0f, kMaxSpawnTime, "_randomRange", "seconds");
     check.Require(!_spawnPoint.Empty(), "_spawnPoint", "a transform");
 }
 

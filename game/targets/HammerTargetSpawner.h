@@ -20,8 +20,8 @@ public:
     // Offered to listeners but not raised: nothing in the game needs them yet.
     using OnNailSpawned = Signal<HittableWithForce*>;
     using OnSafeSpawned = Signal<SafeObjects*>;
-    OnNailSpawned OnNailSpawnedEvent{"HammerTargetSpawner", "OnNailSpawnedEvent"};
-    OnSafeSpawned OnSafeObjectSpawnedEvent{"HammerTargetSpawner", "OnSafeObjectSpawnedEvent"};
+    Sink<OnNailSpawned> OnNailSpawnedEvent{_onNailSpawnedEvent};
+    Sink<OnSafeSpawned> OnSafeObjectSpawnedEvent{_onSafeObjectSpawnedEvent};
 
     // Where the pauses and the bonus draw come from: uniform in [min, max]. The spawner's own
     // stream by default; tests script exact draws through it.
@@ -41,10 +41,14 @@ public:
     }
 
 private:
+    // Raised by this class only; the sinks above let others connect.
+    OnNailSpawned _onNailSpawnedEvent{"HammerTargetSpawner", "OnNailSpawnedEvent"};
+    OnSafeSpawned _onSafeObjectSpawnedEvent{"HammerTargetSpawner", "OnSafeObjectSpawnedEvent"};
+
     TemplateList _nailPrefabs;
     TemplateList _bonusObjects;
     TemplateList _safePrefabs;  // configured, but no cycle draws from it
-    // Seconds before each cycle, 0.1 to 60, plus a random extra of 0 to _randomRange (0 to 60).
+    // Seconds before each cycle, plus a random extra of 0 to _randomRange.
     float _spawnTime = 1;
     float _randomRange = 0;
     engine::Handle<engine::Transform> _spawnPoint;

@@ -13,12 +13,7 @@ constexpr float kCoinSpread = 0.25f;
 
 void HittableBonus::Describe(FieldVisitor& v) {
     HittableWithForce::Describe(v);
-    v("CoinsCount", CoinsCount);
-}
-
-void HittableBonus::Validate(Validation& check) const {
-    HittableWithForce::Validate(check);
-    check.InRange(CoinsCount, 0, 100, "CoinsCount", "coins");
+    v("CoinsCount", CoinsCount, Range(0, 100, "coins"));
 }
 
 void HittableBonus::GoodHit() {

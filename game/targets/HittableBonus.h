@@ -8,10 +8,9 @@ namespace game {
 class HittableBonus : public HittableWithForce {
     ENGINE_COMPONENT(HittableBonus)
 public:
-    int CoinsCount = 0;  // 0 to 100: each one flies as an icon of its own
+    int CoinsCount = 0;  // each one flies as an icon of its own
 
     void Describe(engine::FieldVisitor& v) override;
-    void Validate(engine::Validation& check) const override;
     void GoodHit() override;
     // Its own stream of the level's numbers (engine/core/RandomStreams.h).
     void Awake() override { _random.Bind(*this); }

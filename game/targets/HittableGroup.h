@@ -2,7 +2,7 @@
 // A group of targets struck as one. Its reaction was never designed: every strike throws, so
 // the hammer does not count the contact as a hit.
 #include "engine/core/Core.h"
-#include "game/hammer/Hittable.h"
+#include "game/core/Hittable.h"
 
 namespace game {
 

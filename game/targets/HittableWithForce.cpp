@@ -1,6 +1,6 @@
 #include "game/targets/HittableWithForce.h"
 
-#include "game/hammer/Hammer.h"
+#include "game/core/HammerEvents.h"
 
 using namespace engine;
 
@@ -8,16 +8,11 @@ namespace game {
 
 void HittableWithForce::Describe(FieldVisitor& v) {
     Hittable::Describe(v);
-    v("_goodForce", _goodForce);
+    // A threshold of 1 or more could never be beaten: the charge stops at 1.
+    v("_goodForce", _goodForce, Range(0, 0.99f, "a share of the full charge"));
     v("_defaultEvent", _defaultEvent);
     v("_goodBeatEvent", _goodBeatEvent);
     v("_badBeatEvent", _badBeatEvent);
-}
-
-void HittableWithForce::Validate(Validation& check) const {
-    Hittable::Validate(check);
-    // A threshold of 1 or more could never be beaten: the charge stops at 1.
-    check.InRange(_goodForce, 0.0f, 0.99f, "_goodForce", "a share of the full charge");
 }
 
 void HittableWithForce::ApplyHammerHit(float hammerForce) {
@@ -38,13 +33,13 @@ void HittableWithForce::LateUpdate() {
 
 void HittableWithForce::GoodHit() {
     _goodBeatEvent.Invoke();
-    if (Hammer* hammer = Hammer::main.Get())
+    if (HammerEvents* hammer = HammerEvents::main.Get())
         hammer->GoodHit(&transform(), this);
 }
 
 void HittableWithForce::BadHit() {
     _badBeatEvent.Invoke();
-    if (Hammer* hammer = Hammer::main.Get())
+    if (HammerEvents* hammer = HammerEvents::main.Get())
         hammer->FailedHit(&transform(), this);
 }
 

@@ -3,7 +3,7 @@
 // any other strike fails. Either way it runs its own actions, reports to the hammer, and then
 // stops being a target.
 #include "engine/core/Core.h"
-#include "game/hammer/Hittable.h"
+#include "game/core/Hittable.h"
 
 namespace game {
 
@@ -11,7 +11,6 @@ class HittableWithForce : public Hittable {
     ENGINE_COMPONENT(HittableWithForce)
 public:
     void Describe(engine::FieldVisitor& v) override;
-    void Validate(engine::Validation& check) const override;
     void LateUpdate() override;
 
     void ApplyHammerHit(float hammerForce) override;
@@ -28,7 +27,7 @@ public:
     engine::ActionList& BadBeatEvent() { return _badBeatEvent; }
 
 private:
-    float _goodForce = 0.5f;  // share of the full charge to beat, 0 to 1
+    float _goodForce = 0.5f;  // share of the full charge to beat
     engine::ActionList _defaultEvent;
     engine::ActionList _goodBeatEvent;
     engine::ActionList _badBeatEvent;

@@ -2,7 +2,7 @@
 // Ties a strike on this object to operations of other components, through the scene data
 // (the final blow's button is wired this way). Nothing is announced or removed.
 #include "engine/core/Core.h"
-#include "game/hammer/Hittable.h"
+#include "game/core/Hittable.h"
 
 namespace game {
 

@@ -8,13 +8,8 @@ namespace game {
 
 void RandomEnable::Describe(FieldVisitor& v) {
     v("_objects", _objects);
-    v("_maxEnableCount", _maxEnableCount);
-    v("_minEnableCount", _minEnableCount);
-}
-
-void RandomEnable::Validate(Validation& check) const {
-    check.InRange(_maxEnableCount, 0, 1000, "_maxEnableCount", "objects");
-    check.InRange(_minEnableCount, 0, 1000, "_minEnableCount", "objects");
+    v("_maxEnableCount", _maxEnableCount, Range(0, 1000, "objects"));
+    v("_minEnableCount", _minEnableCount, Range(0, 1000, "objects"));
 }
 
 void RandomEnable::Reset() {

@@ -11,7 +11,6 @@ class RandomEnable : public engine::Component {
     ENGINE_COMPONENT(RandomEnable)
 public:
     void Describe(engine::FieldVisitor& v) override;
-    void Validate(engine::Validation& check) const override;
     // Added in code: the candidates are the object's direct children.
     void Reset() override;
     // Its own stream of the level's numbers (engine/core/RandomStreams.h).
@@ -23,7 +22,7 @@ private:
     std::vector<engine::GameObject*> DistinctObjects() const;
 
     std::vector<engine::Handle<engine::GameObject>> _objects;
-    // How many to switch on, each 0 to 1000 (and never more than are listed).
+    // How many to switch on (never more than are listed).
     int _maxEnableCount = 0;
     int _minEnableCount = 0;
 };

@@ -1,12 +1,12 @@
 #include "game/targets/SafeObjects.h"
 
-#include "game/hammer/Hammer.h"
+#include "game/core/HammerEvents.h"
 
 namespace game {
 
 void SafeObjects::ApplyHammerHit(float /*hammerForce*/) {
     _hitEvent.Invoke();
-    if (Hammer* hammer = Hammer::main.Get())
+    if (HammerEvents* hammer = HammerEvents::main.Get())
         hammer->SafeHit(&transform(), this);
 }
 

@@ -3,7 +3,7 @@
 // and the object stays, ready to be struck again. `_hitEvent` is the scene's say in how such a
 // strike looks and sounds; it runs at the contact, before the report.
 #include "engine/core/Core.h"
-#include "game/hammer/Hittable.h"
+#include "game/core/Hittable.h"
 
 namespace game {
 

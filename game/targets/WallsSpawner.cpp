@@ -7,12 +7,11 @@ namespace game {
 void WallsSpawner::Describe(FieldVisitor& v) {
     v("_wallsPrefab", _wallsPrefab);
     v("_baseParent", _baseParent);
-    v("_spawnTime", _spawnTime);
+    v("_spawnTime", _spawnTime, Range(kMinSpawnTime, kMaxSpawnTime, "seconds"));
     v("_lastWall", _lastWall);
 }
 
 void WallsSpawner::Validate(Validation& check) const {
-    check.InRange(_spawnTime, kMinSpawnTime, kMaxSpawnTime, "_spawnTime", "seconds");
     check.Require(!_lastWall.Empty(), "_lastWall", "the point where the first wall goes");
 }
 

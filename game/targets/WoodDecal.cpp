@@ -1,6 +1,6 @@
 #include "game/targets/WoodDecal.h"
 
-#include "game/hammer/Hammer.h"
+#include "game/core/HammerEvents.h"
 
 using namespace engine;
 
@@ -14,7 +14,7 @@ void WoodDecal::Describe(FieldVisitor& v) {
 }
 
 void WoodDecal::Start() {
-    if (Hammer* hammer = Hammer::main.Get())
+    if (HammerEvents* hammer = HammerEvents::main.Get())
         hammer->OnHammerMissedHitEvent.Add(this, &WoodDecal::CreateWoodDecal);
 }
 

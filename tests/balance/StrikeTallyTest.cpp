@@ -10,7 +10,10 @@
 #include "game/autoplay/StrikeTally.h"
 #include "game/hammer/Hammer.h"
 #include "game/targets/OnHittableEvent.h"
+#include "support/RaiseEvent.h"
 #include "support/World.h"
+
+using testing_support::Raise;
 
 namespace {
 
@@ -66,8 +69,8 @@ protected:
                 _world.Tap();
                 break;
             case Step::Unguarded:
-                _hammer->OnHammerHitForceEvent.Raise(0.5f);
-                _hammer->OnHammerDefaultHitEvent.Raise();
+                Raise(_hammer->OnHammerHitForceEvent, 0.5f);
+                Raise(_hammer->OnHammerDefaultHitEvent);
                 break;
             case Step::Miss:
                 _hammer->DefaultHit();

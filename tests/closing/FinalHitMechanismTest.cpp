@@ -6,8 +6,10 @@
 
 #include "game/closing/FinalHitMechanism.h"
 #include "game/closing/FinalPigCoinsAnimation.h"
+#include "support/RaiseEvent.h"
 #include "support/World.h"
 
+using testing_support::Raise;
 using namespace engine;
 using game::FinalHitMechanism;
 using game::FinalPigCoinsAnimation;
@@ -59,7 +61,7 @@ struct FinalHitMechanismTest : ::testing::Test {
     }
     // One landing, then long enough for its 0.1 s pose tween to finish.
     void Land() {
-        pig->OnCoinCollectedEvent.Raise();
+        Raise(pig->OnCoinCollectedEvent);
         w.TickSeconds(0.15f);
     }
 };
@@ -81,7 +83,7 @@ TEST_F(FinalHitMechanismTest, EachLandingFillsAQuarterOfFourAndPosesToMatch) {
 
 TEST_F(FinalHitMechanismTest, PoseTweenTakesATenthOfASecond) {
     launcher->SetMaxCount(1);
-    pig->OnCoinCollectedEvent.Raise();
+    Raise(pig->OnCoinCollectedEvent);
     w.TickSeconds(0.05f);
     float mid = toRotate->LocalEulerAngles().z;
     EXPECT_GT(mid, 20);
@@ -102,7 +104,7 @@ TEST_F(FinalHitMechanismTest, ExtraLandingsKeepTheFillFullButStillCount) {
 TEST_F(FinalHitMechanismTest, LastLandingTurnsTheButtonOverHalfASecond) {
     launcher->SetMaxCount(1);
     Land();
-    pig->OnLastCoinFinished.Raise();
+    Raise(pig->OnLastCoinFinished);
     w.TickSeconds(0.25f);
     float halfway = Angle(button->LocalRotation(), Quat::Euler(kButtonRot));
     EXPECT_GT(halfway, 20);
@@ -143,7 +145,7 @@ TEST_F(FinalHitMechanismTest, BlowBeforeTheLastLandingCarriesTheFillSoFar) {
     Land();
     Land();
     EXPECT_EQ(launcher->Coins, 4);
-    pig->OnLastCoinFinished.Raise();
+    Raise(pig->OnLastCoinFinished);
     w.TickSeconds(0.6f);
     EXPECT_TRUE(Approximately(button->LocalRotation(), Quat::Euler(kButtonRot)));
     EXPECT_EQ(released.size(), 1u);

@@ -11,8 +11,10 @@
 #include "game/core/Utils.h"
 #include "game/level/LevelManager.h"
 #include "game/level/LevelProgress.h"
+#include "support/RaiseEvent.h"
 #include "support/World.h"
 
+using testing_support::Raise;
 using namespace engine;
 using game::FinalHitMechanism;
 using game::FinalPigCoinsAnimation;
@@ -77,7 +79,7 @@ struct PigCoinsTest : ::testing::Test {
     }
     void EndPartTwo(int score) {
         progress->SetScore(score);
-        level->OnSecondPartEndedEvent.Raise();
+        Raise(level->OnSecondPartEndedEvent);
     }
     int Icons() const { return iconParent->transform().ChildCount() - 3; }
     std::vector<GameObject*> Coins() {

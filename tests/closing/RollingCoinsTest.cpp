@@ -19,8 +19,10 @@
 #include "game/level/LevelManager.h"
 #include "game/level/LevelProgress.h"
 #include "game/targets/OnHittableEvent.h"
+#include "support/RaiseEvent.h"
 #include "support/World.h"
 
+using testing_support::Raise;
 using namespace engine;
 using game::BonusPlatform;
 using game::BonusScene;
@@ -287,7 +289,7 @@ TEST_F(RollingCoinsTest, BlowBeforeTheLastLandingKeepsTheHintAway) {
     launcher->Hit();
     w.TickSeconds(0.2f);
     EXPECT_FALSE(hint->ActiveSelf());
-    pig->OnLastCoinFinished.Raise();
+    Raise(pig->OnLastCoinFinished);
     EXPECT_FALSE(hint->ActiveSelf());
     // The 4 s scaled wait ends about 5.8 s real after the launch, the level 1.6 s later.
     w.TickSeconds(9);
@@ -323,7 +325,7 @@ TEST_F(RollingCoinsTest, ScoreBelowTenEndsTheLevelAfterThePauseWithoutALaunch) {
     bool launched = false;
     launcher->OnFinalHitEvent.Add([&](float) { launched = true; });
     const double partTwoEnded = Time::Now();
-    level->OnSecondPartEndedEvent.Raise();
+    Raise(level->OnSecondPartEndedEvent);
     w.Tick();
     EXPECT_FALSE(hint->ActiveSelf());
     w.TickSeconds(3);

@@ -12,8 +12,10 @@
 #include "game/hammer/Hammer.h"
 #include "game/level/LevelManager.h"
 #include "game/level/LevelProgress.h"
+#include "support/RaiseEvent.h"
 #include "support/World.h"
 
+using testing_support::Raise;
 using namespace engine;
 using game::BounceHittable;
 using game::Hammer;
@@ -97,7 +99,7 @@ struct SpringsTest : ::testing::Test {
                 out.push_back(b);
         return out;
     }
-    void StartPartTwo() { level->OnFirstPartEndedEvent.Raise(); }
+    void StartPartTwo() { Raise(level->OnFirstPartEndedEvent); }
 };
 
 TEST_F(SpringsTest, ThreeBouncesBuildThreePricedSpringsAndTheFinalPointAtSlotThree) {

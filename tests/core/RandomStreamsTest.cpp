@@ -64,9 +64,11 @@ TEST(RandomStreams, ADrawersNumbersAreItsOwn) {
         bool same;
     };
     const Case cases[] = {
-        {"others made and drawn from before it", {5, {"Walls", "Blocks", "Decal"}}, true},
-        {"another seed", {6}, false},
-        {"another place", {5, {}, "Road"}, false},
+        {"others made and drawn from before it",
+         {5, {"Walls", "Blocks", "Decal"}, "Track", 0},
+         true},
+        {"another seed", {6, {}, "Track", 0}, false},
+        {"another place", {5, {}, "Road", 0}, false},
         {"the second of its name and place", {5, {}, "Track", 1}, false},
     };
     for (const Case& c : cases)

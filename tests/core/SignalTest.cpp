@@ -1,5 +1,6 @@
 // Signal: call order, the snapshot rule during a raise, removal by receiver and operation,
-// destroyed receivers skipped, nested raises, errors leaving the list intact.
+// destroyed receivers skipped, nested raises, errors leaving the list intact; the owner's split
+// into the signal it raises and the sink others connect through.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +10,7 @@
 
 using namespace engine;
 using game::Signal;
+using game::Sink;
 
 namespace {
 struct Listener {
@@ -216,4 +218,58 @@ TEST(SignalTest, ReceiverDeletedMidRaiseIsSkippedAndDropped) {
     s.Add(victim, &ListenerComponent::OnValue);
     s.Raise(1);
     EXPECT_EQ(s.Count(), 1u);
+}
+
+namespace {
+// An owner as game classes are written: the signal private, the sink public.
+class Owner {
+public:
+    using OnCount = Signal<int>;
+    Sink<OnCount> OnCountEvent{_onCountEvent};
+    void Count(int n) { _onCountEvent.Raise(n); }
+
+private:
+    OnCount _onCountEvent{"Owner", "OnCountEvent"};
+};
+
+template <class S>
+concept Raisable = requires(S& s) {
+    s.Raise(1);
+};
+}  // namespace
+
+// Others can connect and disconnect, never raise, and never copy the sink away from its owner.
+static_assert(Raisable<Signal<int>>);
+static_assert(!Raisable<Sink<Signal<int>>>);
+static_assert(!std::is_copy_constructible_v<Sink<Signal<int>>>);
+static_assert(!std::is_copy_assignable_v<Sink<Signal<int>>>);
+
+TEST(SignalTest, ASinkConnectsToItsOwnersSignalWithTheSameRules) {
+    testing_support::World w;
+    std::vector<std::string> log;
+    Listener a{&log, "a"}, b{&log, "b"};
+    Owner owner;
+    ListenerComponent* gone = w.Create("gone")->AddComponent<ListenerComponent>();
+    EXPECT_STREQ(owner.OnCountEvent.Owner(), "Owner");
+    EXPECT_STREQ(owner.OnCountEvent.Name(), "OnCountEvent");
+
+    owner.OnCountEvent.Add(&a, &Listener::OnValue);
+    owner.OnCountEvent.Add(gone, &ListenerComponent::OnValue);
+    owner.OnCountEvent.Add(&b, [&](int v) {
+        log.push_back("b lambda:" + std::to_string(v));
+        // Added during the raise: waits for the next one.
+        if (v == 1)
+            owner.OnCountEvent.Add([&](int n) { log.push_back("late:" + std::to_string(n)); });
+    });
+    owner.Count(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:1", "b lambda:1"}));
+    EXPECT_EQ(gone->calls, 1);
+
+    w.scene().Destroy(&gone->gameObject());
+    owner.OnCountEvent.Remove(&a, &Listener::OnValue);
+    owner.OnCountEvent.RemoveAll(&b);
+    log.clear();
+    owner.Count(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"late:2"}));
+    EXPECT_EQ(owner.OnCountEvent.Count(), 1u) << "the destroyed receiver's handler is dropped";
 }

@@ -45,4 +45,5 @@ void testing_support::RegisterTestTypes(engine::ComponentRegistry& types) {
     types.Register<Marker>();
     types.Register<RedMarker>();
     types.Register<MarkerUser>();
+    types.Register<Dial>();
 }

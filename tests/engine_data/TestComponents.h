@@ -77,4 +77,22 @@ public:
     }
 };
 
+// Numbers with ranges: one of each way a range is written, a list among them.
+class Dial : public engine::Component {
+    ENGINE_COMPONENT(Dial)
+public:
+    int notches = 3;
+    float delay = 0.5f;
+    std::vector<float> shares;
+    float free = 0;  // no range: any float
+    engine::Handle<engine::Transform> needle;
+    void Describe(engine::FieldVisitor& v) override {
+        v("notches", notches, engine::Range(1, 10, "notches"));
+        v("delay", delay, engine::RangeAbove(0, 5, "seconds"));
+        v("shares", shares, engine::Range(0, 1, "a share"));
+        v("free", free);
+        v("needle", needle);
+    }
+};
+
 }  // namespace data_test

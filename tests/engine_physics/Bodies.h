@@ -4,7 +4,7 @@
 #include <ostream>
 #include <vector>
 
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/detail/PhysicsWorld.h"
 
 // Small builders for the bodies the physics tests put into a world.
 namespace physics_test {

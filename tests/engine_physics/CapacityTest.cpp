@@ -3,7 +3,7 @@
 
 #include "Bodies.h"
 #include "engine/core/Log.h"
-#include "engine/physics/BulletWorld.h"
+#include "engine/physics/detail/BulletWorld.h"
 
 namespace {
 

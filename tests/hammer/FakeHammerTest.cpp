@@ -6,9 +6,9 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsModule.h"
+#include "game/core/Hittable.h"
 #include "game/hammer/FakeHammer.h"
 #include "game/hammer/Hammer.h"
-#include "game/hammer/Hittable.h"
 #include "game/targets/HittableWithForce.h"
 #include "support/World.h"
 

@@ -8,8 +8,10 @@
 #include "game/level/LevelManager.h"
 #include "game/targets/HittableBonus.h"
 #include "game/targets/HittableWithForce.h"
+#include "support/RaiseEvent.h"
 #include "support/World.h"
 
+using testing_support::Raise;
 using namespace engine;
 using game::ForceGradient;
 using game::Hammer;
@@ -61,7 +63,7 @@ TEST_F(ForceGradientTest, NeedleTurnsFromPlusToMinusNinetyWithTheCharge) {
     };
     for (Case c : {Case{0, 90}, Case{0.25f, 45}, Case{0.5f, 0}, Case{1, -90}, Case{1.5f, -90},
                    Case{-0.5f, 90}}) {
-        hammer->OnHammerChargingEvent.Raise(c.charge);
+        Raise(hammer->OnHammerChargingEvent, c.charge);
         EXPECT_NEAR(NeedleAngle(), c.degrees, 1e-3f) << c.charge;
     }
 }
@@ -82,7 +84,7 @@ TEST_F(ForceGradientTest, ShownWhereTheFingerWentDownAndHiddenOnRelease) {
 
 TEST_F(ForceGradientTest, NeedleTurnsWhileHiddenSoThePressShowsTheCurrentCharge) {
     ASSERT_FALSE(view->ActiveSelf());
-    hammer->OnHammerChargingEvent.Raise(0.75f);
+    Raise(hammer->OnHammerChargingEvent, 0.75f);
     w.Press();
     w.Tick();
     EXPECT_TRUE(view->ActiveSelf());
@@ -93,7 +95,7 @@ TEST_F(ForceGradientTest, NoGaugeAfterTheLevelEnds) {
     w.Press();
     w.Tick();
     ASSERT_TRUE(view->ActiveSelf());
-    level->OnLevelEnd.Raise();
+    Raise(level->OnLevelEnd);
     EXPECT_FALSE(view->ActiveSelf());
     EXPECT_FALSE(gauge->CanShow());
     w.Release();
@@ -144,12 +146,12 @@ TEST(ForceGradientLone, MissingViewIsIgnored) {
     LogCapture log;
     w.Press();
     w.Tick();
-    hammer->OnHammerChargingEvent.Raise(0.25f);
+    Raise(hammer->OnHammerChargingEvent, 0.25f);
     EXPECT_TRUE(Approximately(needle->LocalRotation(), Quat::Euler(0, 0, 45)));
     w.Release();
     w.Tick();
-    hammer->OnHammerHitForceEvent.Raise(0.9f);  // no view to hold the release in
-    hammer->OnHammerChargingEvent.Raise(0.75f);
+    Raise(hammer->OnHammerHitForceEvent, 0.9f);  // no view to hold the release in
+    Raise(hammer->OnHammerChargingEvent, 0.75f);
     EXPECT_TRUE(Approximately(needle->LocalRotation(), Quat::Euler(0, 0, -45)));
     EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 0);
 }
@@ -276,9 +278,9 @@ TEST_F(GaugeReadingTest, ReleaseHoldsTheForceInTheColourOfTheThresholdItBeat) {
 }
 
 TEST_F(GaugeReadingTest, AForceOnAThresholdIsWeakAsTheTargetJudgesIt) {
-    hammer->OnHammerHitForceEvent.Raise(0.45f);
+    Raise(hammer->OnHammerHitForceEvent, 0.45f);
     EXPECT_EQ(needleImage->color, kWeak);
-    hammer->OnHammerHitForceEvent.Raise(0.75f);
+    Raise(hammer->OnHammerHitForceEvent, 0.75f);
     EXPECT_EQ(needleImage->color, kGood);
 }
 
@@ -299,10 +301,10 @@ TEST_F(GaugeReadingTest, APressDuringTheHoldTakesTheGaugeBackForTheNewCharge) {
 
 TEST_F(GaugeReadingTest, LevelEndDuringTheHoldHidesItForGood) {
     ASSERT_GT(Strike(0.6f), 0);
-    level->OnLevelEnd.Raise();
+    Raise(level->OnLevelEnd);
     EXPECT_FALSE(view->ActiveSelf());
     EXPECT_EQ(needleImage->color, kCharge);
-    hammer->OnHammerHitForceEvent.Raise(0.9f);
+    Raise(hammer->OnHammerHitForceEvent, 0.9f);
     EXPECT_FALSE(view->ActiveSelf());
 }
 

@@ -40,16 +40,16 @@ std::string HammerWorld::Name(game::Hittable* h) const {
 
 void HammerWorld::Record() {
     using game::Hammer;
-    auto plain = [this](Hammer::OnHammerHit& e, std::string name) {
+    auto plain = [this](game::Sink<Hammer::OnHammerHit>& e, std::string name) {
         e.Add([this, name] { events.push_back(name); });
     };
-    auto force = [this](game::Signal<float>& e, std::string name) {
+    auto force = [this](game::Sink<game::Signal<float>>& e, std::string name) {
         e.Add([this, name](float f) { events.push_back(name + "(" + Num(f) + ")"); });
     };
-    auto object = [this](Hammer::OnHammerHitObject& e, std::string name) {
+    auto object = [this](game::Sink<Hammer::OnHammerHitObject>& e, std::string name) {
         e.Add([this, name](Transform* t) { events.push_back(name + "(" + Name(t) + ")"); });
     };
-    auto target = [this](Hammer::OnHammerHitTarget& e, std::string name) {
+    auto target = [this](game::Sink<Hammer::OnHammerHitTarget>& e, std::string name) {
         e.Add([this, name](game::Hittable* h) { events.push_back(name + "(" + Name(h) + ")"); });
     };
     force(hammer->OnHammerHitForceEvent, "HitForce");

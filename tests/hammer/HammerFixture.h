@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "game/core/Hittable.h"
 #include "game/hammer/Hammer.h"
 #include "game/hammer/HammerAnimator.h"
-#include "game/hammer/Hittable.h"
 #include "game/level/LevelManager.h"
 #include "support/World.h"
 

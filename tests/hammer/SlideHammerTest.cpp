@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/data/FieldRecords.h"
 #include "engine/platform/UiModule.h"
 #include "engine/ui/Canvas.h"
 #include "game/hammer/SlideHammer.h"
@@ -136,7 +137,7 @@ TEST(SlideHammerValidation, MaxDistanceMustBePositive) {
     w.Build([&] { slide = w.CreateUI("Slide")->AddComponent<SlideHammer>(); });
     SetField(*slide, "_maxDistance", 0.0f);
     Validation check;
-    slide->Validate(check);
+    data::CheckComponent(*slide, check);
     ASSERT_EQ(check.problems.size(), 1u);
     EXPECT_EQ(check.problems[0].field, "_maxDistance");
 }

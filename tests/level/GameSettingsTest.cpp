@@ -228,10 +228,11 @@ TEST_P(GameSettingsStorageFaultTest, WarnsOnceAndThePlayGoesOn) {
         logged += std::string(LogLevelName(line.level)) + ": " + line.text + "\n";
     const bool corrupt = !fault.unreadableFile && !fault.readOnlyFolder;
     EXPECT_EQ(log.Count(LogLevel::Warning), corrupt ? 2 : 1) << logged;
-    if (corrupt)
+    if (corrupt) {
         EXPECT_NE(logged.find("it is kept as '" + StoreFile().string() + ".bad-"),
                   std::string::npos)
             << logged;
+    }
     if (fault.unreadableFile || fault.readOnlyFolder) {
         EXPECT_EQ(test::ReadText(StoreFile()), fault.file);
     } else {  // nothing left to keep in a corrupt file: the switches replace it

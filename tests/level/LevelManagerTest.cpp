@@ -11,8 +11,8 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "game/core/Hittable.h"
 #include "game/hammer/Hammer.h"
-#include "game/hammer/Hittable.h"
 #include "game/level/LevelManager.h"
 #include "support/World.h"
 
@@ -81,7 +81,7 @@ struct LevelWorld {
         Record();
     }
     void Record() {
-        auto on = [this](LevelManager::OnLevelState& e, std::string name) {
+        auto on = [this](game::Sink<LevelManager::OnLevelState>& e, std::string name) {
             e.Add([this, name] { events.push_back(name); });
         };
         on(level->OnGameStartedEvent, "GameStarted");

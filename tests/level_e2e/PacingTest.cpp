@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <map>
 
-#include "game/hammer/Hittable.h"
+#include "game/core/Hittable.h"
 #include "game/targets/HittableWithForce.h"
 #include "level_e2e/ShippedScene.h"
 

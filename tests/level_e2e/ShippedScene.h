@@ -1,6 +1,7 @@
 #pragma once
 // The shipped level as the game runs it headless (user interface, physics, silent audio), with
-// settings and reports kept in a folder of the test's own, and every game event counted.
+// settings and reports kept in a folder of the test's own (each test a fresh install), and every
+// game event counted.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include "engine/core/Core.h"
 #include "engine/core/RectTransform.h"
 #include "game/core/EventTrace.h"
+#include "game/level/GameSettings.h"
 #include "soak/HeadlessLevel.h"
 
 namespace shipped_scene {
@@ -40,9 +42,13 @@ protected:
         std::filesystem::create_directories(_dir);
         setenv("NAILRUSH_CONFIG_DIR", _dir.c_str(), 1);
         setenv("NAILRUSH_DATA_DIR", _dir.c_str(), 1);
+        // The switches and their store are the process's: without this, a switch one test
+        // flipped would greet the next as the player's choice, read from a folder now gone.
+        game::GameSettings::ForgetForRelaunch();
         ASSERT_TRUE(run.Load());
     }
     void TearDown() override {
+        game::GameSettings::ForgetForRelaunch();
         std::error_code ignored;
         std::filesystem::remove_all(_dir, ignored);
     }

@@ -159,8 +159,9 @@ TEST_P(StrikeSounds, SwingOnReleaseKnockAtContact) {
     // And never a knock where the head met nothing: not at the release, not on the way up.
     const std::set<int64_t> contacts = frames.AllContacts();
     for (const auto& e : heard.entries)
-        if (IsKnock(e.clip))
+        if (IsKnock(e.clip)) {
             EXPECT_TRUE(contacts.contains(e.frame)) << e.clip << " in frame " << e.frame;
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameRates, StrikeSounds,

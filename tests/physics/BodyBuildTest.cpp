@@ -8,8 +8,10 @@
 
 #include "PhysicsScene.h"
 #include "engine/data/SceneFiles.h"
-#include "engine/physics/BulletWorld.h"
 #include "engine/physics/PhysicsSettings.h"
+#include "engine/physics/detail/BulletWorld.h"
+#include "engine/physics/detail/ObjectBodies.h"
+#include "engine/physics/detail/PhysicsWorld.h"
 
 using namespace engine;
 using namespace physics_scene;

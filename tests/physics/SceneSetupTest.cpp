@@ -7,6 +7,7 @@
 #include "engine/data/SceneFiles.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/detail/PhysicsWorld.h"
 
 using namespace engine;
 using namespace physics_scene;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsScene.h"
+#include "engine/physics/detail/PhysicsWorld.h"
 
 using namespace engine;
 using namespace physics_scene;

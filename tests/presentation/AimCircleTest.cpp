@@ -5,8 +5,10 @@
 #include "game/hammer/Hammer.h"
 #include "game/level/LevelManager.h"
 #include "game/presentation/AimCircle.h"
+#include "support/RaiseEvent.h"
 #include "support/World.h"
 
+using testing_support::Raise;
 using namespace engine;
 using game::AimCircle;
 using game::Hammer;
@@ -44,8 +46,8 @@ struct AimCircleTest : ::testing::Test {
         // Presses and releases are raised by the tests, so the hammer's own frame stays out.
         hammer->SetEnabled(false);
     }
-    void Press() { hammer->OnHammerStartChargingEvent.Raise(); }
-    void Release() { hammer->OnHammerDefaultHitEvent.Raise(); }
+    void Press() { Raise(hammer->OnHammerStartChargingEvent); }
+    void Release() { Raise(hammer->OnHammerDefaultHitEvent); }
     size_t Routines() { return w.engine.routines().Count(); }
 };
 

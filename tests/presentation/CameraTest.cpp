@@ -4,13 +4,15 @@
 #include <vector>
 
 #include "game/closing/FinalHitMechanism.h"
+#include "game/core/Hittable.h"
 #include "game/hammer/Hammer.h"
-#include "game/hammer/Hittable.h"
 #include "game/level/LevelManager.h"
 #include "game/presentation/CameraFollower.h"
 #include "game/presentation/CameraShake.h"
+#include "support/RaiseEvent.h"
 #include "support/World.h"
 
+using testing_support::Raise;
 using namespace engine;
 using game::CameraFollower;
 using game::CameraShake;
@@ -71,19 +73,19 @@ TEST_F(CameraFollowerTest, StaysStillInPartOneHoweverTheTargetMoves) {
 }
 
 TEST_F(CameraFollowerTest, FollowsFromPartTwoAndBacksOffPerBounceThenClosesIn) {
-    phases.level->OnFirstPartEndedEvent.Raise();
+    Raise(phases.level->OnFirstPartEndedEvent);
     target->SetPosition({4, 0, 0});
     w.Tick(3);
     EXPECT_TRUE(Approximately(camera->Position(), Expected(0)));
 
     // Four bounces out of four, as the level reports them.
     for (float used : {0.25f, 0.5f, 0.75f, 1.0f}) {
-        phases.level->OnBouncedEvent.Raise(used);
+        Raise(phases.level->OnBouncedEvent, used);
         EXPECT_FLOAT_EQ(follower->Distance(), kMaxDistance * used);
         w.Tick(3);
         EXPECT_TRUE(Approximately(camera->Position(), Expected(kMaxDistance * used)));
     }
-    phases.level->OnSecondPartEndedEvent.Raise();
+    Raise(phases.level->OnSecondPartEndedEvent);
     EXPECT_EQ(follower->Distance(), 1.0f);
     w.Tick(3);
     EXPECT_TRUE(Approximately(camera->Position(), Expected(1)));
@@ -113,7 +115,7 @@ TEST(CameraFollowerLevel, FourBouncesOfTheLevelStepTheDistanceThenOneUnit) {
         SetField(*follower, "_maxDistance", 8.0f);
     });
     w.Tick();
-    level->OnFirstPartEndedEvent.Raise();
+    Raise(level->OnFirstPartEndedEvent);
     Spring* spring = w.Create("Spring")->AddComponent<Spring>();
     std::vector<float> distances;
     for (int i = 0; i < 4; ++i) {
@@ -127,7 +129,7 @@ TEST(CameraFollowerLevel, FourBouncesOfTheLevelStepTheDistanceThenOneUnit) {
 
 TEST_F(CameraFollowerTest, ChasesAShareOfTheWayPerPhysicsStep) {
     SetField(*follower, "_speed", 10.0f);  // 0.2 of the remaining way per 0.02 s step
-    phases.level->OnFirstPartEndedEvent.Raise();
+    Raise(phases.level->OnFirstPartEndedEvent);
     target->SetPosition({10, 0, 0});
     w.TickWith(0.02f);
     EXPECT_NEAR(camera->Position().x, 2.0f, 1e-4f);
@@ -158,13 +160,13 @@ TEST(CameraFollowerPoint, TargetPlusStartOffsetPlusExtraPlusDistanceAlongTheNorm
         SetField(*follower, "_offsetAdd", Vec3{1, 0.5f, 0});
     });
     w.Tick();
-    level->OnFirstPartEndedEvent.Raise();
+    Raise(level->OnFirstPartEndedEvent);
     target->SetPosition({6, 1, 5});
     w.Tick(3);
     const Vec3 normal{0, 0.6f, -0.8f};
     EXPECT_TRUE(Approximately(camera->Position(),
                               Vec3{6, 1, 5} + Vec3{0, 3, -4} + Vec3{1, 0.5f, 0} + normal * 2.0f));
-    level->OnBouncedEvent.Raise(0.5f);
+    Raise(level->OnBouncedEvent, 0.5f);
     w.Tick(3);
     EXPECT_TRUE(Approximately(camera->Position(),
                               Vec3{6, 1, 5} + Vec3{0, 3, -4} + Vec3{1, 0.5f, 0} + normal * 4.0f));
@@ -186,7 +188,7 @@ TEST_F(CameraFollowerTest, FollowsOnThePhysicsStepsOfScaledTime) {
         {"two steps in one frame", 0.04f, 1, 1, 3.6f},
     };
     SetField(*follower, "_speed", 10.0f);
-    phases.level->OnFirstPartEndedEvent.Raise();
+    Raise(phases.level->OnFirstPartEndedEvent);
     target->SetPosition({10, 0, 0});
     for (const Case& c : cases) {
         camera->SetPosition({0, 3, -4});
@@ -199,20 +201,20 @@ TEST_F(CameraFollowerTest, FollowsOnThePhysicsStepsOfScaledTime) {
 }
 
 TEST_F(CameraFollowerTest, BounceFractionIsClampedAndBouncesBeforePartTwoAreIgnored) {
-    phases.level->OnBouncedEvent.Raise(0.5f);  // not yet listening
+    Raise(phases.level->OnBouncedEvent, 0.5f);  // not yet listening
     EXPECT_EQ(follower->Distance(), 0.0f);
-    phases.level->OnFirstPartEndedEvent.Raise();
-    phases.level->OnBouncedEvent.Raise(1.5f);
+    Raise(phases.level->OnFirstPartEndedEvent);
+    Raise(phases.level->OnBouncedEvent, 1.5f);
     EXPECT_EQ(follower->Distance(), kMaxDistance);
-    phases.level->OnBouncedEvent.Raise(-1.0f);
+    Raise(phases.level->OnBouncedEvent, -1.0f);
     EXPECT_EQ(follower->Distance(), 0.0f);
 }
 
 TEST_F(CameraFollowerTest, LetsGoAtTheFinalHit) {
-    phases.level->OnFirstPartEndedEvent.Raise();
-    phases.level->OnSecondPartEndedEvent.Raise();
+    Raise(phases.level->OnFirstPartEndedEvent);
+    Raise(phases.level->OnSecondPartEndedEvent);
     w.Tick(3);
-    phases.launcher->OnFinalHitEvent.Raise(0.7f);
+    Raise(phases.launcher->OnFinalHitEvent, 0.7f);
     const Vec3 held = camera->Position();
     target->SetPosition({-20, 0, 0});
     w.Tick(10);
@@ -243,7 +245,7 @@ struct FollowerLauncherWorld {
             SetField(*follower, "_speed", 50.0f);
         });
         w.Tick();
-        level->OnFirstPartEndedEvent.Raise();
+        Raise(level->OnFirstPartEndedEvent);
     }
     FinalHitMechanism* LayOutLauncher() {
         FinalHitMechanism* launcher = nullptr;
@@ -263,28 +265,28 @@ struct FollowerLauncherWorld {
 TEST(CameraFollowerLauncher, LetsGoAtTheHitOfALauncherLaidOutInPartTwo) {
     FollowerLauncherWorld f(false);
     FinalHitMechanism* launcher = f.LayOutLauncher();
-    f.level->OnSecondPartEndedEvent.Raise();
+    Raise(f.level->OnSecondPartEndedEvent);
     EXPECT_TRUE(f.Follows());
-    launcher->OnFinalHitEvent.Raise(1);
+    Raise(launcher->OnFinalHitEvent, 1);
     EXPECT_FALSE(f.Follows());
 }
 
 TEST(CameraFollowerLauncher, ListensToTheCurrentLauncherNotTheOneOfTheStart) {
     FollowerLauncherWorld f(true);
     FinalHitMechanism* launcher = f.LayOutLauncher();
-    f.level->OnSecondPartEndedEvent.Raise();
-    f.early->OnFinalHitEvent.Raise(1);
+    Raise(f.level->OnSecondPartEndedEvent);
+    Raise(f.early->OnFinalHitEvent, 1);
     EXPECT_TRUE(f.Follows()) << "the launcher of the start is no longer the current one";
-    launcher->OnFinalHitEvent.Raise(1);
+    Raise(launcher->OnFinalHitEvent, 1);
     EXPECT_FALSE(f.Follows());
 }
 
 TEST(CameraFollowerLauncher, AFinalHitBeforePartTwoEndsIsNotHeard) {
     FollowerLauncherWorld f(true);
-    f.early->OnFinalHitEvent.Raise(1);
+    Raise(f.early->OnFinalHitEvent, 1);
     EXPECT_TRUE(f.Follows());
-    f.level->OnSecondPartEndedEvent.Raise();
-    f.early->OnFinalHitEvent.Raise(1);
+    Raise(f.level->OnSecondPartEndedEvent);
+    Raise(f.early->OnFinalHitEvent, 1);
     EXPECT_FALSE(f.Follows());
 }
 
@@ -343,7 +345,7 @@ TEST_F(CameraShakeTest, ForceSetsSizeAndLengthBetweenTheLimits) {
     for (Case c : {Case{0, 0.5f, 0.1f}, Case{1, 2.0f, 0.3f}, Case{0.5f, 1.25f, 0.2f},
                    Case{3, 2.0f, 0.3f}, Case{-1, 0.5f, 0.1f}, Case{1, 2.0f, 0.6f, 0.5f}}) {
         w.engine.time().timeScale = c.timeScale;
-        phases.hammer->OnHammerFinalHitChargingEvent.Raise(c.force);
+        Raise(phases.hammer->OnHammerFinalHitChargingEvent, c.force);
         Observed o = Watch(100);
         w.engine.time().timeScale = 1;
         ASSERT_FALSE(o.sizes.empty()) << c.force;
@@ -356,7 +358,7 @@ TEST_F(CameraShakeTest, ForceSetsSizeAndLengthBetweenTheLimits) {
 }
 
 TEST_F(CameraShakeTest, OffsetsAreNeverPositiveAndDirectionsChangeEachFrame) {
-    phases.hammer->OnHammerFinalHitChargingEvent.Raise(1);
+    Raise(phases.hammer->OnHammerFinalHitChargingEvent, 1);
     std::vector<Vec3> seen;
     for (int i = 0; i < 25; ++i) {
         const Vec3 d = camera->LocalPosition() - kRest;
@@ -373,26 +375,26 @@ TEST_F(CameraShakeTest, OffsetsAreNeverPositiveAndDirectionsChangeEachFrame) {
 }
 
 TEST_F(CameraShakeTest, OverlappingShakesRestoreTheLatestRestPosition) {
-    phases.hammer->OnHammerFinalHitChargingEvent.Raise(1);
+    Raise(phases.hammer->OnHammerFinalHitChargingEvent, 1);
     w.Tick(3);
     // The second strike reads the displaced position as its rest: the latest reading wins.
     const Vec3 displaced = camera->LocalPosition();
-    phases.hammer->OnHammerFinalHitChargingEvent.Raise(0);
+    Raise(phases.hammer->OnHammerFinalHitChargingEvent, 0);
     w.Tick(60);
     EXPECT_EQ(camera->LocalPosition(), displaced);
 }
 
 TEST_F(CameraShakeTest, NoShakeAfterPartTwoEnds) {
-    phases.level->OnSecondPartEndedEvent.Raise();
-    phases.hammer->OnHammerFinalHitChargingEvent.Raise(1);
+    Raise(phases.level->OnSecondPartEndedEvent);
+    Raise(phases.hammer->OnHammerFinalHitChargingEvent, 1);
     Observed o = Watch(40);
     EXPECT_TRUE(o.sizes.empty());
 }
 
 TEST_F(CameraShakeTest, AShakeUnderWayWhenPartTwoEndsRunsOut) {
-    phases.hammer->OnHammerFinalHitChargingEvent.Raise(1);
+    Raise(phases.hammer->OnHammerFinalHitChargingEvent, 1);
     w.Tick(2);
-    phases.level->OnSecondPartEndedEvent.Raise();
+    Raise(phases.level->OnSecondPartEndedEvent);
     w.Tick(60);
     EXPECT_EQ(camera->LocalPosition(), kRest);
 }

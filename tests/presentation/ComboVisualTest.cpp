@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "engine/scene3d/Camera.h"
+#include "game/core/Hittable.h"
 #include "game/hammer/Hammer.h"
-#include "game/hammer/Hittable.h"
 #include "game/level/LevelManager.h"
 #include "game/presentation/ComboVisual.h"
+#include "support/RaiseEvent.h"
 #include "support/World.h"
 
+using testing_support::Raise;
 using namespace engine;
 using game::ComboVisual;
 using game::Hammer;
@@ -81,12 +83,12 @@ struct ComboVisualTest : ::testing::Test {
         return t;
     }
     void GoodHit(Target* t) {
-        hammer->OnHammerHitObjectSucessEvent.Raise(&t->transform());
-        hammer->OnHammerGoodHitHittableEvent.Raise(t);
+        Raise(hammer->OnHammerHitObjectSucessEvent, &t->transform());
+        Raise(hammer->OnHammerGoodHitHittableEvent, t);
     }
     void BadHit(Target* t) {
-        hammer->OnHammerHitObjectFailEvent.Raise(&t->transform());
-        hammer->OnHammerBadHitHittableEvent.Raise(t);
+        Raise(hammer->OnHammerHitObjectFailEvent, &t->transform());
+        Raise(hammer->OnHammerBadHitHittableEvent, t);
     }
     // Texts on screen, split into words and score texts by what they say.
     std::vector<Text*> Texts() {
@@ -210,10 +212,10 @@ TEST_F(ComboVisualTest, TiltIsAWholeDegreeFromMinusTwentyToNineteen) {
 TEST_F(ComboVisualTest, MissWhileAWordShowsShowsNothingElseTheMissWord) {
     Target* a = MakeTarget(5);
     GoodHit(a);
-    hammer->OnHammerMissedHitEvent.Raise();
+    Raise(hammer->OnHammerMissedHitEvent);
     EXPECT_EQ(Texts().size(), 2u);  // the word and the score text only
     w.TickSeconds(0.6f);
-    hammer->OnHammerMissedHitEvent.Raise();
+    Raise(hammer->OnHammerMissedHitEvent);
     std::vector<Text*> texts = Texts();
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0]->text, "Oops");
@@ -223,11 +225,11 @@ TEST_F(ComboVisualTest, MissWhileAWordShowsShowsNothingElseTheMissWord) {
 }
 
 TEST_F(ComboVisualTest, AfterPartOneOnlyScoreTexts) {
-    level->OnFirstPartEndedEvent.Raise();
+    Raise(level->OnFirstPartEndedEvent);
     Target* a = MakeTarget(7);
     GoodHit(a);
     BadHit(a);
-    hammer->OnHammerMissedHitEvent.Raise();
+    Raise(hammer->OnHammerMissedHitEvent);
     EXPECT_EQ(Words(), 0);
     EXPECT_EQ(Scores(), (std::vector<std::string>{"+7", "-7"}));
 }
@@ -252,7 +254,7 @@ TEST_F(ComboVisualTest, ScoreTextSignsAndZero) {
 
 TEST_F(ComboVisualTest, ScoreTextIsWhiteScatteredAndFadesAway) {
     Target* a = MakeTarget(3, {0, 0, 0});
-    hammer->OnHammerGoodHitHittableEvent.Raise(a);
+    Raise(hammer->OnHammerGoodHitHittableEvent, a);
     std::vector<Text*> texts = Texts();
     ASSERT_EQ(texts.size(), 1u);
     Text* score = texts[0];
@@ -271,8 +273,8 @@ TEST_F(ComboVisualTest, ScoreTextIsWhiteScatteredAndFadesAway) {
 
 TEST_F(ComboVisualTest, SafeHitShowsABadWordButNoScore) {
     Target* a = MakeTarget(9);
-    hammer->OnHammerHitObjectSafeEvent.Raise(&a->transform());
-    hammer->OnHammerSafeHitHittableEvent.Raise(a);
+    Raise(hammer->OnHammerHitObjectSafeEvent, &a->transform());
+    Raise(hammer->OnHammerSafeHitHittableEvent, a);
     std::vector<Text*> texts = Texts();
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0]->text, "Oops");
@@ -284,7 +286,7 @@ TEST_F(ComboVisualTest, EmptyListsShowNoWordAndKeepTheGateOpen) {
     Target* a = MakeTarget(4);
     GoodHit(a);
     BadHit(a);
-    hammer->OnHammerMissedHitEvent.Raise();
+    Raise(hammer->OnHammerMissedHitEvent);
     EXPECT_EQ(Words(), 0);
     EXPECT_TRUE(combo->CanShow());
     EXPECT_EQ(Scores(), (std::vector<std::string>{"+4", "-4"}));

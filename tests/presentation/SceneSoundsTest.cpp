@@ -21,8 +21,10 @@
 #include "game/level/LevelManager.h"
 #include "game/level/PlayerOptions.h"
 #include "game/presentation/SceneSFX.h"
+#include "support/RaiseEvent.h"
 #include "support/World.h"
 
+using testing_support::Raise;
 using namespace engine;
 
 namespace {
@@ -135,9 +137,9 @@ TEST_F(ShippedLevelSounds, SwitchesAndButtonsClick) {
 }
 
 TEST_F(ShippedLevelSounds, JumpsPigCoinsAndTheLaunchAreHeard) {
-    EXPECT_EQ(Heard([&] { game::LevelManager::main->OnBouncedEvent.Raise(0.3f); }),
+    EXPECT_EQ(Heard([&] { Raise(game::LevelManager::main->OnBouncedEvent, 0.3f); }),
               Clip("spring.wav"));
-    EXPECT_EQ(Heard([&] { game::FinalPigCoinsAnimation::main->OnCoinCollectedEvent.Raise(); }),
+    EXPECT_EQ(Heard([&] { Raise(game::FinalPigCoinsAnimation::main->OnCoinCollectedEvent); }),
               Clip("coin.wav"));
 
     // The launcher comes with part two and is there when part two ends; the level hears its
@@ -146,7 +148,7 @@ TEST_F(ShippedLevelSounds, JumpsPigCoinsAndTheLaunchAreHeard) {
     ASSERT_TRUE(data::LoadFile(engine, engine.scene(), "templates/final_hit_point.json", errors))
         << (errors.empty() ? "" : errors.front());
     engine.Tick(1.0f / 60);
-    game::LevelManager::main->OnSecondPartEndedEvent.Raise();
+    Raise(game::LevelManager::main->OnSecondPartEndedEvent);
     game::FinalHitMechanism* launcher = game::FinalHitMechanism::main.Get();
     ASSERT_NE(launcher, nullptr);
     EXPECT_EQ(Heard([&] {

@@ -9,8 +9,8 @@
 
 #include "engine/scene3d/Camera.h"
 #include "engine/scene3d/ParticleSystem.h"
+#include "game/core/Hittable.h"
 #include "game/hammer/Hammer.h"
-#include "game/hammer/Hittable.h"
 #include "game/targets/BeatTargetAction.h"
 #include "game/targets/CameraRandomColor.h"
 #include "game/targets/RandomEnable.h"

@@ -8,7 +8,9 @@
 #include "game/targets/HammerTargetSpawner.h"
 #include "game/targets/HittableBonus.h"
 #include "game/targets/HittableWithForce.h"
+#include "support/RaiseEvent.h"
 
+using testing_support::Raise;
 using namespace engine;
 using namespace targets_test;
 using game::HammerTargetSpawner;
@@ -68,9 +70,9 @@ struct SpawnerTest : ::testing::Test {
     }
     void StartGame() {
         startedAt = w.engine.time().scaledTime;
-        level->OnGameStartedEvent.Raise();
+        Raise(level->OnGameStartedEvent);
     }
-    void EndPartOne() { level->OnFirstPartEndedEvent.Raise(); }
+    void EndPartOne() { Raise(level->OnFirstPartEndedEvent); }
     // Ticks, noting each newly spawned object with the time it appeared.
     void Run(float seconds) {
         int frames = static_cast<int>(seconds / w.frameDelta + 0.5f);

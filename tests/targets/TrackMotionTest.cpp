@@ -7,7 +7,9 @@
 #include "game/targets/Block.h"
 #include "game/targets/BlockMover.h"
 #include "game/targets/BlockSpawner.h"
+#include "support/RaiseEvent.h"
 
+using testing_support::Raise;
 using namespace engine;
 using namespace targets_test;
 using game::Block;
@@ -60,11 +62,11 @@ TEST_F(BlockSpawnerTest, BlocksChainFromTheFirstTapUntilPartOneEnds) {
     Build({BlockTemplate("Block")});
     w.Tick(8);
     EXPECT_EQ(track->transform().ChildCount(), 1) << "no block before the game starts";
-    level->OnGameStartedEvent.Raise();
+    Raise(level->OnGameStartedEvent);
     EXPECT_EQ(track->transform().ChildCount(), 2) << "the first one at once";
     w.Tick(4);
     EXPECT_EQ(BlockPositions(), (std::vector<Vec3>{{0, 0, 0}, {0, 0, 6}, {0, 0, 12}}));
-    level->OnFirstPartEndedEvent.Raise();
+    Raise(level->OnFirstPartEndedEvent);
     w.Tick(20);
     EXPECT_EQ(track->transform().ChildCount(), 3);
 }
@@ -76,7 +78,7 @@ TEST_F(BlockSpawnerTest, NewBlockIsAnnouncedInPlaceBeforeItJoinsTheTrack) {
         seen.push_back(block->Parent() ? "parented" : "loose");
         EXPECT_TRUE(Approximately(block->Position(), {0, 0, 6}));
     });
-    level->OnGameStartedEvent.Raise();
+    Raise(level->OnGameStartedEvent);
     EXPECT_EQ(seen, std::vector<std::string>{"loose"});
 }
 
@@ -87,7 +89,7 @@ TEST_F(BlockSpawnerTest, BrokenTemplatesEndTheChainWithAnError) {
          {std::vector<TemplateRef>{}, std::vector<TemplateRef>{RefTo(bare)}}) {
         LogCapture log;
         Build(blocks);
-        level->OnGameStartedEvent.Raise();
+        Raise(level->OnGameStartedEvent);
         w.Tick(20);
         EXPECT_EQ(log.Count(LogLevel::Error), 1) << blocks.size() << " templates";
         EXPECT_LE(track->transform().ChildCount(), 2) << blocks.size() << " templates";
@@ -128,17 +130,17 @@ TEST_F(BlockMoverTest, StandsStillUntilTheFirstTapThenRunsFourTimesItsSpeed) {
     Build({0, 0, -2}, 1);
     w.Tick(10);
     EXPECT_FLOAT_EQ(Z(), 50) << "idle once the scene begins";
-    level->OnGameStartedEvent.Raise();
+    Raise(level->OnGameStartedEvent);
     w.Tick(10);
     EXPECT_NEAR(Z(), 50 - 8, 1e-3) << "4 x 1 x |(0, 0, -2)| = 8 m/s";
 }
 
 TEST_F(BlockMoverTest, FinalRunIsTwentyTimesFasterForOneSecondThenHalts) {
     Build({0, 0, -2}, 1);
-    level->OnGameStartedEvent.Raise();
+    Raise(level->OnGameStartedEvent);
     w.Tick(10);
     float before = Z();
-    level->OnFirstPartEndedEvent.Raise();
+    Raise(level->OnFirstPartEndedEvent);
     w.Tick(5);
     EXPECT_NEAR(before - Z(), 0.5f * 160, 1e-2) << "half a second at 160 m/s";
     w.Tick(6);
@@ -151,7 +153,7 @@ TEST_F(BlockMoverTest, FinalRunIsTwentyTimesFasterForOneSecondThenHalts) {
 
 TEST_F(BlockMoverTest, MissingBodyIsSkippedEveryStep) {
     Build({0, 0, -2}, 1, false);
-    level->OnGameStartedEvent.Raise();
+    Raise(level->OnGameStartedEvent);
     w.Tick(10);
     EXPECT_FLOAT_EQ(Z(), 50);
     EXPECT_TRUE(mover->IsMoving());

@@ -1,4 +1,4 @@
-#include "engine/physics/CollisionLayers.h"
+#include "engine/physics/detail/CollisionLayers.h"
 
 namespace engine::physics {
 

@@ -1,9 +1,9 @@
-#include "engine/physics/OverlapFilter.h"
+#include "engine/physics/detail/OverlapFilter.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 
-#include "engine/physics/Body.h"
-#include "engine/physics/CollisionLayers.h"
+#include "engine/physics/detail/Body.h"
+#include "engine/physics/detail/CollisionLayers.h"
 
 namespace engine::physics {
 

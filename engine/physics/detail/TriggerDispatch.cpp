@@ -1,10 +1,10 @@
-#include "engine/physics/TriggerDispatch.h"
+#include "engine/physics/detail/TriggerDispatch.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/detail/PhysicsWorld.h"
 
 namespace engine {
 

@@ -7,10 +7,10 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/physics/BodyDesc.h"
 #include "engine/physics/BodyId.h"
-#include "engine/physics/BodyShape.h"
-#include "engine/physics/Pose.h"
+#include "engine/physics/detail/BodyDesc.h"
+#include "engine/physics/detail/BodyShape.h"
+#include "engine/physics/detail/Pose.h"
 
 class btCollisionObject;
 class btDiscreteDynamicsWorld;

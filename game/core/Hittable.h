@@ -1,6 +1,7 @@
 #pragma once
 // Everything the hammer can strike. Each kind judges a blow itself in ApplyHammerHit and calls
-// back into Hammer::main to announce a good, failed or safe hit before the call returns.
+// back into HammerEvents::main (the current Hammer) to announce a good, failed or safe hit
+// before the call returns.
 #include "engine/core/Core.h"
 
 namespace game {
@@ -22,15 +23,14 @@ public:
     void SetWaitTime(float waitTime) { _waitTime = waitTime; }
 
     void Describe(engine::FieldVisitor& v) override;
-    void Validate(engine::Validation& check) const override;
 
     // One strike with a force in [0, 1]; everything it causes happens before it returns.
     virtual void ApplyHammerHit(float hammerForce) = 0;
 
 protected:
-    int _score = 0;       // -1000 to 1000 points
-    int _coins = 0;       // -1000 to 1000 coins
-    float _waitTime = 0;  // seconds, 0 to 60
+    int _score = 0;  // points
+    int _coins = 0;
+    float _waitTime = 0;  // seconds
 };
 
 }  // namespace game

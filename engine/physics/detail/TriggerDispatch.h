@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/physics/BodyId.h"
-#include "engine/physics/TriggerEnter.h"
+#include "engine/physics/detail/TriggerEnter.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/detail/PhysicsWorld.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <utility>
 
-#include "engine/physics/Body.h"
-#include "engine/physics/BulletWorld.h"
+#include "engine/physics/detail/Body.h"
+#include "engine/physics/detail/BulletWorld.h"
 
 namespace engine::physics {
 

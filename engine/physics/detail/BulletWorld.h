@@ -6,7 +6,8 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/physics/TriggerEnter.h"
+#include "engine/physics/Broadphase.h"
+#include "engine/physics/detail/TriggerEnter.h"
 
 struct btCollisionAlgorithmCreateFunc;
 class btDefaultCollisionConfiguration;
@@ -20,17 +21,6 @@ namespace engine::physics {
 class Body;
 class CollisionLayers;
 class OverlapFilter;
-
-// How the world finds the pairs of bodies whose bounds overlap.
-enum class Broadphase {
-    // Sweep and prune: the cheapest step for crowds moving together, but every body added or
-    // removed is sorted past the others along each axis (a load grows with the square of the
-    // bodies), and it has room for BulletWorld::kSweepCapacity bodies.
-    SweepAndPrune,
-    // A bounding-volume tree: adding and removing take logarithmic time and there is no limit;
-    // a step costs more where many bodies move side by side.
-    Tree,
-};
 
 // The Bullet machinery of one world, built and torn down in the order Bullet needs.
 class BulletWorld {

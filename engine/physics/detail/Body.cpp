@@ -1,4 +1,4 @@
-#include "engine/physics/Body.h"
+#include "engine/physics/detail/Body.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
@@ -6,8 +6,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include "engine/physics/BulletMath.h"
-#include "engine/physics/CollisionLayers.h"
+#include "engine/physics/detail/BulletMath.h"
+#include "engine/physics/detail/CollisionLayers.h"
 
 namespace engine::physics {
 namespace {

@@ -6,9 +6,9 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
-#include "engine/physics/BodyDesc.h"
 #include "engine/physics/BodyId.h"
-#include "engine/physics/Pose.h"
+#include "engine/physics/detail/BodyDesc.h"
+#include "engine/physics/detail/Pose.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/physics/BodyShape.h"
+#include "engine/physics/detail/BodyShape.h"
 
 #include <algorithm>
 
@@ -10,7 +10,7 @@
 
 #include <glm/common.hpp>
 
-#include "engine/physics/BulletMath.h"
+#include "engine/physics/detail/BulletMath.h"
 
 namespace engine::physics {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/physics/ObjectBodies.h"
+#include "engine/physics/detail/ObjectBodies.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "engine/physics/BulletWorld.h"
+#include "engine/physics/detail/BulletWorld.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -8,9 +8,9 @@
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
-#include "engine/physics/Body.h"
-#include "engine/physics/BulletMath.h"
-#include "engine/physics/OverlapFilter.h"
+#include "engine/physics/detail/Body.h"
+#include "engine/physics/detail/BulletMath.h"
+#include "engine/physics/detail/OverlapFilter.h"
 
 namespace engine::physics {
 namespace {

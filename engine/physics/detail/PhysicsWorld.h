@@ -8,14 +8,14 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/physics/BodyDesc.h"
 #include "engine/physics/BodyId.h"
-#include "engine/physics/BodyPool.h"
-#include "engine/physics/BulletWorld.h"
-#include "engine/physics/CollisionLayers.h"
-#include "engine/physics/Pose.h"
-#include "engine/physics/TriggerEnter.h"
-#include "engine/physics/TriggerTracker.h"
+#include "engine/physics/detail/BodyDesc.h"
+#include "engine/physics/detail/BodyPool.h"
+#include "engine/physics/detail/BulletWorld.h"
+#include "engine/physics/detail/CollisionLayers.h"
+#include "engine/physics/detail/Pose.h"
+#include "engine/physics/detail/TriggerEnter.h"
+#include "engine/physics/detail/TriggerTracker.h"
 
 namespace engine::physics {
 

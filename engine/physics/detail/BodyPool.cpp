@@ -1,6 +1,6 @@
-#include "engine/physics/BodyPool.h"
+#include "engine/physics/detail/BodyPool.h"
 
-#include "engine/physics/Body.h"
+#include "engine/physics/detail/Body.h"
 
 namespace engine::physics {
 
