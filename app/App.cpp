@@ -23,7 +23,8 @@
 #include "engine/storage/SettingsStore.h"
 #include "game/GameTypes.h"
 #include "game/level/GameSettings.h"
-#include "game/level/LevelProgress.h"
+#include "game/level/LevelManager.h"
+#include "game/level/PlayerProgress.h"
 
 namespace app {
 
@@ -31,13 +32,16 @@ namespace {
 
 // The folder name of the game's settings and analytics (the game's own code names it too).
 constexpr std::string_view kAppName = "nailrush";
-constexpr int kWindowWidth = 540;
-constexpr int kWindowHeight = 960;
 // A run that draws nothing to a screen has to end by itself.
 constexpr double kDefaultUnattendedSeconds = 30;
 constexpr double kTimeSlack = 1e-9;
 // An input script; a recording of an hour of play at 60 frames a second is a few megabytes.
 constexpr size_t kMaxInputBytes = 256u << 20;
+// During play the progress (the coins, mostly) is written to disk at most this often: each write
+// waits for the disk. Between levels every change is written at once.
+#ifndef __EMSCRIPTEN__
+constexpr double kProgressSaveSeconds = 2;
+#endif
 
 engine::PointerEvent::Kind KindOf(engine::render::PointerPhase phase) {
     using Phase = engine::render::PointerPhase;
@@ -56,8 +60,15 @@ engine::PointerEvent::Kind KindOf(engine::render::PointerPhase phase) {
 }
 
 const char* PauseText(App::PauseReason why) {
-    return why == App::PauseReason::Hidden ? "paused: the page is hidden"
-                                           : "paused: the drawing context is lost";
+    switch (why) {
+        case App::PauseReason::Hidden:
+            return "paused: the page is hidden";
+        case App::PauseReason::GraphicsLost:
+            return "paused: the drawing context is lost";
+        case App::PauseReason::Sideways:
+            break;
+    }
+    return "paused: the screen is sideways";
 }
 
 // Numbers in messages: a seed in full, seconds to the digit that tells two floats apart.
@@ -114,7 +125,10 @@ bool App::Step() {
         DiscardWindowInput();
         return true;
     }
-    return _engine.time().realTime + kTimeSlack < _timeLimit && Frame(_realDelta);
+    if (_engine.time().realTime + kTimeSlack >= _timeLimit || !Frame(_realDelta))
+        return false;
+    KeepProgress();
+    return true;
 }
 
 void App::Pause(PauseReason why) {
@@ -178,6 +192,7 @@ void App::DiscardWindowInput() {
 
 int App::Finish() {
     StatsWritten(true);
+    _progress.SaveIfChanged();
     game::GameSettings::CloseStore();
     // A screenshot asked for is part of what the run was for: one not taken fails it.
     for (const Screenshot& shot : _pendingShots) {
@@ -200,8 +215,40 @@ bool App::Setup() {
         return false;
     _engine.Seed(_seed);
     AddModules();
-    _startCoins = game::LevelProgress::Coins();
-    return LoadFirstScene() && OpenWatch();
+    return OpenProgress() && LoadFirstScene() && OpenWatch();
+}
+
+// A player's own run keeps its progress in the user's data folder. Runs nobody plays by hand
+// start from none, so that a trace does not depend on the runs before it, unless --progress
+// names a file for them.
+bool App::OpenProgress() {
+    const bool unattended =
+        _options.mode != RunMode::Windowed || _options.autoplay || !_options.input.empty();
+    if (!_options.progress.empty())
+        _progress.Open(_options.progress);
+    else if (!unattended)
+        _progress.Open(ProgressKeeper::DefaultFile());
+    RestoreProgress();
+    return true;
+}
+
+void App::RestoreProgress() {
+    _progress.Restore();
+    if (_options.levelGiven)
+        game::PlayerProgress::SetLevelPlaying(_options.level);
+}
+
+void App::KeepProgress() {
+#ifndef __EMSCRIPTEN__
+    const game::LevelManager* level = game::LevelManager::main.Get();
+    const double now = _engine.time().realTime;
+    const bool between = !level || level->IsBetweenLevels();
+    if (!between && now < _progressDue)
+        return;
+    _progressDue = now + kProgressSaveSeconds;
+#endif
+    // The page writes to memory; its own store persists the file when it changed.
+    _progress.SaveIfChanged();
 }
 
 // Checked before any file is opened for writing, so a mistyped folder leaves them alone.
@@ -224,7 +271,8 @@ bool App::CheckOutputs() const {
     const NamedFiles ownFiles = {
         {"the settings file", engine::SettingsStore::ForApp(kAppName).Path().string()},
         {"the settings lock file", engine::SettingsStore::ForApp(kAppName).LockPath().string()},
-        {"the analytics file", engine::FileAnalyticsSink::ForApp(kAppName).Path().string()}};
+        {"the analytics file", engine::FileAnalyticsSink::ForApp(kAppName).Path().string()},
+        {"the progress file", ProgressKeeper::DefaultFile().string()}};
     std::string error;
     if (CheckOutputPaths(_options, ownFiles, error))
         return true;
@@ -238,7 +286,7 @@ bool App::OpenDisplay() {
         return true;
     std::string error;
     if (_options.mode == RunMode::Windowed) {
-        _window = engine::render::Window::Open(Mode::Windowed, kWindowWidth, kWindowHeight,
+        _window = engine::render::Window::Open(Mode::Windowed, _options.width, _options.height,
                                                "nailrush", error);
         // SDL may fall back to a driver that shows nothing; that is no window either.
         const char* driver = SDL_GetCurrentVideoDriver();
@@ -251,7 +299,7 @@ bool App::OpenDisplay() {
             engine::Log::Warning("no display (" + error + "); running offscreen instead");
     }
     if (!_window)
-        _window = engine::render::Window::Open(Mode::Offscreen, kWindowWidth, kWindowHeight,
+        _window = engine::render::Window::Open(Mode::Offscreen, _options.width, _options.height,
                                                "nailrush", error);
     if (!_window) {
         engine::Log::Error("cannot draw (" + error + "); running headless");
@@ -316,7 +364,7 @@ bool App::OpenObservers() {
         _playByPlay = std::make_unique<PlayByPlay>(_engine, stdout);
     }
     if (engine::Haptics::Available())
-        _haptics = std::make_unique<HapticsObserver>();
+        _haptics = std::make_unique<HapticsObserver>(_engine);
     return true;
 }
 
@@ -385,7 +433,7 @@ bool App::LoadFirstScene() {
         if (_playByPlay)
             _playByPlay->OnLevel(level);
     };
-    return InstallScenes(_engine, _options.assets, _options.scene, _options.level, named) &&
+    return InstallScenes(_engine, _options.assets, _options.scene, named) &&
            _engine.LoadSceneNow(0);
 }
 

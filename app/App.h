@@ -14,15 +14,16 @@
 #include "app/InputRecorder.h"
 #include "app/InputScript.h"
 #include "app/PlayByPlay.h"
+#include "app/ProgressKeeper.h"
 #include "app/RunStats.h"
 #include "app/TraceWriter.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/AudioModule.h"
 #include "engine/platform/RenderModule.h"
-#include "engine/platform/UiModule.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/storage/LineFile.h"
+#include "engine/ui/UiModule.h"
 
 namespace app {
 
@@ -44,14 +45,18 @@ public:
     // Whether this run draws (after Start): a run asked to draw that found no display does not.
     bool Draws() const { return _renderer != nullptr; }
 
-    // For a host whose page can be hidden or lose its drawing context. While any reason holds,
+    // For a host whose page can be hidden, lose its drawing context or be held sideways (and
+    // cover the game with a request to turn the phone upright). While any reason holds,
     // no game time passes, nothing is drawn and no input counts; the press held when it began is
     // cancelled (no blow), and the first frame after it is an ordinary one, not the time away.
     // Each start and end leaves a log line (and so a trace line).
-    enum class PauseReason { Hidden = 1, GraphicsLost = 2 };
+    enum class PauseReason { Hidden = 1, GraphicsLost = 2, Sideways = 4 };
     void Pause(PauseReason why);
     void Resume(PauseReason why);
     bool Paused() const { return _pausedFor != 0; }
+
+    // The page merged another tab's stored progress into this run's file.
+    void ReloadProgress() { _progress.Reload(); }
 
 private:
     bool Setup();
@@ -64,6 +69,10 @@ private:
     bool ObserversFailed();
     bool StatsWritten(bool last);
     bool DigestKept();
+    bool OpenProgress();
+    // The progress a run starts from: none, or its file's; the level --level asked for.
+    void RestoreProgress();
+    void KeepProgress();
     bool LoadFirstScene();
     void AddModules();
     bool Frame(float& realDelta);
@@ -97,7 +106,9 @@ private:
     std::unique_ptr<PlayByPlay> _playByPlay;    // after the trace: hands events on to it
     std::unique_ptr<HapticsObserver> _haptics;  // last: hands events on to both
     std::vector<Screenshot> _pendingShots;
-    std::optional<FrameClock> _clock;  // unattended runs: the fixed frame deltas
+    ProgressKeeper _progress;
+    [[maybe_unused]] double _progressDue = 0;  // run time of the next write during play
+    std::optional<FrameClock> _clock;          // unattended runs: the fixed frame deltas
     uint64_t _seed = 1;
     uint64_t _lastCounter = 0;
     double _frameEnd = 0;  // real-time runs: when this frame began, in performance-counter seconds
@@ -114,7 +125,6 @@ private:
     };
     std::unique_ptr<AssetReload> _reload;
     std::vector<ScriptedPointer> _scriptActions;
-    int _startCoins = 0;  // the run's coins before the level first loaded
     std::vector<LoggedFrame> _frameLog;
 };
 

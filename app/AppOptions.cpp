@@ -35,9 +35,9 @@ bool ParseScreenshot(std::string_view s, Screenshot& out) {
 }
 
 bool TakesValue(std::string_view name) {
-    for (const char* known :
-         {"--seconds", "--frame-dt", "--frame-jitter", "--seed", "--screenshot", "--assets",
-          "--scene", "--level", "--input", "--record", "--trace", "--stats"})
+    for (const char* known : {"--seconds", "--frame-dt", "--frame-jitter", "--seed", "--screenshot",
+                              "--assets", "--scene", "--level", "--input", "--record", "--trace",
+                              "--stats", "--progress", "--size"})
         if (name == known)
             return true;
     return false;
@@ -99,6 +99,16 @@ bool TakeValue(AppOptions& o, std::string_view name, std::string_view value, std
         o.trace = value;
     } else if (name == "--stats") {
         o.stats = value;
+    } else if (name == "--size") {
+        uint64_t w = 0, h = 0;
+        const size_t x = value.find('x');
+        if (x == std::string_view::npos || !app::ParseSeed(value.substr(0, x), w) ||
+            !app::ParseSeed(value.substr(x + 1), h) || w < 64 || h < 64 || w > 8192 || h > 8192)
+            return error = "--size wants WxH in pixels, each from 64 to 8192" + Got(value), false;
+        o.width = static_cast<int>(w);
+        o.height = static_cast<int>(h);
+    } else if (name == "--progress") {
+        o.progress = value;
     } else {
         return error = "unknown option " + app::QuoteForMessage(option), false;
     }
@@ -193,11 +203,13 @@ const char* AppUsage() {
            "  --assets DIR            the assets folder\n"
            "  --scene FILE            play this scene file instead of the level\n"
            "  --level N               play level N of assets/levels/levels.json (1)\n"
+           "  --size WxH              the window's or offscreen surface's size (540x960)\n"
            "  --screenshot T:FILE     write a PNG of the frame at T seconds (repeatable)\n"
            "  --input FILE            scripted pointer input ('T down|move|up|cancel X Y' lines)\n"
            "  --record FILE           write this run's pointer input in the --input format\n"
            "  --trace FILE            JSON line per game event and log line\n"
            "  --stats FILE            CSV line a minute: objects, memory, frame time\n"
+           "  --progress FILE         start from and keep the progress (level, coins, looks) here\n"
            "  --autoplay              let the built-in player play\n"
            "  --watch                 restart the level when a saved asset file loads\n"
            "  --watch=replay          ... and replay the input so far to the same moment\n";

@@ -36,11 +36,17 @@ struct AppOptions {
     std::string scene;  // a scene file instead of the level
     int level = 1;      // which level of the level list, 1 to engine::data::kMaxLevel
     bool levelGiven = false;
+    // The window's (or the offscreen surface's) size in pixels, 64 to 8192 each way.
+    int width = 540;
+    int height = 960;
     std::vector<Screenshot> screenshots;
     std::string input;   // scripted pointer input
     std::string record;  // where to write this run's pointer input
     std::string trace;
     std::string stats;  // a CSV line a minute: objects, memory, frame time
+    // The player's progress (level reached, coins, looks) to start from and keep; empty: the
+    // user's own for a run played by hand, none for an unattended one.
+    std::string progress;
     bool autoplay = false;
     WatchMode watch = WatchMode::Off;
     bool help = false;

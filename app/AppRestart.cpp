@@ -9,7 +9,7 @@
 #include "engine/data/SceneOverrides.h"
 #include "engine/data/TemplateLibrary.h"
 #include "engine/physics/PhysicsModule.h"
-#include "game/level/LevelProgress.h"
+#include "game/level/PlayerProgress.h"
 
 namespace app {
 
@@ -29,7 +29,8 @@ bool App::OpenWatch() {
         return true;
     _reload = std::make_unique<AssetReload>();
     const auto check = [this](std::vector<std::string>& errors) {
-        return CheckScenes(_options.assets, _options.scene, _options.level, errors);
+        return CheckScenes(_options.assets, _options.scene, game::PlayerProgress::LevelPlaying(),
+                           errors);
     };
     std::string error;
     if (!_reload->Open(_options.assets, check, error)) {
@@ -74,8 +75,13 @@ bool App::RestartLevel(float& realDelta) {
     _engine.time() = engine::TimeState{};
     _engine.input() = engine::InputState{};
     _engine.Seed(_seed);
-    // The game's own state outside the scene: what the run had when it began.
-    game::LevelProgress::SetCoins(_startCoins);
+    // The game's own state outside the scene: what a new run would start from (empty, or the
+    // progress file as it stands now), on the level that was being played, which is the one
+    // being worked on.
+    const int level = game::PlayerProgress::LevelPlaying();
+    _progress.SaveIfChanged();
+    RestoreProgress();
+    game::PlayerProgress::SetLevelPlaying(level);
     // The recording holds the run up to here, which replays on the assets it was made with; the
     // level played again is another run.
     if (_recorder.IsOpen()) {

@@ -6,7 +6,7 @@
 
 namespace app {
 
-HapticsObserver::HapticsObserver() {
+HapticsObserver::HapticsObserver(engine::Engine& engine) : _engine(engine) {
     _next = game::EventTrace::Active();
     game::EventTrace::SetActive(this);
 }
@@ -20,7 +20,8 @@ void HapticsObserver::OnEvent(const char* owner, const char* name,
                               const std::vector<std::string>& args) {
     if (_next)
         _next->OnEvent(owner, name, args);
-    if (int ms = engine::HapticPulse::For(name); ms > 0 && game::GameSettings::IsVibrationEnabled())
+    if (int ms = engine::HapticPulse::For(_engine.scene(), name);
+        ms > 0 && game::GameSettings::IsVibrationEnabled())
         engine::Haptics::Pulse(ms);
 }
 

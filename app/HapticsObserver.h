@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "game/core/EventTrace.h"
 
 namespace app {
 
 class HapticsObserver : public game::EventTrace {
 public:
-    HapticsObserver();
+    explicit HapticsObserver(engine::Engine& engine);
     ~HapticsObserver() override;
     HapticsObserver(const HapticsObserver&) = delete;
     HapticsObserver& operator=(const HapticsObserver&) = delete;
@@ -20,6 +21,7 @@ public:
                  const std::vector<std::string>& args) override;
 
 private:
+    engine::Engine& _engine;  // whose scene names the pulses
     game::EventTrace* _next = nullptr;
 };
 

@@ -90,7 +90,8 @@ bool CheckOutputPaths(const AppOptions& options, const NamedFiles& ownFiles, std
     for (const auto& [option, path] :
          {std::pair<const char*, const std::string&>{"--trace", options.trace},
           {"--record", options.record},
-          {"--stats", options.stats}})
+          {"--stats", options.stats},
+          {"--progress", options.progress}})
         if (!path.empty())
             outputs.push_back(Identify(option, path));
     for (const Screenshot& shot : options.screenshots)

@@ -1,6 +1,7 @@
 #include "app/SceneSetup.h"
 
 #include <filesystem>
+#include <memory>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -8,31 +9,43 @@
 #include "engine/data/SceneFiles.h"
 #include "engine/physics/PhysicsModule.h"
 #include "game/GameTypes.h"
+#include "game/level/PlayerProgress.h"
 
 namespace app {
 
 namespace {
 const char* const kLevelList = "levels/levels.json";
-}
+
+// The level list and the level whose overrides the engine holds now.
+struct LevelSource {
+    engine::data::LevelList levels;
+    int built = 0;
+};
+}  // namespace
 
 bool InstallScenes(engine::Engine& engine, const std::string& assetsRoot,
-                   const std::string& sceneFile, int level, std::function<void(int)> onLevel) {
+                   const std::string& sceneFile, std::function<void(int)> onLevel) {
     engine::data::InstallSceneLoader(engine, assetsRoot);
     if (!sceneFile.empty()) {
         // A scene given on the command line is named from where the run started.
         engine.SetSceneList({{"Level", std::filesystem::absolute(sceneFile).string()}});
         return true;
     }
-    engine::data::LevelList levels;
+    auto source = std::make_shared<LevelSource>();
     std::vector<std::string> errors;
-    if (!levels.Load(assetsRoot, kLevelList, errors)) {
+    if (!source->levels.Load(assetsRoot, kLevelList, errors)) {
         for (auto& e : errors)
             engine::Log::Error(e);
         return false;
     }
-    engine::data::SetOverrides(engine, levels.OverridesFor(level));
-    engine.SetSceneList({{"Level", levels.Scene()}});
-    engine.SetSceneLoader([&engine, level, onLevel](engine::Scene& into, const std::string& path) {
+    engine.SetSceneList({{"Level", source->levels.Scene()}});
+    engine.SetSceneLoader([&engine, source, onLevel](engine::Scene& into, const std::string& path) {
+        const int level = game::PlayerProgress::LevelPlaying();
+        // Only a change of level sets new overrides: they make every template load again.
+        if (level != source->built) {
+            engine::data::SetOverrides(engine, source->levels.OverridesFor(level));
+            source->built = level;
+        }
         if (onLevel)
             onLevel(level);
         std::vector<std::string> problems;

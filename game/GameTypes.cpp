@@ -22,6 +22,7 @@ void RegisterGameTypes(engine::ComponentRegistry& types) {
     RegisterClosingTypes(types);
     RegisterLevelTypes(types);
     RegisterPresentationTypes(types);
+    RegisterShopTypes(types);
 }
 
 }  // namespace game

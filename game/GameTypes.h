@@ -16,5 +16,6 @@ void RegisterTargetTypes(engine::ComponentRegistry& types);
 void RegisterClosingTypes(engine::ComponentRegistry& types);
 void RegisterLevelTypes(engine::ComponentRegistry& types);
 void RegisterPresentationTypes(engine::ComponentRegistry& types);
+void RegisterShopTypes(engine::ComponentRegistry& types);
 
 }  // namespace game

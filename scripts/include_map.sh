@@ -23,7 +23,7 @@ FLOORS=(
   "targets"
   "hammer"
   "closing"
-  "presentation"
+  "presentation shop"
   "autoplay"
 )
 
@@ -33,10 +33,10 @@ arrows() {  # "from to file" once per include of one room's header by another ro
     function room(path,   parts) {
       return split(path, parts, "/") > 2 ? parts[2] : "game"
     }
-    /^[ \t]*#[ \t]*include[ \t]*"game\// {
+    /^[ \t]*#[ \t]*include[ \t]*["<]game\// {
       inc = $0
-      sub(/^[^"]*"/, "", inc)
-      sub(/".*/, "", inc)
+      sub(/^[^"<]*["<]/, "", inc)
+      sub(/[">].*/, "", inc)
       if (room(FILENAME) != room(inc)) print room(FILENAME), room(inc), FILENAME
     }'
 }

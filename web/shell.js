@@ -10,11 +10,16 @@
 //   seconds=N        stop after N seconds of run time
 //   level=N          play level N
 //   fast             frames as fast as the browser runs them, not one per display refresh
+//   record           record the player's input (also the switch on the lose and end panels,
+//                    kept for the next visits); the panels offer the recording for download,
+//                    and `nailrush --input FILE` plays it again on the desktop
 'use strict';
 
 (function () {
   const CONFIG_DIR = '/home/web_user/.config/nailrush';
   const INPUT_FILE = '/tmp/input.txt';
+  const RECORD_FILE = '/tmp/recording.txt';
+  const RECORD_KEY = 'nailrush-record';
   const query = new URLSearchParams(location.search);
   const canvas = document.getElementById('canvas');
 
@@ -47,7 +52,7 @@
   // --- the game's arguments, console and files ---
 
   const VALUED = { 'seed': '--seed', 'frame-dt': '--frame-dt', 'seconds': '--seconds', 'level': '--level' };
-  const FLAGS = ['autoplay', 'headless', 'trace', 'fast'];
+  const FLAGS = ['autoplay', 'headless', 'trace', 'fast', 'record'];
 
   function gameArguments() {
     const args = [];
@@ -58,6 +63,7 @@
     }
     if (query.has('input')) args.push('--input', INPUT_FILE);
     if (query.has('trace')) args.push('--trace', '/dev/trace');
+    if (recording.on) args.push('--record', RECORD_FILE);
     return args;
   }
 
@@ -105,6 +111,7 @@
       Module.removeRunDependency('idbfs');
     });
     FS.createDevice('/dev', 'trace', null, traceDevice());
+    FS.mkdirTree('/tmp');
     if (query.has('input')) {
       Module.addRunDependency('input');
       fetch(query.get('input'))
@@ -119,9 +126,11 @@
   // Each tab works on its own copy of the configuration folder. A tab's changes are merged
   // into what IndexedDB holds at that moment, under a lock that every tab of this site takes
   // for it, so a tab opened earlier never writes its old copy over a later tab's: only the keys
-  // this tab changed since it last read the store are taken from it, and the coin total adds
-  // what this tab earned (or spent) to the stored total.
+  // this tab changed since it last read the store are taken from it, the coin total adds
+  // what this tab earned (or spent) to the stored total, and the level reached is the furthest
+  // either tab reached.
   const ADDED_KEYS = ['coins'];
+  const RAISED_KEYS = ['level', 'lesson'];
   const MERGED_FILES = ['settings.json', 'progress.json'];
 
   const storeSync = (function () {
@@ -159,6 +168,8 @@
         if (JSON.stringify(value) === JSON.stringify(before[key])) continue;
         if (ADDED_KEYS.includes(key) && Number.isInteger(value) && Number.isInteger(theirs[key]))
           merged[key] = theirs[key] + value - (Number.isInteger(before[key]) ? before[key] : 0);
+        else if (RAISED_KEYS.includes(key) && Number.isInteger(value) && Number.isInteger(theirs[key]))
+          merged[key] = Math.max(theirs[key], value);
         else
           merged[key] = value;
       }
@@ -372,9 +383,17 @@
     const sideways = matchMedia('(orientation: landscape) and (max-height: 600px) and (pointer: coarse)');
     let sent = '';
 
+    let paused = false;  // as last told to the game
+
+    // Under the request the game is paused, as for a hidden page: no game time, no sound.
     function update() {
       rotate.hidden = !sideways.matches;
       window.nailrushAskedToRotate = sideways.matches;
+      if (sideways.matches !== paused && Module._NailrushSetSideways) {
+        paused = sideways.matches;
+        Module._NailrushSetSideways(paused ? 1 : 0);
+        soundFollowsPause();
+      }
       if (!Module._NailrushSetSafeArea) return;
       const style = getComputedStyle(probe);
       const insets = ['paddingTop', 'paddingRight', 'paddingBottom', 'paddingLeft'].map((k) => parseFloat(style[k]) || 0);
@@ -386,7 +405,7 @@
     sideways.addEventListener('change', update);
     window.addEventListener('resize', update);
     window.addEventListener('orientationchange', update);
-    return { update: update };
+    return { update: update, isSideways: () => sideways.matches };
   })();
 
   // --- the game ---
@@ -402,14 +421,18 @@
   function audioContext() {
     return Module.SDL2 && Module.SDL2.audioContext;
   }
+  // The game is silent while the page is hidden or the phone is held sideways.
+  function soundPaused() {
+    return pageHidden || screenShape.isSideways();
+  }
   function resumeAudio() {
     const context = audioContext();
-    if (!context || pageHidden) return;
+    if (!context || soundPaused()) return;
     if (!context.nailrushWatched) {
       context.nailrushWatched = true;
       // 'interrupted' (a call, another app's sound) or a suspension the page did not ask for.
       context.addEventListener('statechange', () => {
-        if (context.state !== 'running' && context.state !== 'closed' && !pageHidden) resumeAudio();
+        if (context.state !== 'running' && context.state !== 'closed' && !soundPaused()) resumeAudio();
       });
     }
     if (context.state !== 'running' && context.state !== 'closed') context.resume().catch(() => {});
@@ -424,13 +447,14 @@
     if (document.hidden === pageHidden) return;
     pageHidden = document.hidden;
     callGame('NailrushSetPageHidden', pageHidden ? 1 : 0);
+    soundFollowsPause();
+    if (!pageHidden) holdWakeLock();
+  }
+
+  function soundFollowsPause() {
     const context = audioContext();
-    if (pageHidden) {
-      if (context && context.state === 'running') context.suspend().catch(() => {});
-    } else {
-      resumeAudio();
-      holdWakeLock();
-    }
+    if (!soundPaused()) resumeAudio();
+    else if (context && context.state === 'running') context.suspend().catch(() => {});
   }
 
   // The screen stays on while a level is played (the player only holds and lifts), not on the
@@ -455,6 +479,7 @@
   }
   function onLevelPlaying(playing) {
     levelPlaying = playing;
+    recording.levelPlaying(playing);
     if (playing) holdWakeLock();
     else releaseWakeLock();
   }
@@ -511,6 +536,45 @@
     askPersistentStorage();
   }
 
+  // --- recording the player's input ---
+  // Asked for by the query or by the switch on the panels (which holds for the next visits;
+  // the run under way records only if it started recording). Once a level has been played,
+  // the lose and end panels show the switch, and a link that saves the recording so far.
+  const recording = (function () {
+    let stored = null;
+    try { stored = localStorage.getItem(RECORD_KEY); } catch (e) { /* storage refused */ }
+    const on = query.has('record') || stored === '1';
+    let played = false;
+    const panel = document.getElementById('recording');
+    const toggle = document.getElementById('recording-switch');
+    const save = document.getElementById('recording-save');
+    toggle.checked = on;
+    toggle.addEventListener('change', () => {
+      try { localStorage.setItem(RECORD_KEY, toggle.checked ? '1' : '0'); } catch (e) { /* as above */ }
+    });
+    function text() {
+      try { return new TextDecoder().decode(FS.readFile(RECORD_FILE)); } catch (e) { return null; }
+    }
+    function offer() {
+      const recorded = on ? text() : null;
+      save.hidden = recorded === null;
+      if (recorded === null) return;
+      if (save.href) URL.revokeObjectURL(save.href);
+      save.href = URL.createObjectURL(new Blob([recorded], { type: 'text/plain' }));
+      save.download = 'nailrush-' + new Date().toISOString().replace(/[:.]/g, '-') + '.txt';
+    }
+    return {
+      on: on,
+      text: text,
+      levelPlaying: (playing) => { if (playing) played = true; },
+      setBetweenLevels: (between) => {
+        panel.hidden = !(between && played);
+        if (!panel.hidden) offer();
+      },
+    };
+  })();
+  window.nailrushRecording = recording.text;
+
   window.Module = {
     canvas: canvas,
     arguments: gameArguments(),
@@ -533,10 +597,14 @@
     },
     onGameFailed: (title) => showFailure(title, lastError),
     onHeadlessDone: (frames, ms) => { window.nailrushHeadless = { frames: frames, ms: ms }; },
-    onBetweenLevels: (between) => updates.setBetweenLevels(!!between),
+    onBetweenLevels: (between) => {
+      updates.setBetweenLevels(!!between);
+      recording.setBetweenLevels(!!between);
+    },
     onAbort: (what) => showFailure('The game stopped', String(what || lastError || 'an internal error')),
     onLevelPlaying: onLevelPlaying,
     drawingPixelRatio: drawingPixelRatio,
+    isSideways: () => screenShape.isSideways(),
   };
 
   window.addEventListener('error', (e) => {

@@ -9,7 +9,7 @@
 
 #include "app/App.h"
 #include "app/AppOptions.h"
-#include "app/web/CoinKeeper.h"
+#include "app/ProgressKeeper.h"
 #include "engine/core/Log.h"
 #include "engine/platform/ScreenFit.h"
 #include "engine/platform/web/WebPlatform.h"
@@ -29,7 +29,6 @@ struct Page {
     bool levelPlaying = false;
     bool looping = false;  // the browser's main loop is set and not cancelled
     std::unique_ptr<app::App> app;
-    std::unique_ptr<app::CoinKeeper> coins;
     std::unique_ptr<engine::web::PersistentFolder> storage;
 };
 
@@ -85,7 +84,6 @@ void Frame() {
     bool more = false;
     try {
         more = page.app->Step();
-        page.coins->SaveIfChanged();
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("nailrush: ") + e.what());
         Stop(1);
@@ -150,8 +148,8 @@ extern "C" {
 
 // Another tab's stored files were merged into this tab's copy.
 EMSCRIPTEN_KEEPALIVE void NailrushStoresMerged() {
-    if (app::CoinKeeper* coins = ThePage().coins.get())
-        coins->Reload();
+    if (app::App* app = ThePage().app.get())
+        app->ReloadProgress();
 }
 
 // The page's safe-area insets in CSS pixels (env(safe-area-inset-*)), at start and after
@@ -175,6 +173,12 @@ EMSCRIPTEN_KEEPALIVE void NailrushSetPageHidden(int hidden) {
 // While the drawing context is lost the frames go on, drawing nothing and discarding touches.
 EMSCRIPTEN_KEEPALIVE void NailrushSetGraphicsLost(int lost) {
     SetPaused(app::App::PauseReason::GraphicsLost, lost != 0);
+}
+
+// A phone held sideways is covered by the request to turn it upright: the game waits under it,
+// with its frames going on (drawing nothing) so the page's resizes reach it.
+EMSCRIPTEN_KEEPALIVE void NailrushSetSideways(int sideways) {
+    SetPaused(app::App::PauseReason::Sideways, sideways != 0);
 }
 
 EMSCRIPTEN_KEEPALIVE void NailrushCancelPointer() {
@@ -202,8 +206,9 @@ int main(int argc, char** argv) {
     Page& page = ThePage();
     std::filesystem::path config = engine::UserConfigDir("nailrush");
     page.storage = std::make_unique<engine::web::PersistentFolder>(config);
-    page.coins = std::make_unique<app::CoinKeeper>(config / app::CoinKeeper::kFileName);
-    page.coins->Restore();
+    // The page's storage is the player's, whatever the page was asked to run: its tests read
+    // what one visit kept in the next.
+    options.progress = (config / app::ProgressKeeper::kFileName).string();
     try {
         page.app = std::make_unique<app::App>(std::move(options));
         if (!page.app->Start()) {
@@ -226,6 +231,9 @@ int main(int argc, char** argv) {
         RunHeadless();
         return 0;
     }
+    // The page may have been sideways from the start, before there was a game to pause.
+    if (EM_ASM_INT({ return Module.isSideways && Module.isSideways() ? 1 : 0; }))
+        SetPaused(app::App::PauseReason::Sideways, true);
     engine::web::InstallInputTiming();
     emscripten_set_main_loop(Frame, 0, false);
     page.looping = true;

@@ -1,12 +1,11 @@
 #include "engine/data/SceneBuilder.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdio>
 
 #include "engine/core/Engine.h"
 #include "engine/core/FieldAccess.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
@@ -52,20 +51,23 @@ bool SceneBuilder::CheckSoundFile(const std::string& path, std::string& why) con
     std::string file;
     if (!_library.ResolveInside(path, file, why))
         return false;
-    struct stat st {};
-    // lstat: the resolved path has no links left, unless one was put there since.
-    if (::lstat(file.c_str(), &st) != 0) {
-        why = "expected a sound file under the assets folder, '" + path + "' does not exist";
-        return false;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        why = "expected a sound file under the assets folder, '" + path + "' is not a regular file";
-        return false;
-    }
-    if (static_cast<unsigned long long>(st.st_size) > kMaxSoundFileBytes) {
-        why = "expected a sound file of at most " + std::to_string(kMaxSoundFileBytes) +
-              " bytes, '" + path + "' is larger";
-        return false;
+    // Not followed: the resolved path has no links left, unless one was put there since.
+    switch (CheckRegularFile(file, kMaxSoundFileBytes).status) {
+        case FileRead::Status::Read:
+            break;
+        case FileRead::Status::Missing:
+        case FileRead::Status::Unreadable:
+            why = "expected a sound file under the assets folder, '" + path + "' does not exist";
+            return false;
+        case FileRead::Status::Folder:
+        case FileRead::Status::NotRegular:
+            why = "expected a sound file under the assets folder, '" + path +
+                  "' is not a regular file";
+            return false;
+        case FileRead::Status::TooLarge:
+            why = "expected a sound file of at most " + std::to_string(kMaxSoundFileBytes) +
+                  " bytes, '" + path + "' is larger";
+            return false;
     }
     return true;
 }

@@ -1,12 +1,9 @@
 #include "engine/data/SceneText.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 
+#include "engine/core/FileRead.h"
 #include "engine/data/LoadLimits.h"
 
 namespace engine::data {
@@ -15,17 +12,8 @@ using nlohmann::json;
 
 namespace {
 
-// Closes the descriptor however the read ends.
-struct Fd {
-    int fd;
-    ~Fd() {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
-std::string CannotRead() {
-    return std::string("cannot be read (") + std::strerror(errno) + ")";
+std::string CannotRead(int error) {
+    return std::string("cannot be read (") + std::strerror(error) + ")";
 }
 
 // "line 3, column 14" of the byte at `offset` (0-based).
@@ -56,44 +44,27 @@ std::string Reason(const json::parse_error& e) {
 }  // namespace
 
 bool ReadRegularFile(const std::string& file, size_t maxBytes, std::string& out, std::string& why) {
-    // Non-blocking, so opening a FIFO with no writer returns at once instead of waiting for one.
-    Fd f{::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
-    if (f.fd < 0) {
-        why = errno == ENOENT ? "was not found" : CannotRead();
-        return false;
-    }
-    struct stat st {};
-    if (::fstat(f.fd, &st) != 0) {
-        why = CannotRead();
-        return false;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        why = S_ISDIR(st.st_mode) ? "is a folder, not a file" : "is not a regular file";
-        return false;
-    }
-    if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
-        why = "is larger than the limit of " + std::to_string(maxBytes) + " bytes";
-        return false;
-    }
-    out.clear();
-    out.reserve(static_cast<size_t>(st.st_size));
-    char buffer[1 << 16];
-    for (;;) {
-        ssize_t got = ::read(f.fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            why = CannotRead();
-            return false;
-        }
-        if (got == 0)
+    const FileRead read = ReadFileBounded(file, maxBytes, out);
+    switch (read.status) {
+        case FileRead::Status::Read:
             return true;
-        out.append(buffer, static_cast<size_t>(got));
-        if (out.size() > maxBytes) {  // it grew while being read
+        case FileRead::Status::Missing:
+            why = read.error == ENOENT ? "was not found" : CannotRead(read.error);
+            break;
+        case FileRead::Status::Folder:
+            why = "is a folder, not a file";
+            break;
+        case FileRead::Status::NotRegular:
+            why = "is not a regular file";
+            break;
+        case FileRead::Status::TooLarge:
             why = "is larger than the limit of " + std::to_string(maxBytes) + " bytes";
-            return false;
-        }
+            break;
+        case FileRead::Status::Unreadable:
+            why = CannotRead(read.error);
+            break;
     }
+    return false;
 }
 
 std::optional<size_t> TooDeepAt(const std::string& text, int maxDepth) {

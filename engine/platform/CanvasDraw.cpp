@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "engine/core/RectTransform.h"
-#include "engine/platform/CanvasOrder.h"
 #include "engine/platform/TextAlignment.h"
 #include "engine/platform/TextFit.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/CanvasOrder.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 

@@ -1,19 +1,8 @@
 #include "engine/platform/HapticPulse.h"
 
-#include <algorithm>
 #include <string>
-#include <vector>
 
 namespace engine {
-
-namespace {
-
-std::vector<Handle<HapticPulse>>& Listed() {
-    static std::vector<Handle<HapticPulse>> pulses;
-    return pulses;
-}
-
-}  // namespace
 
 void HapticPulse::Validate(Validation& check) const {
     check.Require(!event.empty(), "event", "the name of a game event");
@@ -21,20 +10,12 @@ void HapticPulse::Validate(Validation& check) const {
                   "1.." + std::to_string(kLongestPulse));
 }
 
-void HapticPulse::OnEnable() {
-    std::erase_if(Listed(), [](const Handle<HapticPulse>& h) { return !h.Get(); });
-    Listed().push_back(Handle<HapticPulse>(this));
-}
-
-void HapticPulse::OnDisable() {
-    std::erase_if(Listed(),
-                  [this](const Handle<HapticPulse>& h) { return !h.Get() || h.Get() == this; });
-}
-
-int HapticPulse::For(std::string_view eventName) {
-    for (const Handle<HapticPulse>& h : Listed())
-        if (const HapticPulse* pulse = h.Get(); pulse && pulse->event == eventName)
+int HapticPulse::For(const Scene& scene, std::string_view eventName) {
+    for (const Component* c : scene.OfType<HapticPulse>()) {
+        const auto* pulse = static_cast<const HapticPulse*>(c);
+        if (!pulse->IsDestroyed() && pulse->IsActiveAndEnabled() && pulse->event == eventName)
             return pulse->milliseconds;
+    }
     return 0;
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 // A haptic pulse the scene asks for when a named game event is raised: the scene says which
-// moments are felt and for how long. Enabled pulses are listed for whoever hears the events
-// (the app, which also honours the player's vibration switch); Haptics makes the pulse.
+// moments are felt and for how long. Whoever hears the events (the app, which also honours the
+// player's vibration switch) asks the scene for the pulse; Haptics makes it.
 #include <string>
 #include <string_view>
 
 #include "engine/core/Component.h"
+#include "engine/core/Scene.h"
 
 namespace engine {
 
@@ -22,11 +23,11 @@ public:
         v("milliseconds", milliseconds);
     }
     void Validate(Validation& check) const override;
-    void OnEnable() override;
-    void OnDisable() override;
 
-    // The pulse length of the first enabled pulse for that event; 0 when there is none.
-    static int For(std::string_view eventName);
+    // The pulse length of the scene's first pulse (in creation order) for that event that is
+    // switched on and whose object is active; 0 when there is none. Reads the list of pulses the
+    // scene keeps anyway, so nothing outside the scene has to keep one in step.
+    static int For(const Scene& scene, std::string_view eventName);
 };
 
 }  // namespace engine

@@ -1,13 +1,11 @@
 #include "engine/render/FontAtlas.h"
 
 #include <stb_truetype.h>
-#include <sys/stat.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
-#include "engine/storage/FileIo.h"
+#include "engine/core/FileRead.h"
 
 namespace engine::render {
 namespace {
@@ -23,21 +21,27 @@ constexpr size_t kMaxFontBytes = 64u << 20;
 
 // Only a regular file is read, so a path that names a FIFO or a device cannot stall the start.
 bool ReadFile(const std::string& path, std::vector<unsigned char>& bytes, std::string& error) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
-        error = "cannot read font file '" + path + "': " + std::strerror(errno);
-        return false;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        error = "cannot read font file '" + path + "': it is not a regular file";
-        return false;
-    }
     std::string text;
-    if (!engine::ReadWholeFile(path, text, error, kMaxFontBytes)) {
-        return false;
+    const engine::FileRead read = engine::ReadFileBounded(path, kMaxFontBytes, text);
+    const std::string prefix = "cannot read font file '" + path + "': ";
+    switch (read.status) {
+        case engine::FileRead::Status::Read:
+            break;
+        case engine::FileRead::Status::Folder:
+        case engine::FileRead::Status::NotRegular:
+            error = prefix + "it is not a regular file";
+            return false;
+        case engine::FileRead::Status::TooLarge:
+            error = prefix + "it is larger than the limit of " + std::to_string(kMaxFontBytes) +
+                    " bytes";
+            return false;
+        case engine::FileRead::Status::Missing:
+        case engine::FileRead::Status::Unreadable:
+            error = prefix + std::strerror(read.error);
+            return false;
     }
     if (text.empty()) {
-        error = "cannot read font file '" + path + "': it is empty";
+        error = prefix + "it is empty";
         return false;
     }
     bytes.assign(text.begin(), text.end());

@@ -1,6 +1,11 @@
 #include "engine/render/InstanceBatch.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <glm/geometric.hpp>
+#include <glm/mat3x3.hpp>
+#include <glm/matrix.hpp>
 
 #include "engine/render/Vertex.h"
 
@@ -75,12 +80,64 @@ void InstanceBatch::Add(Primitive primitive, const glm::mat4& model, glm::vec4 c
     ++_count;
 }
 
-void InstanceBatch::Flush() {
+// Which faces of an object the camera sees the front of. Meshes wind counter-clockwise around
+// their outward normals (Primitives.h); the left-handed camera turns that clockwise on screen,
+// and so does a mirroring model matrix. A flattened object (or a quad) shows both sides.
+InstanceBatch::Facing InstanceBatch::FacingOf(Primitive primitive, const glm::mat4& model,
+                                              float cameraSign) {
+    if (primitive == Primitive::Quad)
+        return Facing::BothSides;
+    const glm::mat3 m(model);
+    const float volume = glm::determinant(m);
+    const float boxVolume = glm::length(m[0]) * glm::length(m[1]) * glm::length(m[2]);
+    if (!(std::abs(volume) > 1e-4f * boxVolume))
+        return Facing::BothSides;
+    return volume * cameraSign > 0.0f ? Facing::Clockwise : Facing::CounterClockwise;
+}
+
+// Per primitive: by facing, then nearest first. The depth test then turns away the pixels of
+// what lies behind before they are shaded, which is most of a frame's cost on a software
+// renderer.
+void InstanceBatch::SortOpaque(Primitive primitive, const glm::mat4& viewProjection) {
+    std::vector<Instance>& group = _opaque[size_t(primitive)];
+    const float cameraSign = glm::determinant(viewProjection) < 0.0f ? -1.0f : 1.0f;
+    _order.clear();
+    for (size_t i = 0; i < group.size(); ++i)
+        _order.push_back({FacingOf(primitive, group[i].model, cameraSign),
+                          (viewProjection * group[i].model[3]).w, i});
+    std::stable_sort(_order.begin(), _order.end(), [](const Ordered& a, const Ordered& b) {
+        return a.facing != b.facing ? a.facing < b.facing : a.depth < b.depth;
+    });
+}
+
+void InstanceBatch::DrawOpaque(Primitive primitive, size_t first) {
+    for (size_t i = 0; i < _order.size();) {
+        const Facing facing = _order[i].facing;
+        size_t run = 1;
+        while (i + run < _order.size() && _order[i + run].facing == facing)
+            ++run;
+        if (facing == Facing::BothSides) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            glEnable(GL_CULL_FACE);
+            glFrontFace(facing == Facing::Clockwise ? GL_CW : GL_CCW);
+        }
+        Draw(primitive, first + i, run);
+        i += run;
+    }
+}
+
+void InstanceBatch::Flush(const glm::mat4& viewProjection) {
     if (_count == 0)
         return;
     _upload.clear();
-    for (const auto& group : _opaque)
-        _upload.insert(_upload.end(), group.begin(), group.end());
+    std::array<std::vector<Ordered>, PrimitiveCount> orders;
+    for (int p = 0; p < PrimitiveCount; ++p) {
+        SortOpaque(Primitive(p), viewProjection);
+        for (const Ordered& o : _order)
+            _upload.push_back(_opaque[size_t(p)][o.index]);
+        orders[size_t(p)].swap(_order);
+    }
     for (const auto& [primitive, instance] : _translucent)
         _upload.push_back(instance);
     glBindVertexArray(_vao);
@@ -88,12 +145,20 @@ void InstanceBatch::Flush() {
     // Re-specified whole each flush, so the driver need not wait for the last draw's copy.
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_upload.size() * sizeof(Instance)), _upload.data(),
                  GL_STREAM_DRAW);
+    // Opaque objects replace what is behind them: blending them would only cost time.
+    glDisable(GL_BLEND);
     size_t first = 0;
     for (int p = 0; p < PrimitiveCount; ++p) {
-        Draw(Primitive(p), first, _opaque[size_t(p)].size());
+        _order.swap(orders[size_t(p)]);
+        DrawOpaque(Primitive(p), first);
         first += _opaque[size_t(p)].size();
         _opaque[size_t(p)].clear();
     }
+    // See-through objects show their far side through the near one, as before; the renderer's
+    // other passes blend and cull nothing either.
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    glEnable(GL_BLEND);
     for (size_t i = 0; i < _translucent.size();) {
         size_t run = 1;
         while (i + run < _translucent.size() &&

@@ -15,8 +15,10 @@ namespace engine::render {
 
 // Lit objects drawn instanced: the primitive meshes live on the GPU once, and each object adds
 // only its model matrix, colour and emission, which the vertex shader applies. A flush draws
-// the opaque objects with one call per primitive, then the translucent ones in the order they
-// came (one call per run of the same primitive), so they blend over everything opaque.
+// the opaque objects with one call per primitive and way of facing, nearest first, without
+// blending and without the faces turned away from the camera; then the translucent ones in the
+// order they came (one call per run of the same primitive), so they blend over everything
+// opaque.
 // Like VertexBatch, it draws with the program bound at the moment of the flush.
 class InstanceBatch {
 public:
@@ -27,7 +29,8 @@ public:
 
     void Add(Primitive primitive, const glm::mat4& model, glm::vec4 color, glm::vec4 emission);
     bool Empty() const { return _count == 0; }
-    void Flush();
+    // The camera's matrix orders the opaque objects by distance.
+    void Flush(const glm::mat4& viewProjection);
     int DrawCalls() const { return _drawCalls; }
     void ResetDrawCalls() { _drawCalls = 0; }
 
@@ -41,6 +44,15 @@ private:
         GLsizei indexCount = 0;
         size_t firstIndex = 0;
     };
+    enum class Facing { Clockwise, CounterClockwise, BothSides };
+    struct Ordered {
+        Facing facing;
+        float depth;
+        size_t index;  // in the primitive's opaque group
+    };
+    static Facing FacingOf(Primitive primitive, const glm::mat4& model, float cameraSign);
+    void SortOpaque(Primitive primitive, const glm::mat4& viewProjection);
+    void DrawOpaque(Primitive primitive, size_t first);
     void Draw(Primitive primitive, size_t firstInstance, size_t instances);
 
     GLuint _vao = 0;
@@ -51,6 +63,7 @@ private:
     std::array<std::vector<Instance>, PrimitiveCount> _opaque;
     std::vector<std::pair<Primitive, Instance>> _translucent;
     std::vector<Instance> _upload;
+    std::vector<Ordered> _order;  // scratch: one primitive's opaque objects in drawing order
     size_t _count = 0;
     int _drawCalls = 0;
 };

@@ -57,10 +57,14 @@ void AddCylinderCap(MeshData& mesh, float y) {
         mesh.positions.push_back(RoundDirection(s) * 0.5f + glm::vec3(0.0f, y, 0.0f));
         mesh.normals.push_back(normal);
     }
+    // Around the outward normal: the rim's order runs the other way on the top cap.
+    const bool top = y > 0.0f;
     for (int s = 0; s < RoundSegments; ++s) {
+        const auto here = static_cast<uint16_t>(centre + 1 + s);
+        const auto next = static_cast<uint16_t>(centre + 1 + (s + 1) % RoundSegments);
         mesh.indices.push_back(centre);
-        mesh.indices.push_back(static_cast<uint16_t>(centre + 1 + s));
-        mesh.indices.push_back(static_cast<uint16_t>(centre + 1 + (s + 1) % RoundSegments));
+        mesh.indices.push_back(top ? next : here);
+        mesh.indices.push_back(top ? here : next);
     }
 }
 
@@ -100,7 +104,7 @@ MeshData BuildSphere() {
     for (int ring = 0; ring < SphereRings; ++ring) {
         for (int s = 0; s < RoundSegments; ++s) {
             const int a = ring * row + s;
-            for (int index : {a, a + row, a + row + 1, a, a + row + 1, a + 1}) {
+            for (int index : {a, a + row + 1, a + row, a, a + 1, a + row + 1}) {
                 mesh.indices.push_back(static_cast<uint16_t>(index));
             }
         }

@@ -12,6 +12,8 @@ namespace engine::render {
 enum class Primitive { Box, Cylinder, Sphere, Quad };
 inline constexpr int PrimitiveCount = 4;
 
+// Every closed shape's triangles run counter-clockwise around their outward normal (by the cross
+// product of their edges), so the faces turned away from the camera can be left undrawn.
 struct MeshData {
     std::vector<glm::vec3> positions;
     std::vector<glm::vec3> normals;

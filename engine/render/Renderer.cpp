@@ -13,6 +13,11 @@
 namespace engine::render {
 namespace {
 
+// Below this alpha the flat program discards a fragment (ShaderSources.h): a rectangle or text
+// of such a colour would cost a pass over its pixels and show nothing. A full-screen input
+// catcher is such a rectangle, and on a software renderer every pass over the screen counts.
+constexpr float kVisibleAlpha = 0.004f;
+
 // One level down: each texel the mean of the (up to) four beneath it, rounded.
 std::vector<uint8_t> HalfSize(const std::vector<uint8_t>& pixels, int width, int height, int& outW,
                               int& outH) {
@@ -113,14 +118,20 @@ void Renderer::BeginFrame(int drawableW, int drawableH, glm::vec4 clearColor) {
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);  // glClear honours the mask; a text pass may have left it off
     glViewport(0, 0, drawableW, drawableH);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    // A screen the logical screen fills has no bars: one clear, not a second one (a scissored
+    // clear is a drawn pass over the pixels on some drivers) over the whole of the first.
+    const bool bars = box.x > 0 || box.y > 0 || box.width < drawableW || box.height < drawableH;
+    const glm::vec4 first = bars ? glm::vec4(0.0f, 0.0f, 0.0f, 1.0f) : clearColor;
+    glClearColor(first.r, first.g, first.b, first.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // The scissor keeps every draw of the frame out of the bars.
     glEnable(GL_SCISSOR_TEST);
     glScissor(box.x, box.y, box.width, box.height);
     glViewport(box.x, box.y, box.width, box.height);
-    glClearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
-    glClear(GL_COLOR_BUFFER_BIT);
+    if (bars) {
+        glClearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -182,7 +193,7 @@ void Renderer::DrawPrimitive(Primitive primitive, const glm::mat4& model, glm::v
 
 void Renderer::FlushPass() {
     if (_pass == Pass::Lit)
-        _instances->Flush();
+        _instances->Flush(_viewProjection);
     else
         _batch->Flush();
 }
@@ -208,6 +219,8 @@ void Renderer::AddGlyphs(const glm::mat4& model, glm::vec4 color) {
 
 void Renderer::DrawText3D(std::string_view text, const glm::mat4& model, glm::vec4 color,
                           float size, TextAlign align, FontFace face) {
+    if (color.a < kVisibleAlpha)
+        return;
     Use(Pass::WorldText);
     _glyphScratch.clear();
     _font->Layout(text, size, face, align, _glyphScratch);
@@ -216,6 +229,8 @@ void Renderer::DrawText3D(std::string_view text, const glm::mat4& model, glm::ve
 
 void Renderer::DrawText2D(std::string_view text, glm::vec2 pos, float fontPixelSize,
                           glm::vec4 color, TextAlign align, FontFace face) {
+    if (color.a < kVisibleAlpha)
+        return;
     Use(Pass::Screen);
     _glyphScratch.clear();
     _font->Layout(text, fontPixelSize, face, align, _glyphScratch);
@@ -229,7 +244,7 @@ glm::vec2 Renderer::MeasureText(std::string_view text, float fontPixelSize, Font
 void Renderer::DrawRect(glm::vec2 center, glm::vec2 size, float rotationDeg, glm::vec4 color,
                         RectShape shape, float fillAmount, FillMethod fill) {
     fillAmount = std::clamp(fillAmount, 0.0f, 1.0f);
-    if (fillAmount <= 0.0f || size.x == 0.0f || size.y == 0.0f) {
+    if (fillAmount <= 0.0f || size.x == 0.0f || size.y == 0.0f || color.a < kVisibleAlpha) {
         return;
     }
     Use(Pass::Screen);

@@ -4,7 +4,11 @@
 namespace engine::render::shaders {
 
 // Lit geometry is drawn instanced: the mesh's own position and normal per vertex, the model
-// matrix, colour and emission per object (InstanceBatch.h).
+// matrix, colour and emission per object (InstanceBatch.h). The light is worked out per vertex
+// (Lambert with one directional light and a flat ambient term; emission on top, so a glowing
+// object stays bright on its dark side): the shapes are flat faces and smooth rounds of a few
+// dozen segments, where that looks the same as per pixel, and a software renderer spends most
+// of a frame on the work done per pixel.
 inline constexpr const char* LitVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -12,42 +16,31 @@ layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aExtra;
 layout(location = 5) in mat4 aModel;
 uniform mat4 uViewProjection;
-out vec3 vNormal;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
 out vec4 vColor;
-out vec3 vEmission;
 void main() {
     // Normals go through the cofactor matrix: the inverse transpose up to scale, but finite
     // for a model that flattens an axis to zero (a flattened object still shows a face).
     mat3 m = mat3(aModel);
     mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
     if (dot(m[0], cofactor[0]) < 0.0) cofactor = -cofactor;
-    // Unit length here: the fragment shader's mediump floats overflow when they normalise the
-    // normal of a large object (a 100 x 100 ground reads as unlit).
     vec3 normal = cofactor * aNormal;
     float length2 = dot(normal, normal);
-    vNormal = length2 > 0.0 ? normal * inversesqrt(length2) : normal;
-    vColor = aColor;
-    vEmission = aExtra.rgb;
+    normal = length2 > 0.0 ? normal * inversesqrt(length2) : normal;
+    float diffuse = max(dot(normal, -uLightDirection), 0.0);
+    vColor = vec4(aColor.rgb * (uAmbient + uLightColor * diffuse) + aExtra.rgb, aColor.a);
     gl_Position = uViewProjection * (aModel * vec4(aPosition, 1.0));
 }
 )";
 
-// Lambert with one directional light and a flat ambient term; emission is added on top so a
-// glowing object stays bright on its dark side.
 inline constexpr const char* LitFragment = R"(#version 300 es
 precision mediump float;
-in vec3 vNormal;
 in vec4 vColor;
-in vec3 vEmission;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
 out vec4 fragColor;
 void main() {
-    vec3 normal = normalize(vNormal);
-    float diffuse = max(dot(normal, -uLightDirection), 0.0);
-    vec3 lit = vColor.rgb * (uAmbient + uLightColor * diffuse) + vEmission;
-    fragColor = vec4(lit, vColor.a);
+    fragColor = vColor;
 }
 )";
 
@@ -106,7 +99,7 @@ void main() {
     float coverage = vShape.x < 0.5 ? glyph : ShapeCoverage(radius, edge) * FillCoverage(vUv);
     float alpha = vColor.a * coverage;
     // Transparent texels must not write depth, or a glyph's empty corners would hide 3D text
-    // behind it.
+    // behind it. (The renderer skips whole shapes of a colour below the same alpha.)
     if (alpha < 0.004) discard;
     fragColor = vec4(vColor.rgb, alpha);
 }

@@ -12,6 +12,8 @@
 #include <optional>
 #include <system_error>
 
+#include "engine/core/FileRead.h"
+
 namespace engine {
 namespace {
 
@@ -76,46 +78,34 @@ bool ReadWholeFile(const std::filesystem::path& file, std::string& contents, std
 
 ReadResult TryReadWholeFile(const std::filesystem::path& file, std::string& contents,
                             std::string& error, size_t maxBytes, bool regularOnly) {
-    // Non-blocking, so that opening a FIFO with no writer returns at once; a regular file reads
-    // the same either way.
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0));
-    if (fd < 0) {
-        // A missing folder on the way is as missing as the file itself.
-        const bool missing = errno == ENOENT || errno == ENOTDIR;
-        error = Describe("cannot open", file);
-        return missing ? ReadResult::Missing : ReadResult::Failed;
-    }
-    struct stat info {};
-    if (regularOnly && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
-        error = "cannot read '" + file.string() + "': it is not a regular file";
-        ::close(fd);
-        return ReadResult::Failed;
-    }
-    contents.clear();
-    char buffer[4096];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got == 0) {
-            break;
-        }
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            error = Describe("cannot read", file);  // also what a folder at that path gives
-            ::close(fd);
+    const FileRead read = ReadFileBounded(file.string(), maxBytes, contents, regularOnly);
+    switch (read.status) {
+        case FileRead::Status::Read:
+            return ReadResult::Read;
+        case FileRead::Status::Missing:
+            errno = read.error;
+            error = Describe("cannot open", file);
+            return ReadResult::Missing;
+        case FileRead::Status::Folder:
+            if (!regularOnly) {
+                errno = EISDIR;  // what reading a folder gives
+                error = Describe("cannot read", file);
+                return ReadResult::Failed;
+            }
+            [[fallthrough]];
+        case FileRead::Status::NotRegular:
+            error = "cannot read '" + file.string() + "': it is not a regular file";
             return ReadResult::Failed;
-        }
-        contents.append(buffer, static_cast<size_t>(got));
-        if (contents.size() > maxBytes) {
+        case FileRead::Status::TooLarge:
             error = "cannot read '" + file.string() + "': it is larger than the limit of " +
                     std::to_string(maxBytes) + " bytes";
-            ::close(fd);
             return ReadResult::Failed;
-        }
+        case FileRead::Status::Unreadable:
+            break;
     }
-    ::close(fd);
-    return ReadResult::Read;
+    errno = read.error;
+    error = Describe(read.opened ? "cannot read" : "cannot open", file);
+    return ReadResult::Failed;
 }
 
 namespace {

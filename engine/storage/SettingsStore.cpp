@@ -1,6 +1,9 @@
 #include "engine/storage/SettingsStore.h"
 #include "engine/core/Log.h"
 
+#include <algorithm>
+#include <limits>
+#include <optional>
 #include <utility>
 
 #include "engine/storage/FileIo.h"
@@ -9,6 +12,38 @@
 #include "engine/storage/UserDirs.h"
 
 namespace engine {
+
+namespace {
+// Sums stop at the ends of int: a stored total never wraps round to the other sign.
+int Added(int value, int delta) {
+    const long long sum = static_cast<long long>(value) + delta;
+    return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max()));
+}
+
+// What the file holds for `key` as an integer; nothing there (or no integer) counts as 0 for a
+// sum and as no floor for a raise.
+std::optional<int> FileValue(const std::vector<SettingsMember>& members, std::string_view key) {
+    for (const SettingsMember& m : members)
+        if (m.key == key)
+            return m.value;
+    return std::nullopt;
+}
+}  // namespace
+
+int SettingsStore::Merged(const std::vector<SettingsMember>& members, std::string_view key,
+                          const Change& change) {
+    const std::optional<int> file = FileValue(members, key);
+    switch (change.merge) {
+        case Merge::Add:
+            return Added(file.value_or(0), change.value);
+        case Merge::Raise:
+            return file ? std::max(*file, change.value) : change.value;
+        case Merge::Replace:
+            break;
+    }
+    return change.value;
+}
 
 SettingsStore SettingsStore::ForApp(std::string_view app) {
     return SettingsStore(UserConfigDir(app) / kFileName);
@@ -31,8 +66,9 @@ SettingsStore::~SettingsStore() {
         return;
     }
     std::string keys;
-    for (const auto& [key, value] : _pending) {
-        keys += (keys.empty() ? "" : ", ") + key + " = " + std::to_string(value);
+    for (const auto& [key, change] : _pending) {
+        const char* how = change.merge == Merge::Add ? " += " : " = ";
+        keys += (keys.empty() ? "" : ", ") + key + how + std::to_string(change.value);
     }
     engine::Log::Error("settings: '" + _file.string() +
                        "' was not written, these values are lost: " + keys);
@@ -122,14 +158,32 @@ int SettingsStore::GetInt(std::string_view key, int fallback) const {
 }
 
 void SettingsStore::SetInt(std::string_view key, int value) {
-    for (Values* values : {&_values, &_pending}) {
-        if (auto found = values->find(key); found != values->end()) {
-            found->second = value;
-        } else {
-            values->emplace(std::string(key), value);
-        }
-    }
+    Put(key, value);
     Save();
+}
+
+// A key is meant to be put with one kind of merge. Mixed, the later kind meets what this store
+// holds for the key, and the result replaces the file's value.
+void SettingsStore::Put(std::string_view key, int value, Merge merge) {
+    const int known = GetInt(key, 0);
+    const int now = merge == Merge::Add     ? Added(known, value)
+                    : merge == Merge::Raise ? std::max(known, value)
+                                            : value;
+    _values[std::string(key)] = now;
+    auto pending = _pending.find(key);
+    if (pending == _pending.end()) {
+        _pending.emplace(std::string(key), Change{value, merge});
+        return;
+    }
+    Change& change = pending->second;
+    if (change.merge != merge)
+        change = {now, Merge::Replace};
+    else if (merge == Merge::Add)
+        change.value = Added(change.value, value);
+    else if (merge == Merge::Raise)
+        change.value = std::max(change.value, value);
+    else
+        change.value = value;
 }
 
 bool SettingsStore::Save(std::chrono::milliseconds patience) {
@@ -191,8 +245,8 @@ bool SettingsStore::MergeWithFile(std::string& merged) {
         Warn("'" + _file.string() + "' held no settings (" + why + "); it is kept as '" +
              keptAs.string() + "' and a new one is written");
     }
-    for (const auto& [key, value] : _pending) {
-        SetSettingsMember(members, key, value);
+    for (const auto& [key, change] : _pending) {
+        SetSettingsMember(members, key, Merged(members, key, change));
     }
     merged = JoinSettings(members);
     // Never a file this store would refuse at its next start: the old one stays instead.

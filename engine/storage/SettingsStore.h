@@ -7,7 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include <vector>
+
 #include "engine/storage/FileIo.h"
+#include "engine/storage/SettingsText.h"
 
 namespace engine {
 
@@ -25,13 +28,14 @@ class FileLock;
 // was stored before it, and merges into what is on disk at that moment under a lock on a lock
 // file beside it ("NAME.lock", opened without waiting and only as a regular file): only the
 // keys set here since the last write change, so two copies of the game running at once keep
-// each other's settings, and keys this store does not know (or cannot read as integers) are
-// written back byte for byte as the file spelt them. The file is written compactly and never
-// so that this store would refuse it at the next start (larger than kMaxFileBytes): such a
-// write keeps the old file and says why. The file keeps its mode. A file that is there but
-// cannot be read (no permission, I/O error) is never replaced: it may hold settings this store
-// has not seen, so writes stay in memory until it can be read again. A file that is read but is
-// no settings object (not JSON, or nested deeper than kMaxSettingsDepth) is renamed aside
+// each other's settings (a key put with Merge::Add adds this copy's delta to the other's total,
+// one put with Merge::Raise only ever rises), and keys this store does not know (or cannot read as
+// integers) are written back byte for byte as the file spelt them. The file is written compactly
+// and never so that this store would refuse it at the next start (larger than kMaxFileBytes): such
+// a write keeps the old file and says why. The file keeps its mode. A file that is there but cannot
+// be read (no permission, I/O error) is never replaced: it may hold settings this store has not
+// seen, so writes stay in memory until it can be read again. A file that is read but is no settings
+// object (not JSON, or nested deeper than kMaxSettingsDepth) is renamed aside
 // ("NAME.bad-DATE-TIME", the warning says where) before a new one is written. Temporary files
 // (".NAME.nailrush-tmp-XXXXXX") left by a copy that was killed while writing are removed at the
 // next Load or write. Values still in memory only when the store goes away get one last try;
@@ -65,6 +69,14 @@ public:
     int GetInt(std::string_view key, int fallback) const;
     // Stores the value and writes it to disk, merged into what the file holds then.
     void SetInt(std::string_view key, int value);
+
+    // How a value set here meets the file's value for the same key when it is written: the
+    // file's is replaced, `delta` is added to it (a total that two copies both change, such as
+    // coins earned in each), or it is raised to the value and never lowered (a furthest point).
+    enum class Merge { Replace, Add, Raise };
+    // Puts a change in memory without writing it; Flush writes every change put so far in one
+    // write. An Add put twice adds both deltas.
+    void Put(std::string_view key, int value, Merge merge = Merge::Replace);
     // True while values set here have not reached the disk (the lock was held too long, the
     // disk failed).
     bool HasUnwritten() const { return !_pending.empty(); }
@@ -79,6 +91,11 @@ public:
 
 private:
     using Values = std::map<std::string, int, std::less<>>;
+    struct Change {
+        int value = 0;  // the new value, or for Add the delta still to add
+        Merge merge = Merge::Replace;
+    };
+    using Changes = std::map<std::string, Change, std::less<>>;
     static constexpr size_t kMaxFileBytes = 1u << 20;
 
     ReadResult ReadFile(std::string& text, std::string& error) const;
@@ -87,6 +104,9 @@ private:
     bool Parse(const std::string& text, Values& values) const;
     // False when something set here is still not on disk.
     bool Save(std::chrono::milliseconds patience = kLockPatience);
+    // The value a change writes over what the file holds for the key.
+    static int Merged(const std::vector<SettingsMember>& members, std::string_view key,
+                      const Change& change);
     // Under the lock: what the file holds now, as JSON, with the pending keys set. False when
     // the file must not be written (it cannot be read, or a bad one cannot be moved aside).
     bool MergeWithFile(std::string& merged);
@@ -95,7 +115,7 @@ private:
 
     std::filesystem::path _file;
     Values _values;
-    Values _pending;  // set here, not yet on disk
+    Changes _pending;  // set here, not yet on disk
     std::chrono::milliseconds _exitPatience = kExitPatience;
     bool _fileUnreadable = false;
     // A failing disk fails every write; say so once until a write succeeds again.

@@ -1,11 +1,13 @@
 #include "game/level/LevelManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/core/HammerEvents.h"
 #include "game/core/Hittable.h"
 #include "game/core/Utils.h"
 #include "game/level/PlayerOptions.h"
+#include "game/level/PlayerProgress.h"
 
 namespace game {
 
@@ -65,6 +67,8 @@ void LevelManager::EndLevel() {
     if (_isLevelOver)
         return;
     _isLevelOver = true;
+    // Finishing a level opens the next one, kept whether or not the player goes on now.
+    PlayerProgress::ReachLevel(PlayerProgress::LevelPlaying() + 1);
     SetActive(_levelEndPanel, true);
     Log::Info("LevelEnd");
     _onLevelEnd.Raise();
@@ -79,6 +83,14 @@ void LevelManager::LooseLevel() {
 }
 
 void LevelManager::Restart() {
+    engine().LoadScene(0);
+}
+
+// Never past the level reached: a second press before the load, or a level not finished, gives
+// no level the player has not opened.
+void LevelManager::NextLevel() {
+    const int next = PlayerProgress::LevelPlaying() + 1;
+    PlayerProgress::SetLevelPlaying(std::min(next, PlayerProgress::LevelReached()));
     engine().LoadScene(0);
 }
 

@@ -38,8 +38,11 @@ public:
     // again and a lost level never shows the end panel over the lose panel.
     void EndLevel();
     void LooseLevel();
-    // Reloads the level scene (build index 0) at the end of the frame.
+    // Reloads the level scene (build index 0) at the end of the frame: the level being played,
+    // again. A lost level is retried this way.
     void Restart();
+    // Loads the level after the one being played, at the end of the frame.
+    void NextLevel();
 
     int BounceCountLeft() const { return _bounceCountLeft; }
     void SetBounceCountLeft(int count) { _bounceCountLeft = count; }

@@ -91,6 +91,14 @@ void LevelProgress::MinusCoins() {
     ChangeCoins(-1);
 }
 
+bool LevelProgress::SpendCoins(int amount) {
+    if (amount < 0 || amount > _coins)
+        return false;
+    if (amount > 0)
+        ChangeCoins(-amount);
+    return true;
+}
+
 void LevelProgress::ApplyScore(Hittable* hittable) {
     if (hittable && hittable->Score() != 0)
         ChangeScore(hittable->Score());

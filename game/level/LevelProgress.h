@@ -36,6 +36,9 @@ public:
     void MinusScore(int amount);
     void MinusScore(Hittable* amount);
     void MinusCoins();
+    // Pays `amount` coins from the total (the shop's price); false, and nothing paid, when the
+    // total is short of it.
+    bool SpendCoins(int amount);
 
 private:
     // Static: a reload of the level scene keeps it; nothing saves it.

@@ -17,6 +17,7 @@ void RegisterLevelTypes(engine::ComponentRegistry& types) {
         .BoolOp("SetSFX", &GameSettings::SetSFX);
     types.Register<LevelManager>()
         .Op("Restart", &LevelManager::Restart)
+        .Op("NextLevel", &LevelManager::NextLevel)
         .Op("EndLevel", &LevelManager::EndLevel)
         .Op("LooseLevel", &LevelManager::LooseLevel);
     types.Register<LevelProgress>().Op("MinusCoins", &LevelProgress::MinusCoins);

@@ -4,6 +4,7 @@
 #include "game/presentation/CameraFollower.h"
 #include "game/presentation/CameraShake.h"
 #include "game/presentation/ComboVisual.h"
+#include "game/presentation/FirstLesson.h"
 #include "game/presentation/GameEventActions.h"
 #include "game/presentation/MotionOnly.h"
 #include "game/presentation/SceneSFX.h"
@@ -15,6 +16,7 @@ void RegisterPresentationTypes(engine::ComponentRegistry& types) {
     types.Register<CameraFollower>();
     types.Register<CameraShake>();
     types.Register<ComboVisual>();
+    types.Register<FirstLesson>();
     types.Register<GameEventActions>();
     types.Register<MotionOnly>();
     types.Register<SceneSFX>().Op("Play", &SceneSFX::Play).BoolOp("Play", &SceneSFX::PlayForToggle);

@@ -1,6 +1,6 @@
-// A run paused by its host (a hidden page, a lost drawing context): no game time passes and no
-// input counts while paused, the press held when it began ends without a blow, and each start
-// and end of a pause is a line of the trace.
+// A run paused by its host (a hidden page, a lost drawing context, a phone held sideways): no game
+// time passes and no input counts while paused, the press held when it began ends without a blow,
+// and each start and end of a pause is a line of the trace.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -48,9 +48,11 @@ TEST_F(AppPause, NoTimeNoInputAndNoBlowWhilePaused) {
     run.Pause(Reason::Hidden);
     run.Pause(Reason::GraphicsLost);
     run.Pause(Reason::Hidden);  // already paused for that: no second line
+    run.Pause(Reason::Sideways);
     for (int frame = 0; frame < 30; ++frame)
         ASSERT_TRUE(run.Step());
     run.Resume(Reason::Hidden);
+    run.Resume(Reason::Sideways);
     EXPECT_TRUE(run.Paused());  // the context is still lost
     for (int frame = 0; frame < 30; ++frame)
         ASSERT_TRUE(run.Step());
@@ -69,23 +71,25 @@ TEST_F(AppPause, NoTimeNoInputAndNoBlowWhilePaused) {
     for (size_t i = 0; i < trace.size(); ++i)
         if (trace[i]["kind"] == "log" && trace[i]["text"] == "resumed")
             said.push_back(i);
-    ASSERT_EQ(said.size(), 3u);
+    ASSERT_EQ(said.size(), 4u);
     EXPECT_EQ(trace[said[0]]["text"], "paused: the page is hidden");
     EXPECT_EQ(trace[said[1]]["text"], "paused: the drawing context is lost");
-    EXPECT_LT(said[1], said[2]);
+    EXPECT_EQ(trace[said[2]]["text"], "paused: the screen is sideways");
+    const size_t resumed = said[3];
+    EXPECT_LT(said[2], resumed);
     // No game time while paused, and the first frame after it is an ordinary one.
-    EXPECT_EQ(trace[said[0]]["time"], trace[said[2]]["time"]);
-    EXPECT_EQ(trace[said[0]]["frame"], trace[said[2]]["frame"]);
+    EXPECT_EQ(trace[said[0]]["time"], trace[resumed]["time"]);
+    EXPECT_EQ(trace[said[0]]["frame"], trace[resumed]["frame"]);
     const nlohmann::json* next = nullptr;
-    for (size_t i = said[2] + 1; i < trace.size() && !next; ++i)
+    for (size_t i = resumed + 1; i < trace.size() && !next; ++i)
         next = &trace[i];
     ASSERT_NE(next, nullptr);
-    EXPECT_EQ((*next)["frame"], trace[said[2]]["frame"].get<int>() + 1);
-    EXPECT_NEAR((*next)["time"].get<double>() - trace[said[2]]["time"].get<double>(), 1 / 60.0,
+    EXPECT_EQ((*next)["frame"], trace[resumed]["frame"].get<int>() + 1);
+    EXPECT_NEAR((*next)["time"].get<double>() - trace[resumed]["time"].get<double>(), 1 / 60.0,
                 1e-6);
     // The held press was cancelled; its release after the pause strikes nothing.
     int cancels = 0, laterBlows = 0;
-    for (size_t i = said[2]; i < trace.size(); ++i) {
+    for (size_t i = resumed; i < trace.size(); ++i) {
         cancels += trace[i]["name"] == "OnHammerChargeCancelledEvent";
         laterBlows += trace[i]["name"] == "OnHammerHitForceEvent";
     }

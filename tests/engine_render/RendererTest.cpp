@@ -202,6 +202,69 @@ TEST_F(Batching, SeeThroughObjectsBlendOverOpaqueOnesDrawnAfterThem) {
     }
 }
 
+// Faces turned away from the camera are left out: each solid shape still shows whichever way it
+// is seen, mirrored by its model matrix or flattened to a sheet, and its near side hides a
+// smaller shape inside it (which would show if the wrong side were left out).
+TEST_F(Batching, SolidShapesShowFromEverySideMirroredOrFlattened) {
+    const glm::quat down = glm::angleAxis(glm::radians(15.0f), glm::vec3(1, 0, 0));
+    const glm::quat back = glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)) * down;
+    const struct {
+        const char* name;
+        glm::vec3 cameraPos;
+        glm::quat cameraRot;
+        glm::vec3 scale;
+    } views[] = {
+        {"from the front", {0, 3, -8}, down, {2, 2, 2}},
+        {"from behind", {0, 3, 8}, back, {2, 2, 2}},
+        {"mirrored", {0, 3, -8}, down, {-2, 2, 2}},
+        {"mirrored twice", {0, 3, 8}, back, {-2, -2, 2}},
+        {"flattened, from above", {0, 3, -8}, down, {2, 0, 2}},
+    };
+    for (Primitive primitive : {Primitive::Box, Primitive::Cylinder, Primitive::Sphere}) {
+        for (const auto& v : views) {
+            SCOPED_TRACE(::testing::Message() << "primitive " << int(primitive) << ", " << v.name);
+            Begin(Sky);
+            Draw().SetCamera(ViewMatrix(v.cameraPos, v.cameraRot),
+                             Projection(60.0f, LogicalWidth / LogicalHeight, 0.1f, 100.0f));
+            Draw().DrawPrimitive(primitive, glm::scale(glm::mat4(1.0f), v.scale), Red);
+            if (v.scale.y != 0.0f)
+                Draw().DrawPrimitive(primitive, glm::scale(glm::mat4(1.0f), v.scale * 0.5f), Green);
+            Draw().EndFrame();
+            const glm::vec3 centre =
+                WorldToScreen({0, 0, 0}, v.cameraPos, v.cameraRot, 60.0f, 0.1f, 100.0f);
+            const glm::u8vec4 seen = SampleLogical(Draw().ReadPixels(), glm::vec2(centre));
+            EXPECT_GT(seen.r, 2 * seen.b) << "the sky shows through";
+            EXPECT_GT(seen.r, 2 * seen.g) << "the inside shows through";
+        }
+    }
+}
+
+// Nothing of an invisible colour is drawn (a full-screen input catcher is such a rectangle),
+// and the lit pass before leaves blending on for what is drawn after it.
+TEST_F(Batching, InvisibleRectsAndTextsCostNoDrawAndTranslucentOnesStillBlend) {
+    const glm::vec4 clear{1.0f, 1.0f, 1.0f, 0.0f};
+    Begin(Sky);
+    Draw().DrawRect({540, 960}, {1080, 1920}, 0.0f, clear);
+    Draw().DrawText2D("HIDDEN", {540, 960}, 200.0f, clear, TextAlign::Center);
+    Draw().DrawText3D("HIDDEN", At({0, 0, 0}), clear, 1.0f);
+    Draw().EndFrame();
+    EXPECT_EQ(Draw().DrawCallsLastFrame(), 0);
+    EXPECT_TRUE(Near(SampleLogical(Draw().ReadPixels(), {540, 960}), Sky));
+
+    Begin(Sky);
+    Draw().SetCamera(ViewMatrix({0, 0, -10}, glm::quat(1, 0, 0, 0)),
+                     Projection(60.0f, LogicalWidth / LogicalHeight, 0.1f, 100.0f));
+    Draw().DrawPrimitive(Primitive::Box, At({0, 0, 0}, 2.0f), glm::vec4(0, 0, 0, 1),
+                         glm::vec4(1.0f, 0.0f, 0.0f, 0.0f));
+    Draw().DrawRect({540, 960}, {1080, 1920}, 0.0f, {1.0f, 1.0f, 1.0f, 0.5f});
+    Draw().EndFrame();
+    const Image image = Draw().ReadPixels();
+    EXPECT_TRUE(Near(SampleLogical(image, {540, 960}), {1.0f, 0.5f, 0.5f, 1.0f}, 0.08f))
+        << "half white over the red box";
+    EXPECT_TRUE(Near(SampleLogical(image, {60, 1860}), (Sky + glm::vec4(1.0f)) * 0.5f, 0.08f))
+        << "half white over the sky";
+}
+
 class ScreenShapes : public testing::GlTest {};
 
 struct ShapeCase {

@@ -640,3 +640,77 @@ TEST_F(SettingsStoreTest, AValueKeptInMemoryIsWrittenBeforeTheStoreGoes) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// A total that two copies both change adds both copies' deltas, and a furthest point only rises,
+// whatever order the copies write in; a delta that could not be written (the lock held) waits
+// and is added to the next one, never lost or counted twice.
+TEST_F(SettingsStoreTest, AddedTotalsAndRaisedValuesKeepBothCopiesChanges) {
+    const fs::path file = _dir / "progress.json";
+    WriteText(file, R"({"coins": 100, "level": 5, "other": [1]})");
+    SettingsStore first(file), second(file);
+    first.Load();
+    second.Load();
+    using Merge = SettingsStore::Merge;
+    first.Put("coins", 10, Merge::Add);
+    first.Put("level", 9, Merge::Raise);
+    EXPECT_EQ(first.GetInt("coins", 0), 110) << "the copy sees its own total before writing";
+    ASSERT_TRUE(first.Flush(SettingsStore::kLockPatience));
+    second.Put("coins", -30, Merge::Add);  // spent in the shop
+    second.Put("level", 7, Merge::Raise);
+    ASSERT_TRUE(second.Flush(SettingsStore::kLockPatience));
+    EXPECT_EQ(nlohmann::json::parse(ReadText(file)),
+              nlohmann::json({{"coins", 80}, {"level", 9}, {"other", {1}}}));
+    EXPECT_EQ(second.GetInt("coins", 0), 80) << "a write brings in the other copy's coins";
+
+    auto busy = std::make_unique<FileLock>();
+    std::string error;
+    ASSERT_TRUE(busy->Acquire(first.LockPath(), std::chrono::milliseconds(0), error));
+    StderrCapture err;
+    first.Put("coins", 5, Merge::Add);
+    EXPECT_FALSE(first.Flush(std::chrono::milliseconds(0)));
+    first.Put("coins", 7, Merge::Add);
+    EXPECT_FALSE(first.Flush(std::chrono::milliseconds(0)));
+    busy.reset();
+    EXPECT_TRUE(first.Flush(SettingsStore::kLockPatience));
+    EXPECT_EQ(nlohmann::json::parse(ReadText(file))["coins"], 92);
+    EXPECT_TRUE(first.Flush(SettingsStore::kLockPatience));
+    EXPECT_EQ(nlohmann::json::parse(ReadText(file))["coins"], 92) << "a delta is added once";
+}
+
+// Over a value that is no integer, or none at all, a sum starts from 0 and a raise is the
+// value itself; a sum never wraps round to the other sign.
+TEST_F(SettingsStoreTest, MergesOverMissingOrOddValues) {
+    struct Case {
+        const char* file;
+        SettingsStore::Merge merge;
+        int value;
+        int expected;
+    };
+    using Merge = SettingsStore::Merge;
+    const Case cases[] = {
+        {R"({})", Merge::Add, 12, 12},
+        {R"({"n": "many"})", Merge::Add, 12, 12},
+        {R"({"n": 2147483600})", Merge::Add, 1000, 2147483647},
+        {R"({"n": -2147483600})", Merge::Add, -1000, -2147483647 - 1},
+        {R"({})", Merge::Raise, -3, -3},
+        {R"({"n": 1.5})", Merge::Raise, 1, 1},
+        {R"({"n": 40})", Merge::Raise, 3, 40},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const fs::path file = _dir / ("progress" + std::to_string(++n) + ".json");
+        WriteText(file, c.file);
+        SettingsStore store(file);
+        // A copy that read the file before it changed, as another copy's write would change it.
+        store.Put("n", c.value, c.merge);
+        ASSERT_TRUE(store.Flush(SettingsStore::kLockPatience));
+        EXPECT_EQ(nlohmann::json::parse(ReadText(file))["n"], c.expected);
+    }
+}
+
+}  // namespace
+}  // namespace engine

@@ -13,33 +13,42 @@ HapticPulse* AddPulse(engine::GameObject* object, const std::string& event, int 
     auto* pulse = object->AddComponent<HapticPulse>();
     pulse->event = event;
     pulse->milliseconds = ms;
-    pulse->SetEnabled(false);  // re-enabled so the listing sees the fields set
-    pulse->SetEnabled(true);
     return pulse;
 }
 
-// Only switched-on pulses of live objects answer for their event; the first one listed wins.
+// Only switched-on pulses of live objects answer for their event; the first one made wins, also
+// over one switched on again after it.
 TEST(HapticPulse, OnlyEnabledPulsesOfLiveObjectsAnswerForTheirEvent) {
     testing_support::World w;
     engine::GameObject* object = w.Create("Haptics");
     HapticPulse* good = AddPulse(object, "OnGoodEvent", 25);
     AddPulse(object, "OnFinalEvent", 120);
     AddPulse(w.Create("Later"), "OnGoodEvent", 60);
-    EXPECT_EQ(HapticPulse::For("OnGoodEvent"), 25);
-    EXPECT_EQ(HapticPulse::For("OnFinalEvent"), 120);
-    EXPECT_EQ(HapticPulse::For("OnOtherEvent"), 0);
+    EXPECT_EQ(HapticPulse::For(w.scene(), "OnGoodEvent"), 25);
+    EXPECT_EQ(HapticPulse::For(w.scene(), "OnFinalEvent"), 120);
+    EXPECT_EQ(HapticPulse::For(w.scene(), "OnOtherEvent"), 0);
 
     good->SetEnabled(false);
-    EXPECT_EQ(HapticPulse::For("OnGoodEvent"), 60);
+    EXPECT_EQ(HapticPulse::For(w.scene(), "OnGoodEvent"), 60);
+    good->SetEnabled(true);
+    EXPECT_EQ(HapticPulse::For(w.scene(), "OnGoodEvent"), 25);
     object->SetActive(false);
-    EXPECT_EQ(HapticPulse::For("OnFinalEvent"), 0);
+    EXPECT_EQ(HapticPulse::For(w.scene(), "OnFinalEvent"), 0);
     object->SetActive(true);
-    EXPECT_EQ(HapticPulse::For("OnFinalEvent"), 120);
+    EXPECT_EQ(HapticPulse::For(w.scene(), "OnFinalEvent"), 120);
 
     w.scene().Destroy(object);
+    EXPECT_EQ(HapticPulse::For(w.scene(), "OnFinalEvent"), 0) << "destroyed, not yet deleted";
     w.Tick();
-    EXPECT_EQ(HapticPulse::For("OnFinalEvent"), 0);
-    EXPECT_EQ(HapticPulse::For("OnGoodEvent"), 60);
+    EXPECT_EQ(HapticPulse::For(w.scene(), "OnFinalEvent"), 0);
+    EXPECT_EQ(HapticPulse::For(w.scene(), "OnGoodEvent"), 60);
+
+    // Another engine's scene has pulses of its own only.
+    testing_support::World other;
+    EXPECT_EQ(HapticPulse::For(other.scene(), "OnGoodEvent"), 0);
+    AddPulse(other.Create("Haptics"), "OnGoodEvent", 5);
+    EXPECT_EQ(HapticPulse::For(other.scene(), "OnGoodEvent"), 5);
+    EXPECT_EQ(HapticPulse::For(w.scene(), "OnGoodEvent"), 60);
 }
 
 TEST(HapticPulse, ScenesNameTheEventAndAPulseOfAtMostASecond) {

@@ -123,17 +123,18 @@ TEST_F(ShippedLevelSounds, SwitchesAndButtonsClick) {
         EXPECT_EQ(Heard([&] { b->Click(); }), Clip("click.wav")) << panelButton;
     }
     game::PlayerOptions::SetLanguage("");  // the system's again, for the tests after this one
-    // The end and lose panels' buttons, shown as the level shows them.
+    // The end and lose panels' buttons and the shop's (its button, eight tiles and its way
+    // back), shown as the level shows them.
     int buttons = 0;
     for (Button* b : engine.scene().FindAllOfType<Button>(true)) {
-        GameObject& panel = b->transform().Parent()->gameObject();
-        if (panel.name != "EndPanel" && panel.name != "LosePanel")
-            continue;
-        panel.SetActive(true);
+        const std::string& name = b->gameObject().name;
+        if (name == "SettingsButton" || name == "LanguageButton" || name == "CloseButton")
+            continue;  // heard above
+        b->transform().Parent()->gameObject().SetActive(true);
         EXPECT_EQ(Heard([&] { b->Click(); }), Clip("click.wav")) << b->gameObject().name;
         ++buttons;
     }
-    EXPECT_EQ(buttons, 2);
+    EXPECT_EQ(buttons, 12);
 }
 
 TEST_F(ShippedLevelSounds, JumpsPigCoinsAndTheLaunchAreHeard) {

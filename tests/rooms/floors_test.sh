@@ -31,6 +31,11 @@ grep -q 'up or sideways: core (floor 1) includes hammer' <<<"$out" || fail "no u
 grep -q 'game/core/Signal.h' <<<"$out" || fail "the file is not named: $out"
 rm "$dir/game/core/Signal.h"
 
+# Angle brackets name a room as well as quotes do.
+echo '#include <game/hammer/Hammer.h>' >"$dir/game/core/Signal.h"
+if out=$("$map" --check "$dir"); then fail "core including <game/hammer/...> passed: $out"; fi
+rm "$dir/game/core/Signal.h"
+
 # A commented-out include is no arrow; a room that is on no floor is refused.
 echo '// #include "game/hammer/Hammer.h"' >"$dir/game/core/Signal.h"
 "$map" --check "$dir" >/dev/null || fail "a commented include counted"

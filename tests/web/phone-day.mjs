@@ -1,5 +1,5 @@
-// Browser tests of a phone's day: sound from the first touch, a hidden page, a lost WebGL
-// context, cancelled and two-finger touches, holds at a slow frame rate, a browser without
+// Browser tests of a phone's day: sound from the first touch, a hidden page, a phone turned
+// sideways, a lost WebGL context, cancelled and two-finger touches, holds at a slow frame rate, a browser without
 // vibration, the heap's ceiling and the maskable icon. Every gesture is a real input event sent
 // through the DevTools protocol; state is read through Runtime.evaluate without a user gesture
 // (puppeteer's own page.evaluate counts as one, which would let sound start without a touch).
@@ -157,6 +157,57 @@ export function phoneDayTests({ root, webDir, centreOf }) {
       const locks = await phone.read('window.nailrushLocks');
       check(JSON.stringify(locks) === JSON.stringify(['request screen', 'release', 'request screen']),
         `wake lock calls: ${JSON.stringify(locks)}`);
+      check(phone.log.errors.length === 0, `console errors: ${phone.log.errors.join(' | ')}`);
+    } finally {
+      await phone.context.close();
+    }
+  });
+
+  test('turned sideways mid-level the game waits under the request to turn upright, and goes on from there', async ({ browser, server }) => {
+    const upright = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+    const sideways = { ...upright, width: upright.height, height: upright.width, isLandscape: true };
+    const phone = await openPhone(browser, upright);
+    try {
+      await phone.page.goto(server.url + '?trace', { waitUntil: 'load' });
+      await phone.waitFor(firstFrame, 'the first frame');
+      await sleep(300);
+      await phone.tap(middle(upright), 80);  // starts the level and the sound
+      await phone.waitFor(`(${audioState}) === 'running'`, 'sound in the level', 5000);
+      await sleep(500);
+      // A press held while the phone turns, let go on its side, and a whole tap on its side.
+      await phone.touch('touchStart', { 1: middle(upright) });
+      await sleep(300);
+      await phone.page.setViewport(sideways);
+      await phone.waitFor(`!document.getElementById('rotate').hidden && (${audioState}) === 'suspended'`,
+        'the request to turn upright, and silence', 5000);
+      await sleep(300);
+      await phone.touch('touchEnd', {});
+      await phone.tap({ x: sideways.width / 2, y: sideways.height / 2 }, 500);
+      await sleep(700);
+      await phone.page.setViewport(upright);
+      await phone.waitFor(`document.getElementById('rotate').hidden && (${audioState}) === 'running'`,
+        'the game and its sound upright again', 5000);
+      const back = Date.now();
+      await sleep(200);
+      await phone.tap(middle(upright), 600);
+      const gap = (Date.now() - back) / 1000;
+      await sleep(500);
+
+      const trace = parse(phone.log);
+      const paused = said(trace, 'paused: the screen is sideways'), resumed = said(trace, 'resumed');
+      check(paused.length === 1 && resumed.length === 1, `pause and resume lines: ${paused.length}, ${resumed.length}`);
+      check(paused[0].time === resumed[0].time && paused[0].frame === resumed[0].frame,
+        `game time went on while sideways: ${paused[0].time} -> ${resumed[0].time}`);
+      const strikes = named(trace, 'OnHammerHitForceEvent').filter((e) => e.time >= paused[0].time);
+      check(strikes.length === 1 && strikes[0].time > resumed[0].time,
+        `strikes from the turn on at ${JSON.stringify(strikes.map((e) => e.time))} (one wanted, after the return at ${resumed[0].time})`);
+      const hold = await lastHold(phone.page);
+      check(Math.abs(strikes[0].args[0] - forceOf(hold)) <= 0.05, `the strike after the return has force ${strikes[0].args[0]} for a ${hold.toFixed(3)} s hold`);
+      // The press after the return begins about 0.2 s of game time later, not the time away.
+      const press = named(trace, 'OnHammerStartChargingEvent').filter((e) => e.time >= resumed[0].time);
+      check(press.length === 1, `${press.length} presses after the return`);
+      const later = press[0].time - resumed[0].time;
+      check(later < gap + 0.1 && later > 0.1, `the press came ${later.toFixed(3)} s of game time after the return, ${gap.toFixed(3)} s of real time`);
       check(phone.log.errors.length === 0, `console errors: ${phone.log.errors.join(' | ')}`);
     } finally {
       await phone.context.close();

@@ -342,6 +342,31 @@ test('scripted input fetched beside the page plays as the same script on the des
   }
 });
 
+test('a recording of real touches on the page replays on the desktop to the same trace', async ({ browser, server }) => {
+  const dt = '0.0166667', seconds = 5;
+  const { context, page, log } = await openPage(browser, SMALL);
+  try {
+    await page.goto(`${server.url}?record&seed=11&frame-dt=${dt}&trace&seconds=${seconds}`, { waitUntil: 'load' });
+    await waitForGame(page, log);
+    const middle = logicalToCss(SMALL, 540, 1300);
+    await touch(page, middle, 80);  // the first tap starts the level
+    await sleep(700);
+    await touch(page, middle, 450);
+    await sleep(300);
+    await touch(page, middle, 150);
+    await waitForGame(page, log, 'window.nailrushStopped !== undefined', 60000);
+    const recorded = await page.evaluate(() => window.nailrushRecording());
+    check(recorded && recorded.includes('# seed 11') && (recorded.match(/ down /g) || []).length === 3,
+      `the recording does not hold the seed and the three touches: ${recorded}`);
+    const web = traceLines(log).map(withoutReal);
+    check(web.some((l) => l.includes('OnHammerHitForceEvent')), 'no strike in the page\'s trace');
+    checkSameTrace(nativeTrace({ input: recorded, seconds }), web);
+    check(log.errors.length === 0, `console errors: ${log.errors.join(' | ')}`);
+  } finally {
+    await context.close();
+  }
+});
+
 test('with the network gone, the service worker starts the game', async ({ browser }) => {
   const own = await startServer(webDir);
   const { context, page, log } = await openPage(browser);

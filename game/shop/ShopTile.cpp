@@ -1,0 +1,28 @@
+#include "game/shop/ShopTile.h"
+
+#include "game/shop/HammerLook.h"
+#include "game/shop/ShopPanel.h"
+
+using namespace engine;
+
+namespace game {
+
+void ShopTile::Describe(FieldVisitor& v) {
+    v("_shop", _shop);
+    v("_index", _index);
+    v("_background", _background);
+    v("_head", _head);
+    v("_handle", _handle);
+    v("_label", _label);
+}
+
+void ShopTile::Validate(Validation& check) const {
+    check.InRange(_index, 0, HammerLook::kMaxId, "_index", "a place in the shop");
+}
+
+void ShopTile::Press() {
+    if (ShopPanel* shop = _shop.Get())
+        shop->Press(_index);
+}
+
+}  // namespace game
