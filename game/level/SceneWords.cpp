@@ -1,5 +1,7 @@
 #include "game/level/SceneWords.h"
 
+#include <algorithm>
+
 #include "engine/data/TemplateLibrary.h"
 #include "game/level/PlayerOptions.h"
 #include "game/level/Words.h"
@@ -18,6 +20,14 @@ void SceneWords::Validate(Validation& check) const {
 }
 
 void SceneWords::Start() {
+    Apply();
+}
+
+// Once more a frame later: templates mounted under the canvas when the scene began are there.
+void SceneWords::Update() {
+    if (_settled)
+        return;
+    _settled = true;
     Apply();
 }
 
@@ -42,17 +52,20 @@ void SceneWords::LoadTable() {
     }
 }
 
+// Takes in the texts not seen before, as their files wrote them.
 void SceneWords::Capture() {
-    _captured = true;
     for (const GameObject* o : gameObject().SelfAndDescendants(true))
-        for (Text* text : o->GetComponents<Text>())
-            _texts.push_back({text, text->text, text->fontSize, text->text});
+        for (Text* text : o->GetComponents<Text>()) {
+            const bool known = std::any_of(_texts.begin(), _texts.end(),
+                                           [&](const Written& w) { return w.text.Get() == text; });
+            if (!known)
+                _texts.push_back({text, text->text, text->fontSize, text->text});
+        }
 }
 
 void SceneWords::Apply() {
     LoadTable();
-    if (!_captured)
-        Capture();
+    Capture();
     const float scale = PlayerOptions::LargeText() ? _largeTextScale : 1.0f;
     for (Written& w : _texts) {
         Text* text = w.text.Get();

@@ -17,6 +17,7 @@ public:
     void Describe(engine::FieldVisitor& v) override;
     void Validate(engine::Validation& check) const override;
     void Start() override;
+    void Update() override;
 
     // Every text as the options stand now.
     void Apply();
@@ -35,7 +36,7 @@ private:
     std::string _table = "strings/strings.json";
     float _largeTextScale = 1.3f;  // font sizes under the large-text option, 1 to 3
     std::vector<Written> _texts;
-    bool _captured = false;
+    bool _settled = false;  // the texts mounted with the scene are in
 };
 
 }  // namespace game

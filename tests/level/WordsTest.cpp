@@ -45,6 +45,9 @@ std::set<std::string> ShownTexts() {
                     for (const char* f :
                          {"_scoreFormat", "_multiplierFormat", "_noCoinsMessage", "_coinsFormat"})
                         out.insert(fields[f].get<std::string>());
+                if (type == "ShopPanel")
+                    for (const char* f : {"_chosenText", "_ownedText"})
+                        out.insert(fields[f].get<std::string>());
                 if (type == "ComboVisual")
                     for (const char* f : {"_good", "_bad"})
                         for (const json& word : fields[f])
