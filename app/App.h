@@ -20,10 +20,10 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/AudioModule.h"
 #include "engine/platform/RenderModule.h"
-#include "engine/platform/UiModule.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/storage/LineFile.h"
+#include "engine/ui/UiModule.h"
 
 namespace app {
 

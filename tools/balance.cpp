@@ -2,6 +2,8 @@
 //                  [--jobs N] [--profiles FILE] [--hands FILE] [--assets DIR]
 //                  [--no-plots] [--python PATH]
 // nailrush-balance --write-hands DIR [--levels N] [--seed N] [--hands FILE]
+// nailrush-balance --curve LEVELS --out DIR [--levels N] [--frame-dt S] [--seed N] [--jobs N]
+//                  [--profiles FILE] [--goals FILE] [--assets DIR] [--no-plots] [--python PATH]
 // nailrush-balance --compare DIR_A DIR_B --out DIR [the first form's options]
 // Plays the shipped level N times for every player: each profile of the built-in player and
 // each kind of scripted human hands (played from its generated --input script, not by the
@@ -13,7 +15,9 @@
 // --write-hands, writes the scripts of every kind of hands for those seeds instead. With
 // --compare, plays it all under each of two asset folders (reports in DIR/a and DIR/b) and
 // writes their differences (BalanceCompare.h) as DIR/compare.csv, .json and .html. Each
-// --recordings DIR adds a player: the recorded sessions in DIR (BalanceRecordings.h).
+// --recordings DIR adds a player: the recorded sessions in DIR (BalanceRecordings.h). With
+// --curve ("1-30,40"), plays each of those levels N times for every profile at --frame-dt only
+// and writes the per-level report of CurveReport.h, judged against the goals file.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -37,6 +41,7 @@
 
 #include "BalanceCompare.h"
 #include "BalanceRecordings.h"
+#include "balance/CurveReport.h"
 #include "engine/core/Log.h"
 #include "engine/data/LevelList.h"
 #include "game/autoplay/HandsFile.h"
@@ -65,6 +70,9 @@ struct Options {
     bool plots = true;
     std::string python;
     fs::path writeHands;
+    std::string curve;  // the levels of a per-level report, as given
+    std::vector<int> curveLevels;
+    std::string goals = NAILRUSH_BALANCE_GOALS;
     std::array<std::string, 2> compare;   // two asset folders, or none
     std::vector<std::string> recordings;  // folders of recorded sessions, a player each
 };
@@ -97,6 +105,7 @@ struct Job {
     float jitter = 0;
     uint64_t seed = 0;
     size_t recording = 0;  // of a recorded player
+    int level = 1;
 };
 
 struct Result {
@@ -113,6 +122,9 @@ int Usage(const std::string& problem) {
         "[--assets DIR] [--recordings DIR]... [--no-plots] [--python PATH]\n"
         "       nailrush-balance --write-hands DIR [--levels N] [--seed N] "
         "[--hands FILE]\n"
+        "       nailrush-balance --curve LEVELS --out DIR [--levels N] [--frame-dt S] "
+        "[--seed N] [--jobs N] [--profiles FILE] [--goals FILE] [--assets DIR] [--no-plots] "
+        "[--python PATH]\n"
         "       nailrush-balance --compare DIR_A DIR_B --out DIR [options as above]\n",
         problem.c_str());
     return 2;
@@ -168,6 +180,11 @@ int Parse(int argc, char** argv, Options& o) {
             o.writeHands = v;
         } else if (arg == "--python") {
             o.python = v;
+        } else if (arg == "--curve" &&
+                   balance::ParseLevels(v, engine::data::kMaxLevel, o.curveLevels)) {
+            o.curve = v;
+        } else if (arg == "--goals") {
+            o.goals = v;
         } else if (arg == "--recordings") {
             o.recordings.push_back(v);
         } else {
@@ -176,8 +193,12 @@ int Parse(int argc, char** argv, Options& o) {
     }
     if (o.out.empty() == o.writeHands.empty())
         return Usage("one of --out DIR and --write-hands DIR is required");
+    if (!o.curve.empty() && o.out.empty())
+        return Usage("--curve needs --out DIR");
     if (!o.compare[0].empty() && !o.writeHands.empty())
         return Usage("--compare writes a report: give --out DIR, not --write-hands");
+    if (!o.curve.empty() && !o.compare[0].empty())
+        return Usage("--curve and --compare do not go together");
     if (o.jitter >= o.frame)
         return Usage("--frame-jitter must stay below --frame-dt");
     if (o.jobs == 0)
@@ -196,18 +217,29 @@ std::vector<std::pair<float, float>> Rates(const Options& o) {
 
 std::vector<Job> Plan(const Options& o, const Players& players) {
     std::vector<Job> jobs;
+    if (!o.curveLevels.empty()) {
+        // Every level by every profile of the built-in player, at the one rate.
+        for (int level : o.curveLevels)
+            for (size_t p = 0; p < players.profiles.size(); ++p)
+                for (int i = 0; i < o.levels; ++i) {
+                    Job job{p, o.frame, o.jitter, o.seed + i};
+                    job.level = level;
+                    jobs.push_back(job);
+                }
+        return jobs;
+    }
     for (size_t p = 0; p < players.Count(); ++p) {
         // A recording plays once, at the rate and with the seed it was made with.
         if (players.IsRecorded(p)) {
             const auto& recordings = players.Recorded(p).recordings;
             for (size_t r = 0; r < recordings.size(); ++r)
                 jobs.push_back(
-                    {p, recordings[r].frame, recordings[r].jitter, recordings[r].seed, r});
+                    {p, recordings[r].frame, recordings[r].jitter, recordings[r].seed, r, o.level});
             continue;
         }
         for (auto [frame, jitter] : Rates(o))
             for (int i = 0; i < o.levels; ++i)
-                jobs.push_back({p, frame, jitter, o.seed + i});
+                jobs.push_back({p, frame, jitter, o.seed + i, 0, o.level});
     }
     return jobs;
 }
@@ -223,7 +255,7 @@ std::string RateName(float frame, float jitter) {
 
 // Fields of a level's row, in the order of the CSV header.
 const char* kColumns =
-    "player,profile,rate,fps,jitter,seed,outcome,score,cashed,coins,good,failed,missed,safe,"
+    "player,profile,rate,fps,jitter,seed,level,outcome,score,cashed,coins,good,failed,missed,safe,"
     "strikes,bounces,bounce_budget,multiplier,platform,platforms,leader_x,leader_resting,"
     "launched,lead_speed,launch_force,length,part_one,part_two,releases,good_releases,"
     "double_verdicts,zero_force,row_price,row_multipliers,blocks";
@@ -233,14 +265,14 @@ std::string Row(const Result& r, const Players& players) {
     std::ostringstream row;
     row << players.Kind(r.job.player) << ',' << players.Name(r.job.player) << ','
         << RateName(r.job.frame, r.job.jitter) << ',' << std::lround(1 / r.job.frame) << ','
-        << r.job.jitter << ',' << r.job.seed << ',' << game::OutcomeName(s.outcome) << ','
-        << s.score << ',' << s.cashed << ',' << s.coins << ',' << s.good << ',' << s.failed << ','
-        << s.missed << ',' << s.safe << ',' << s.strikes << ',' << s.bounces << ','
-        << s.bounceBudget << ',' << s.multiplier << ',' << s.platform << ',' << s.platforms << ','
-        << s.leaderX << ',' << s.leaderResting << ',' << s.launched << ',' << s.leadSpeed << ','
-        << s.launchForce << ',' << s.length << ',' << s.partOne << ',' << s.partTwo << ','
-        << s.releases << ',' << s.goodReleases << ',' << s.doubleVerdicts << ',' << s.zeroForce
-        << ',' << s.rowPrice << ',';
+        << r.job.jitter << ',' << r.job.seed << ',' << r.job.level << ','
+        << game::OutcomeName(s.outcome) << ',' << s.score << ',' << s.cashed << ',' << s.coins
+        << ',' << s.good << ',' << s.failed << ',' << s.missed << ',' << s.safe << ',' << s.strikes
+        << ',' << s.bounces << ',' << s.bounceBudget << ',' << s.multiplier << ',' << s.platform
+        << ',' << s.platforms << ',' << s.leaderX << ',' << s.leaderResting << ',' << s.launched
+        << ',' << s.leadSpeed << ',' << s.launchForce << ',' << s.length << ',' << s.partOne << ','
+        << s.partTwo << ',' << s.releases << ',' << s.goodReleases << ',' << s.doubleVerdicts << ','
+        << s.zeroForce << ',' << s.rowPrice << ',';
     for (size_t i = 0; i < s.rowMultipliers.size(); ++i)
         row << (i ? ";" : "") << s.rowMultipliers[i];
     row << ',';
@@ -262,7 +294,7 @@ void Work(const Options& o, const Players& players, const std::vector<Job>& jobs
         game::RunSettings s;
         s.assets = o.assets;
         s.seed = jobs[i].seed;
-        s.level = o.level;
+        s.level = jobs[i].level;
         s.frame = jobs[i].frame;
         s.jitter = jobs[i].jitter;
         const size_t p = jobs[i].player;
@@ -529,11 +561,10 @@ bool WriteReport(const Options& o, const Players& players, const std::vector<std
 }
 
 // Runs the plotting script with its arguments as given (no shell in between).
-bool Plot(const Options& o) {
+bool Plot(const Options& o, std::string script) {
     std::string python = o.python;
     if (python.empty())
         python = fs::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
-    std::string script = NAILRUSH_BALANCE_PLOTS;
     std::string out = o.out.string();
     char* args[] = {python.data(), script.data(), out.data(), nullptr};
     pid_t pid = 0;
@@ -548,6 +579,45 @@ bool Plot(const Options& o) {
                      script.c_str());
         return false;
     }
+    return true;
+}
+
+// The per-level report: levels.csv as the other report has it, and the files of CurveReport.h.
+bool WriteCurve(const Options& o, const Players& players, const std::vector<game::CurveGoal>& goals,
+                const std::vector<std::string>& rows) {
+    std::string csv = std::string(kColumns) + "\n";
+    Table t{Split(kColumns), {}};
+    std::vector<balance::CurvePlay> plays;
+    for (const std::string& row : rows) {
+        csv += row + "\n";
+        const std::vector<std::string> r = Split(row);
+        plays.push_back({static_cast<int>(t.Number(r, "level")), r[t.Col("profile")],
+                         r[t.Col("outcome")] == "ended", t.Number(r, "score"), t.Number(r, "coins"),
+                         t.Number(r, "length")});
+    }
+    std::vector<std::string> names;
+    for (const game::PlayerProfile& p : players.profiles)
+        names.push_back(p.name);
+    const json settings = {{"curve", o.curve},
+                           {"plays", o.levels},
+                           {"seed", o.seed},
+                           {"fps", std::lround(1 / o.frame)},
+                           {"jitter", o.jitter}};
+    return Write(o.out / "levels.csv", csv) &&
+           balance::WriteCurveReport(o.out, names, balance::SumUp(plays), goals, settings);
+}
+
+// Every goal names profiles there are.
+bool GoalsConsistent(const Options& o, const Players& players,
+                     const std::vector<game::CurveGoal>& goals, std::string& error) {
+    for (const game::CurveGoal& g : goals)
+        for (const std::string& name : g.profiles)
+            if (std::none_of(players.profiles.begin(), players.profiles.end(),
+                             [&](const game::PlayerProfile& p) { return p.name == name; })) {
+                error = o.goals + ": goal '" + g.name + "' names profile '" + name + "', which " +
+                        o.profiles + " does not have";
+                return false;
+            }
     return true;
 }
 
@@ -597,6 +667,13 @@ int WriteHands(const Options& o, const std::vector<game::HandsKind>& kinds) {
 
 // Plays every job and writes the report into o.out; 0, or the exit code.
 int Report(const Options& o, const Players& players) {
+    std::string error;
+    std::vector<game::CurveGoal> goals;
+    if (!o.curve.empty() && (!game::LoadCurveGoals(o.goals, goals, error) ||
+                             !GoalsConsistent(o, players, goals, error))) {
+        std::fprintf(stderr, "nailrush-balance: %s\n", error.c_str());
+        return 1;
+    }
     std::error_code ec;
     fs::create_directories(o.out, ec);
     if (ec) {
@@ -617,9 +694,17 @@ int Report(const Options& o, const Players& players) {
         std::fprintf(stderr, "nailrush-balance: a worker failed; no report written\n");
         return 1;
     }
+    if (!o.curve.empty()) {
+        if (!WriteCurve(o, players, goals, rows) ||
+            (o.plots && !Plot(o, NAILRUSH_BALANCE_CURVE_PLOTS)))
+            return 1;
+        std::printf("nailrush-balance: %zu levels, report in %s\n", jobs.size(),
+                    (o.out / "curve.md").c_str());
+        return 0;
+    }
     if (!WriteReport(o, players, rows))
         return 1;
-    if (o.plots && !Plot(o))
+    if (o.plots && !Plot(o, NAILRUSH_BALANCE_PLOTS))
         return 1;
     std::printf("nailrush-balance: %zu levels, report in %s\n", jobs.size(),
                 (o.out / (o.plots ? "index.html" : "summary.csv")).c_str());

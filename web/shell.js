@@ -10,11 +10,16 @@
 //   seconds=N        stop after N seconds of run time
 //   level=N          play level N
 //   fast             frames as fast as the browser runs them, not one per display refresh
+//   record           record the player's input (also the switch on the lose and end panels,
+//                    kept for the next visits); the panels offer the recording for download,
+//                    and `nailrush --input FILE` plays it again on the desktop
 'use strict';
 
 (function () {
   const CONFIG_DIR = '/home/web_user/.config/nailrush';
   const INPUT_FILE = '/tmp/input.txt';
+  const RECORD_FILE = '/tmp/recording.txt';
+  const RECORD_KEY = 'nailrush-record';
   const query = new URLSearchParams(location.search);
   const canvas = document.getElementById('canvas');
 
@@ -47,7 +52,7 @@
   // --- the game's arguments, console and files ---
 
   const VALUED = { 'seed': '--seed', 'frame-dt': '--frame-dt', 'seconds': '--seconds', 'level': '--level' };
-  const FLAGS = ['autoplay', 'headless', 'trace', 'fast'];
+  const FLAGS = ['autoplay', 'headless', 'trace', 'fast', 'record'];
 
   function gameArguments() {
     const args = [];
@@ -58,6 +63,7 @@
     }
     if (query.has('input')) args.push('--input', INPUT_FILE);
     if (query.has('trace')) args.push('--trace', '/dev/trace');
+    if (recording.on) args.push('--record', RECORD_FILE);
     return args;
   }
 
@@ -105,6 +111,7 @@
       Module.removeRunDependency('idbfs');
     });
     FS.createDevice('/dev', 'trace', null, traceDevice());
+    FS.mkdirTree('/tmp');
     if (query.has('input')) {
       Module.addRunDependency('input');
       fetch(query.get('input'))
@@ -472,6 +479,7 @@
   }
   function onLevelPlaying(playing) {
     levelPlaying = playing;
+    recording.levelPlaying(playing);
     if (playing) holdWakeLock();
     else releaseWakeLock();
   }
@@ -528,6 +536,45 @@
     askPersistentStorage();
   }
 
+  // --- recording the player's input ---
+  // Asked for by the query or by the switch on the panels (which holds for the next visits;
+  // the run under way records only if it started recording). Once a level has been played,
+  // the lose and end panels show the switch, and a link that saves the recording so far.
+  const recording = (function () {
+    let stored = null;
+    try { stored = localStorage.getItem(RECORD_KEY); } catch (e) { /* storage refused */ }
+    const on = query.has('record') || stored === '1';
+    let played = false;
+    const panel = document.getElementById('recording');
+    const toggle = document.getElementById('recording-switch');
+    const save = document.getElementById('recording-save');
+    toggle.checked = on;
+    toggle.addEventListener('change', () => {
+      try { localStorage.setItem(RECORD_KEY, toggle.checked ? '1' : '0'); } catch (e) { /* as above */ }
+    });
+    function text() {
+      try { return new TextDecoder().decode(FS.readFile(RECORD_FILE)); } catch (e) { return null; }
+    }
+    function offer() {
+      const recorded = on ? text() : null;
+      save.hidden = recorded === null;
+      if (recorded === null) return;
+      if (save.href) URL.revokeObjectURL(save.href);
+      save.href = URL.createObjectURL(new Blob([recorded], { type: 'text/plain' }));
+      save.download = 'nailrush-' + new Date().toISOString().replace(/[:.]/g, '-') + '.txt';
+    }
+    return {
+      on: on,
+      text: text,
+      levelPlaying: (playing) => { if (playing) played = true; },
+      setBetweenLevels: (between) => {
+        panel.hidden = !(between && played);
+        if (!panel.hidden) offer();
+      },
+    };
+  })();
+  window.nailrushRecording = recording.text;
+
   window.Module = {
     canvas: canvas,
     arguments: gameArguments(),
@@ -550,7 +597,10 @@
     },
     onGameFailed: (title) => showFailure(title, lastError),
     onHeadlessDone: (frames, ms) => { window.nailrushHeadless = { frames: frames, ms: ms }; },
-    onBetweenLevels: (between) => updates.setBetweenLevels(!!between),
+    onBetweenLevels: (between) => {
+      updates.setBetweenLevels(!!between);
+      recording.setBetweenLevels(!!between);
+    },
     onAbort: (what) => showFailure('The game stopped', String(what || lastError || 'an internal error')),
     onLevelPlaying: onLevelPlaying,
     drawingPixelRatio: drawingPixelRatio,

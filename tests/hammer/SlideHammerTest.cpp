@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/data/FieldRecords.h"
-#include "engine/platform/UiModule.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiModule.h"
 #include "game/hammer/SlideHammer.h"
 #include "support/World.h"
 

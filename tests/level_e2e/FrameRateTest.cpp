@@ -13,7 +13,7 @@
 #include "engine/core/Core.h"
 #include "engine/data/SceneFiles.h"
 #include "engine/physics/PhysicsModule.h"
-#include "engine/platform/UiModule.h"
+#include "engine/ui/UiModule.h"
 #include "game/GameTypes.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/core/EventTrace.h"

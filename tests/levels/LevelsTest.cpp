@@ -10,7 +10,7 @@
 #include "engine/data/LevelList.h"
 #include "engine/data/SceneFiles.h"
 #include "engine/physics/PhysicsModule.h"
-#include "engine/platform/UiModule.h"
+#include "engine/ui/UiModule.h"
 #include "game/GameTypes.h"
 #include "game/autoplay/LevelRun.h"
 

@@ -6,11 +6,11 @@
 
 #include "UiFixture.h"
 #include "engine/core/Screen.h"
-#include "engine/platform/UiModule.h"
 #include "engine/render/Letterbox.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/SafeArea.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiModule.h"
 #include "support/World.h"
 
 namespace {

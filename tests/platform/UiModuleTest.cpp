@@ -1,4 +1,4 @@
-#include "engine/platform/UiModule.h"
+#include "engine/ui/UiModule.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 #include "engine/data/SceneFiles.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/platform/AudioModule.h"
-#include "engine/platform/UiModule.h"
+#include "engine/ui/UiModule.h"
 #include "game/GameTypes.h"
 #include "game/level/LevelManager.h"
 

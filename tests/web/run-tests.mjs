@@ -9,7 +9,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import {
-  PHONE, cssCentreOf, launchBrowser, layoutOf, logicalToCss, openPage, press, screenHeight, touch, traceLines, waitForGame,
+  PHONE, cssCentreOf, launchBrowser, layoutOf, logicalToCss, openPage, openSettings, press, screenHeight, touch, traceLines, waitForGame,
 } from './browser.mjs';
 import { pageTests } from './page-tests.mjs';
 import { drawnSize, forceOf, lastHold, phoneDayTests } from './phone-day.mjs';
@@ -207,6 +207,7 @@ test('a touch on the sound switch turns it off, and it stays off after a reload'
     await page.goto(server.url, { waitUntil: 'load' });
     await waitForGame(page, log);
     await sleep(500);
+    await openSettings(page, PHONE);
     const sound = centreOf('SfxToggle');
     const toggle = logicalToCss(PHONE, sound.x, sound.y);
     const checkmarkGreen = async () => {
@@ -220,6 +221,7 @@ test('a touch on the sound switch turns it off, and it stays off after a reload'
     await page.reload({ waitUntil: 'load' });
     await waitForGame(page, log);
     await sleep(500);
+    await openSettings(page, PHONE);
     check(!(await checkmarkGreen()), 'the sound switch is on again after the reload');
     const stored = await page.evaluate(() =>
       new TextDecoder().decode(FS.readFile('/home/web_user/.config/nailrush/settings.json')));
@@ -245,6 +247,7 @@ test('with the vibration switch off no blow vibrates; switches and coins survive
     await page.goto(server.url, { waitUntil: 'load' });
     await waitForGame(page, log);
     await sleep(500);
+    await openSettings(page, SMALL);
     const vibration = centreOf('VibToggle', SMALL);
     await touch(page, logicalToCss(SMALL, vibration.x, vibration.y), 80);
     await page.waitForFunction(() => (window.nailrushSaves || 0) > 0, { timeout: 5000 });
@@ -336,6 +339,31 @@ test('scripted input fetched beside the page plays as the same script on the des
   } finally {
     await context.close();
     await own.close();
+  }
+});
+
+test('a recording of real touches on the page replays on the desktop to the same trace', async ({ browser, server }) => {
+  const dt = '0.0166667', seconds = 5;
+  const { context, page, log } = await openPage(browser, SMALL);
+  try {
+    await page.goto(`${server.url}?record&seed=11&frame-dt=${dt}&trace&seconds=${seconds}`, { waitUntil: 'load' });
+    await waitForGame(page, log);
+    const middle = logicalToCss(SMALL, 540, 1300);
+    await touch(page, middle, 80);  // the first tap starts the level
+    await sleep(700);
+    await touch(page, middle, 450);
+    await sleep(300);
+    await touch(page, middle, 150);
+    await waitForGame(page, log, 'window.nailrushStopped !== undefined', 60000);
+    const recorded = await page.evaluate(() => window.nailrushRecording());
+    check(recorded && recorded.includes('# seed 11') && (recorded.match(/ down /g) || []).length === 3,
+      `the recording does not hold the seed and the three touches: ${recorded}`);
+    const web = traceLines(log).map(withoutReal);
+    check(web.some((l) => l.includes('OnHammerHitForceEvent')), 'no strike in the page\'s trace');
+    checkSameTrace(nativeTrace({ input: recorded, seconds }), web);
+    check(log.errors.length === 0, `console errors: ${log.errors.join(' | ')}`);
+  } finally {
+    await context.close();
   }
 });
 

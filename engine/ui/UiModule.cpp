@@ -1,4 +1,4 @@
-#include "engine/platform/UiModule.h"
+#include "engine/ui/UiModule.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,8 +7,8 @@
 
 #include "engine/core/RectTransform.h"
 #include "engine/core/Screen.h"
-#include "engine/platform/CanvasOrder.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasOrder.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Toggle.h"
 

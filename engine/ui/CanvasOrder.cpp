@@ -1,4 +1,4 @@
-#include "engine/platform/CanvasOrder.h"
+#include "engine/ui/CanvasOrder.h"
 
 #include <algorithm>
 
