@@ -157,16 +157,18 @@ template <class T>
 void CopyValue(const void* from, void* to, const CloneMap& map) {
     const T& source = *static_cast<const T*>(from);
     T& target = *static_cast<T*>(to);
-    target = source;
     if constexpr (std::is_base_of_v<HandleBase, T>) {
         Remap(source, target, map);
     } else if constexpr (requires(const T& t) { t.calls; }) {
-        // A clone's calls run on the clone's components where the originals ran on the
-        // template's.
+        // The calls a scene file set; callbacks added in code stay with their list. A clone's
+        // calls run on the clone's components where the originals ran on the template's.
+        target.calls = source.calls;
         for (size_t i = 0; i < source.calls.size(); ++i) {
             Remap(source.calls[i].target, target.calls[i].target, map);
             Remap(source.calls[i].bound, target.calls[i].bound, map);
         }
+    } else {
+        target = source;
     }
 }
 

@@ -59,5 +59,16 @@ TEST_F(BoundActions, AGoneComponentFallsBackToWhatTheNamesFindNow) {
     EXPECT_EQ(standIn->pings, 1);
 }
 
+// A copy of the caller calls what the file wired up, not the callbacks code added to the original.
+TEST_F(BoundActions, ACopyKeepsTheCallsAndLeavesCodeCallbacksBehind) {
+    int heard = 0;
+    caller->onHit.AddListener([&] { ++heard; });
+    engine::GameObject* copy = world.scene().Instantiate(caller->gameObject());
+    ASSERT_NE(copy, nullptr);
+    copy->GetComponent<Probe>()->onHit.Invoke();
+    EXPECT_EQ(a->GetComponent<Probe>()->pings, 1);
+    EXPECT_EQ(heard, 0);
+}
+
 }  // namespace
 }  // namespace data_test
