@@ -5,6 +5,7 @@
 
 #include "app/App.h"
 #include "app/AppOptions.h"
+#include "engine/platform/SystemPreferences.h"
 
 #ifndef NAILRUSH_ASSETS
 #define NAILRUSH_ASSETS "assets"
@@ -27,6 +28,8 @@ int main(int argc, char** argv) {
         std::fputs(app::AppUsage(), stdout);
         return 0;
     }
+    // The desktop says which language the player reads in its locale; it has no word on motion.
+    engine::SystemPreferences::SetLanguage(engine::SystemPreferences::LanguageFromLocaleEnv());
     try {
         app::App run(std::move(options));
         return run.Run();

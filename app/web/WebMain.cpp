@@ -201,6 +201,7 @@ int main(int argc, char** argv) {
 
     bool headless = options.mode == app::RunMode::Headless;
     engine::web::InstallHaptics();
+    engine::web::InstallSystemPreferences();
     game::AnalyticsApi::SetSink(engine::web::MakeConsoleAnalyticsSink());
     Page& page = ThePage();
     std::filesystem::path config = engine::UserConfigDir("nailrush");

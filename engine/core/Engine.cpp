@@ -127,6 +127,7 @@ void Engine::Tick(float realDelta) {
     _input.BeginFrame();
     for (EngineModule* m : _modules)
         m->OnInput(*this);
+    _input.SettleGameView();
 
     _time.frame++;
     _time.unscaledDelta = std::min(realDelta, _time.maxDelta);

@@ -81,30 +81,79 @@ void InputState::Reset() {
     _claimed = false;
     _heldFraction = 0;
     _timedPress = false;
+    _latched = _swallowLift = false;
+    _view = {};
+}
+
+void InputState::SetTapToHold(bool on) {
+    if (on == _tapToHold)
+        return;
+    _tapToHold = on;
+    // A latched press has no finger to lift it once the mode is off: it ends without a blow.
+    _latched = _swallowLift = false;
+}
+
+void InputState::SettleGameView() {
+    _view = {};
+    if (_claimed) {
+        // A tap on the user interface neither begins nor ends a latched press, which goes on.
+        if (_tapToHold && _latched) {
+            _view.held = true;
+            _view.heldFraction = 1.0;
+        }
+        return;
+    }
+    if (!_tapToHold) {
+        _view = {_down, _held, _up, _cancelled, _heldFraction};
+        return;
+    }
+    if (_down) {
+        _swallowLift = true;
+        // The share of the frame after the press landed (all of it for an untimed press): the
+        // tap's own lift does not end a latched hold.
+        const double length = _spanEnd - _spanStart;
+        const double after = length > 0 ? (_spanEnd - _pressAt) / length : 1.0;
+        if (!_latched) {
+            _latched = true;
+            _view.down = _view.held = true;
+            _view.heldFraction = after;
+        } else {
+            // The second tap's press ends the hold at the moment it lands.
+            _latched = false;
+            _view.up = true;
+            _view.heldFraction = 1.0 - after;
+        }
+        return;
+    }
+    if (_latched && _cancelled && _swallowLift) {
+        // The system took the first tap over before it lifted: the press goes without a blow.
+        _latched = _swallowLift = false;
+        _view.cancelled = true;
+        return;
+    }
+    if (_up || _cancelled)
+        _swallowLift = false;
+    if (_latched) {
+        _view.held = true;
+        _view.heldFraction = 1.0;
+    }
 }
 
 namespace Input {
 bool PointerDown() {
-    const InputState& in = Engine::Get().input();
-    return in.Down() && !in.PressClaimed();
+    return Engine::Get().input().GameView().down;
 }
 bool PointerHeld() {
-    const InputState& in = Engine::Get().input();
-    return in.Held() && !in.PressClaimed();
+    return Engine::Get().input().GameView().held;
 }
 bool PointerUp() {
-    const InputState& in = Engine::Get().input();
-    return in.Up() && !in.PressClaimed();
+    return Engine::Get().input().GameView().up;
 }
 bool PointerCancelled() {
-    const InputState& in = Engine::Get().input();
-    return in.Cancelled() && !in.PressClaimed();
+    return Engine::Get().input().GameView().cancelled;
 }
 float PointerHeldTime() {
-    const InputState& in = Engine::Get().input();
-    if (in.PressClaimed())
-        return 0.0f;
-    return static_cast<float>(in.HeldFraction()) * Time::Delta();
+    return static_cast<float>(Engine::Get().input().GameView().heldFraction) * Time::Delta();
 }
 Vec2 PointerPosition() {
     return Engine::Get().input().Position();

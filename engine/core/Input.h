@@ -12,6 +12,10 @@
 // How long the pointer was held within a frame comes from the events' own times when they carry
 // them (a real device: the hold a player gives, whatever the frame rate); untimed events (scripts,
 // the built-in player) count as happening at the start of the frame that applies them.
+// With tap to hold on (for players who cannot keep a finger down), game code sees a press that
+// one tap begins and the next tap ends: the first tap's press is the press, the second tap's
+// press is the release, and the lifts of both taps are not seen. The user interface still
+// reads the raw pointer, and a tap it claims neither begins nor ends a latched press.
 #include <deque>
 #include <optional>
 #include <vector>
@@ -56,6 +60,17 @@ public:
     const std::vector<PointerEvent>& FrameEvents() const { return _frameEvents; }
     void Reset();
 
+    // The pointer as game code sees it, tap to hold applied (the raw one when it is off).
+    // Settled once a frame, after the user interface had its chance to claim the press.
+    void SetTapToHold(bool on);
+    bool TapToHold() const { return _tapToHold; }
+    void SettleGameView();
+    struct View {
+        bool down = false, held = false, up = false, cancelled = false;
+        double heldFraction = 0;
+    };
+    const View& GameView() const { return _view; }
+
 private:
     // False when the event has to wait for the next frame.
     bool Apply(const PointerEvent& e);
@@ -73,10 +88,17 @@ private:
     double _heldFraction = 0;
     Vec2 _position{kScreenCenterX, kScreenCenterY};
     Vec2 _pressPosition;
+    bool _tapToHold = false;
+    // Tap to hold: a tap has begun a press that the next tap ends. The lift of the tap that
+    // began or ended it is swallowed while `_swallowLift` is set.
+    bool _latched = false;
+    bool _swallowLift = false;
+    View _view;
     static constexpr float kScreenCenterX = 540, kScreenCenterY = 960;
 };
 
-// The primary pointer as game code sees it: presses the user interface claimed are left out.
+// The primary pointer as game code sees it: presses the user interface claimed are left out,
+// tap to hold applied.
 namespace Input {
 bool PointerDown();
 bool PointerHeld();

@@ -32,6 +32,8 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine, const T
     if (_nextGeneration == 0)
         _nextGeneration = 1;
     e.stopRequested = false;
+    e.started = _nextStart++;
+    _turns.push_back({e.started, index});
     h.promise().own.leaf = h;
     ++_live;
     uint32_t generation = e.generation;
@@ -96,19 +98,26 @@ bool RoutineScheduler::Ready(const Entry& e, const TimeState& time) const {
 }
 
 void RoutineScheduler::ResumeDue(const TimeState& time) {
-    size_t n = _entries.size();
-    for (size_t i = 0; i < n; ++i) {
-        Entry& e = _entries[i];
-        if (!e.root || e.running)
+    // Routines started by these steps wait for the next frame anyway (Ready), so the turns
+    // taken now are those there were when the pass began.
+    const size_t n = _turns.size();
+    for (size_t t = 0; t < n; ++t) {
+        const Turn turn = _turns[t];
+        Entry& e = _entries[turn.index];
+        if (!e.root || e.started != turn.started || e.running)
             continue;
         Component* owner = e.owner.Get();
         if (!owner || owner->IsDestroyed() || !owner->gameObject().ActiveInHierarchy()) {
-            Destroy(static_cast<uint32_t>(i));
+            Destroy(turn.index);
             continue;
         }
         if (Ready(e, time))
-            Step(static_cast<uint32_t>(i), time);
+            Step(turn.index, time);
     }
+    std::erase_if(_turns, [this](const Turn& turn) {
+        const Entry& e = _entries[turn.index];
+        return !e.root || e.started != turn.started;
+    });
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {

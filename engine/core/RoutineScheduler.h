@@ -1,6 +1,10 @@
 #pragma once
 // Runs routines: first step at start, later steps after the frame's per-frame updates once
-// their wait is over. Frames belong to the scheduler and end with their owning component.
+// their wait is over. Routines due in the same frame resume in the order they were started,
+// whatever slots they took: a routine that comes and goes (a look, a shake) never moves
+// another's turn, so effects cannot reorder the game's own steps. Frames belong to the scheduler
+// and end with their owning component.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Handle.h"
@@ -41,6 +45,11 @@ private:
         bool running = false;   // its step is on the stack
         int64_t waitFrame = 0;  // frame in which the current wait began
         double readyAt = 0;     // clock value at which it is over
+        uint64_t started = 0;   // its place in the order of starts
+    };
+    struct Turn {
+        uint64_t started;
+        uint32_t index;
     };
     bool Ready(const Entry& e, const TimeState& time) const;
     void Arm(Entry& e, const TimeState& time);
@@ -50,6 +59,8 @@ private:
 
     std::vector<Entry> _entries;
     std::vector<uint32_t> _free;
+    std::vector<Turn> _turns;  // live routines in the order they were started (and stale ones)
+    uint64_t _nextStart = 1;
     uint32_t _nextGeneration = 1;
     size_t _live = 0;
 };

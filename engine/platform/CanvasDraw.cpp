@@ -4,6 +4,7 @@
 
 #include "engine/core/RectTransform.h"
 #include "engine/platform/TextAlignment.h"
+#include "engine/platform/TextFit.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/CanvasOrder.h"
 #include "engine/ui/Image.h"
@@ -64,8 +65,12 @@ void DrawText(const Text& text, const RectTransform& rt, render::Renderer& rende
     else if (align == render::TextAlign::Right)
         x = r.x + r.width;
     const float scale = std::abs(rt.LossyScale().y);
-    const float size = text.fontSize * scale;
     const render::FontFace face = text.bold ? render::FontFace::Bold : render::FontFace::Regular;
+    // Longer words (another language, larger text) shrink to their rectangle's width rather
+    // than run out of it.
+    const float size = FittedTextSize(text.text, text.fontSize * scale, r.width, [&](float s) {
+        return renderer.MeasureText(text.text, s, face).x;
+    });
     const glm::vec2 at{x, r.Center().y};
     const float width = text.outlineWidth * scale;
     if (width > 0 && text.outlineColor.a > 0) {

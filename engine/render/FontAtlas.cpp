@@ -163,6 +163,14 @@ std::unique_ptr<FontAtlas> FontAtlas::Bake(const std::array<std::string, FontFac
     return atlas;
 }
 
+bool FontAtlas::Covers(std::string_view utf8) const {
+    for (char32_t codepoint : DecodeUtf8(utf8))
+        if (codepoint != U'\n' &&
+            (codepoint < FirstCodepoint || codepoint >= FirstCodepoint + CodepointCount))
+            return false;
+    return true;
+}
+
 const FontAtlas::Glyph& FontAtlas::GlyphFor(const Face& face, char32_t codepoint) const {
     const bool covered = codepoint >= FirstCodepoint && codepoint < FirstCodepoint + CodepointCount;
     return face.glyphs[(covered ? codepoint : U'?') - FirstCodepoint];

@@ -42,6 +42,8 @@ public:
     int Height() const { return _height; }
     const std::vector<uint8_t>& Pixels() const { return _pixels; }
 
+    // Whether every character of the text has a glyph of its own (none would draw as '?').
+    bool Covers(std::string_view utf8) const;
     // Width of the widest line and height of the block, at the given pixel size.
     glm::vec2 Measure(std::string_view utf8, float size, FontFace face) const;
     void Layout(std::string_view utf8, float size, FontFace face, TextAlign align,

@@ -5,6 +5,7 @@
 #include "engine/core/Screen.h"
 #include "engine/render/CameraMath.h"
 #include "engine/scene3d/Camera.h"
+#include "engine/scene3d/EffectsSettings.h"
 #include "engine/scene3d/MeshRenderer.h"
 #include "engine/scene3d/ParticleSystem.h"
 #include "engine/scene3d/TextMesh.h"
@@ -67,7 +68,9 @@ void ParticleSystem::Play() {
     ++_plays;
     Random& r = engine().effectsRandom();
     Vec3 origin = transform().Position();
-    for (int i = 0; i < count; ++i) {
+    const EffectsSettings* effects = engine().Find<EffectsSettings>();
+    const int made = effects ? effects->ParticlesFor(count) : count;
+    for (int i = 0; i < made; ++i) {
         Vec3 dir = r.OnUnitSphere();
         dir.y = std::abs(dir.y);  // bursts go up and out
         _particles.push_back({origin, dir * speed * r.Range(0.5f, 1.0f), 0});

@@ -84,6 +84,19 @@ AutoPlayer::AutoPlayer(uint64_t seed) : AutoPlayer(seed, Style{}) {}
 AutoPlayer::AutoPlayer(uint64_t seed, Style style) : _style(style), _rng(seed) {}
 
 std::vector<PointerEvent> AutoPlayer::Step(Engine& engine) {
+    std::vector<PointerEvent> meant = Intend(engine);
+    if (!engine.input().TapToHold())
+        return meant;
+    // With two taps for a hold, the press is a tap and so is the release.
+    std::vector<PointerEvent> taps;
+    for (const PointerEvent& e : meant) {
+        taps.push_back(Event(PointerEvent::Kind::Down, e.position));
+        taps.push_back(Event(PointerEvent::Kind::Up, e.position));
+    }
+    return taps;
+}
+
+std::vector<PointerEvent> AutoPlayer::Intend(Engine& engine) {
     std::vector<PointerEvent> out;
     const double now = engine.time().scaledTime;
     if (Finished(engine)) {

@@ -54,6 +54,11 @@ public:
         // Seconds the level is left waiting (hint pulsing) before the first tap.
         float firstTapDelay = 1.5f;
         engine::Vec2 touchPoint{540, 700};
+        // Plays with the player's option of one tap to begin the charge and the next to strike
+        // (the level run switches the pointer to it). Whatever this says, the player taps
+        // whenever the engine's pointer is in that mode: each press and each release it means
+        // becomes a tap.
+        bool tapToCharge = false;
     };
 
     explicit AutoPlayer(uint64_t seed);
@@ -61,6 +66,8 @@ public:
 
     // The pointer events for the coming frame.
     std::vector<engine::PointerEvent> Step(engine::Engine& engine);
+    // What the player means to do this frame, as presses and releases of a held finger.
+    std::vector<engine::PointerEvent> Intend(engine::Engine& engine);
 
     int Strikes() const { return _strikes; }
 

@@ -158,6 +158,9 @@ LevelStats PlayLevel(const RunSettings& settings) {
             std::uniform_real_distribution<float> jitter(-settings.jitter, settings.jitter);
             stats.outcome = LevelStats::Outcome::Stuck;
             while (now < settings.maxSeconds && !tally.Done()) {
+                // The profile says how the finger is read, not the options stored on this
+                // machine (set again each frame: a reload wakes the stored ones).
+                engine.input().SetTapToHold(settings.style.tapToCharge);
                 if (settings.script)
                     next = QueueDue(*settings.script, next, now, engine);
                 else

@@ -80,6 +80,11 @@ bool ReadProfile(Reader& r, const json& o, const std::string& path, PlayerProfil
         !Pair(r, o, path, "pause", "[median seconds, spread] with median 0 to 30 and spread 0 to 3",
               30, 3, s.pauseMedian, s.pauseSpread))
         return false;
+    if (o.contains("tapToCharge")) {
+        if (!o["tapToCharge"].is_boolean())
+            return r.Fail(path + "/tapToCharge", "true or false");
+        s.tapToCharge = o["tapToCharge"].get<bool>();
+    }
     if (o.contains("chargeMargin")) {
         const json& m = o["chargeMargin"];
         if (!m.is_array() || m.size() != 2 || !m[0].is_number() || !m[1].is_number() ||

@@ -8,7 +8,8 @@
 // may also set "chargeMargin": [min, max], "firstTapDelay", "timingBias" (seconds late),
 // "hold": [seconds, spread] (holds by feel instead of by each target's threshold) and
 // "pause": [median seconds, spread of its logarithm] (rests between strikes) and, with a
-// pause, "patience" (seconds waited for a target before striking anyway). A bad file gets an error
+// pause, "patience" (seconds waited for a target before striking anyway), and "tapToCharge":
+// true (plays with the option of two taps instead of a hold). A bad file gets an error
 // naming the file, the JSON path and what was expected.
 #include <string>
 #include <vector>

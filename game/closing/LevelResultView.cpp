@@ -3,6 +3,7 @@
 #include "game/closing/FinalHitCoinsCreator.h"
 #include "game/level/LevelManager.h"
 #include "game/level/LevelProgress.h"
+#include "game/level/Words.h"
 
 using namespace engine;
 
@@ -25,8 +26,10 @@ void LevelResultView::Start() {
     }
 }
 
-std::string LevelResultView::Fill(const std::string& format, int n) {
+// The format as the player reads it (the scene writes English).
+std::string LevelResultView::Fill(const std::string& english, int n) {
     static const std::string kMark = "{n}";
+    const std::string format = Words::Translate(english);
     const std::string number = std::to_string(n);
     std::string out;
     size_t from = 0;

@@ -5,6 +5,7 @@
 
 #include "engine/platform/Haptics.h"
 #include "engine/storage/SettingsStore.h"
+#include "game/level/PlayerOptions.h"
 
 using namespace engine;
 
@@ -63,6 +64,7 @@ void GameSettings::SetSFX(bool state) {
 void GameSettings::ForgetForRelaunch() {
     _restored = false;
     _store.reset();
+    PlayerOptions::ForgetForRelaunch();
 }
 
 void GameSettings::RestoreOnce() {

@@ -40,6 +40,9 @@ public:
     // another copy held the lock gets its last try now, and is reported if it fails, while the
     // log still works (statics go in no order the store could rely on).
     static void CloseStore() { _store.reset(); }
+    // The one store of the process, opened and read on first use; the player's other options
+    // (PlayerOptions) are kept in it too, so every write keeps every key.
+    static engine::SettingsStore& SharedStore() { return OpenStore(); }
 
 private:
     static constexpr std::string_view _vibrationKey = "vEnabled";

@@ -6,6 +6,7 @@
 #include "game/core/HammerEvents.h"
 #include "game/core/Hittable.h"
 #include "game/core/Utils.h"
+#include "game/level/PlayerOptions.h"
 #include "game/level/PlayerProgress.h"
 
 namespace game {
@@ -126,7 +127,9 @@ void LevelManager::RunTimer() {
 }
 
 void LevelManager::StartFinalScene() {
-    if (Image* pig = _pigbank.Get()) {
+    // The flash is a look alone: a player who asked for less motion goes without it.
+    Image* pig = PlayerOptions::ReducedMotion() ? nullptr : _pigbank.Get();
+    if (pig) {
         const Rgba a = pig->color;
         const Vec3 scale = pig->transform().LocalScale();
         Handle<Image> pigbank = _pigbank;

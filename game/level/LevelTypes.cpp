@@ -4,6 +4,9 @@
 #include "game/level/GameSettings.h"
 #include "game/level/LevelManager.h"
 #include "game/level/LevelProgress.h"
+#include "game/level/SceneWords.h"
+#include "game/level/SettingsMenu.h"
+#include "game/level/SettingsPanel.h"
 
 namespace game {
 
@@ -18,6 +21,16 @@ void RegisterLevelTypes(engine::ComponentRegistry& types) {
         .Op("EndLevel", &LevelManager::EndLevel)
         .Op("LooseLevel", &LevelManager::LooseLevel);
     types.Register<LevelProgress>().Op("MinusCoins", &LevelProgress::MinusCoins);
+    types.Register<SceneWords>();
+    types.Register<SettingsMenu>().Op("Open", &SettingsMenu::Open);
+    types.Register<SettingsPanel>()
+        .BoolOp("SetSFX", &SettingsPanel::SetSFX)
+        .BoolOp("SetVibration", &SettingsPanel::SetVibration)
+        .BoolOp("SetTapToCharge", &SettingsPanel::SetTapToCharge)
+        .BoolOp("SetReducedMotion", &SettingsPanel::SetReducedMotion)
+        .BoolOp("SetLargeText", &SettingsPanel::SetLargeText)
+        .Op("NextLanguage", &SettingsPanel::NextLanguage)
+        .Op("Close", &SettingsPanel::Close);
 }
 
 }  // namespace game

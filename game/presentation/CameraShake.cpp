@@ -3,6 +3,7 @@
 #include "game/core/Tween.h"
 #include "game/hammer/Hammer.h"
 #include "game/level/LevelManager.h"
+#include "game/level/PlayerOptions.h"
 
 using namespace engine;
 
@@ -39,6 +40,9 @@ void CameraShake::OnSecondPartEnded() {
 }
 
 void CameraShake::Shake(float t) {
+    // A player who asked for less motion gets a still camera; the game is the same either way.
+    if (PlayerOptions::ReducedMotion())
+        return;
     _startPos = transform().LocalPosition();
     StartRoutine(IEShake(t));
 }

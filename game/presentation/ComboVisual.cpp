@@ -5,6 +5,7 @@
 #include "game/core/Utils.h"
 #include "game/hammer/Hammer.h"
 #include "game/level/LevelManager.h"
+#include "game/level/Words.h"
 
 using namespace engine;
 
@@ -80,7 +81,8 @@ void ComboVisual::CreateText(Transform* point, const std::vector<std::string>& w
     _canShow = false;
 
     Random& random = *_random;
-    text->text = words[static_cast<size_t>(random.Range(0, static_cast<int>(words.size())))];
+    text->text = Words::Translate(
+        words[static_cast<size_t>(random.Range(0, static_cast<int>(words.size())))]);
     text->color = colors[static_cast<size_t>(random.Range(0, static_cast<int>(colors.size())))];
     Transform& placed = text->transform();
     placed.SetLocalEulerAngles(

@@ -6,6 +6,7 @@
 #include "game/presentation/ComboVisual.h"
 #include "game/presentation/FirstLesson.h"
 #include "game/presentation/GameEventActions.h"
+#include "game/presentation/MotionOnly.h"
 #include "game/presentation/SceneSFX.h"
 
 namespace game {
@@ -17,6 +18,7 @@ void RegisterPresentationTypes(engine::ComponentRegistry& types) {
     types.Register<ComboVisual>();
     types.Register<FirstLesson>();
     types.Register<GameEventActions>();
+    types.Register<MotionOnly>();
     types.Register<SceneSFX>().Op("Play", &SceneSFX::Play).BoolOp("Play", &SceneSFX::PlayForToggle);
 }
 

@@ -2,6 +2,7 @@
 
 #include "game/level/LevelProgress.h"
 #include "game/level/PlayerProgress.h"
+#include "game/level/Words.h"
 #include "game/shop/HammerLooks.h"
 #include "game/shop/HammerSkin.h"
 #include "game/shop/ShopTile.h"
@@ -96,7 +97,9 @@ void ShopPanel::ShowTile(ShopTile& tile, const HammerLook& look) {
                             : LevelProgress::Coins() >= look.Price() ? _affordableColor
                                                                      : _tooDearColor;
     if (Text* label = tile.Label())
-        label->text = chosen ? _chosenText : owned ? _ownedText : std::to_string(look.Price());
+        label->text = chosen  ? Words::Translate(_chosenText)
+                      : owned ? Words::Translate(_ownedText)
+                              : std::to_string(look.Price());
 }
 
 }  // namespace game

@@ -87,8 +87,9 @@ TEST_F(ClosingPhases, AnIdlePlayerInPartTwoSeesTheStrikeHintAgainUntilThePress) 
     TickSeconds(1);
     EXPECT_TRUE(Shown("Hint"));
 
-    // Presses on the switches are not strikes: the hint stays.
-    Tap(CentreOf("SfxToggle"), 5);
+    // Presses on the settings button and the settings panel are no strikes: the hint stays.
+    Tap(CentreOf("SettingsButton"), 5);
+    Tap(CentreOf("CloseButton"), 5);
     EXPECT_TRUE(Shown("Hint"));
 
     Strike();

@@ -21,22 +21,13 @@ TEST_F(ShippedScene, TheHudKeepsClearOfItselfAtItsLargest) {
         bool aPops;
     };
     const Pair pairs[] = {
-        {"ScoreText", "SfxToggle", true},
-        {"ScoreText", "SfxToggleLabel", true},
-        {"ScoreText", "VibToggle", true},
-        {"ScoreText", "LevelText", true},
-        {"CoinsText", "LevelText", true},
-        {"LevelText", "Progress", false},
-        {"LevelText", "PigIcon", false},
-        {"LevelText", "ScoreLabel", false},
-        {"ScoreLabel", "SfxToggle", false},
-        {"SfxToggleLabel", "VibToggleLabel", false},
-        {"StrikeHint", "SfxToggle", false},
-        {"StrikeHint", "VibToggleLabel", false},
-        {"StrikeHint", "ScoreText", false},
-        {"HintText", "SfxToggle", false},
-        {"EndPanelTitle", "EndPanelButton", false},
-        {"LosePanelNote", "LosePanelButton", false},
+        {"ScoreText", "SettingsButton", true},      {"ScoreText", "SettingsButtonLabel", true},
+        {"ScoreText", "LevelText", true},           {"CoinsText", "LevelText", true},
+        {"LevelText", "Progress", false},           {"LevelText", "PigIcon", false},
+        {"LevelText", "ScoreLabel", false},         {"ScoreLabel", "SettingsButton", false},
+        {"StrikeHint", "SettingsButton", false},    {"StrikeHint", "SettingsButtonLabel", false},
+        {"StrikeHint", "ScoreText", false},         {"HintText", "SettingsButton", false},
+        {"EndPanelTitle", "EndPanelButton", false}, {"LosePanelNote", "LosePanelButton", false},
     };
     for (const char* hidden : {"StrikeHint", "EndPanel", "LosePanel"})
         Find(hidden, false)->SetActive(true);

@@ -1,8 +1,9 @@
-// Presses on the shipped level's switches and panel buttons belong to them: they flip the
-// switches and restart the level without starting it, charging or swinging the hammer, or
-// opening the force gauge.
+// Presses on the shipped level's settings button, the settings panel's switches and the panel
+// buttons belong to them: they open the panel, flip the switches and restart the level without
+// starting it, charging or swinging the hammer, or opening the force gauge.
 #include "engine/ui/Toggle.h"
 #include "game/level/LevelManager.h"
+#include "game/level/PlayerOptions.h"
 #include "level_e2e/ShippedScene.h"
 
 namespace {
@@ -10,11 +11,17 @@ namespace {
 using shipped_scene::ShippedScene;
 
 TEST_F(ShippedScene, TapsOnTheSwitchesNeitherStartTheLevelNorSwingTheHammer) {
-    for (const char* name : {"SfxToggle", "VibToggle"}) {
+    Tap(CentreOf("SettingsButton"), 2);
+    run.Tick();
+    ASSERT_NE(Find("SettingsPanel"), nullptr) << "the settings button opened no panel";
+    for (const char* name :
+         {"SfxToggle", "VibToggle", "TapToggle", "MotionToggle", "LargeTextToggleLabel"}) {
         SCOPED_TRACE(name);
         engine::GameObject* object = Find(name);
         ASSERT_NE(object, nullptr);
         auto* toggle = object->GetComponent<engine::Toggle>();
+        if (!toggle)  // a label: part of its switch
+            toggle = object->transform().Parent()->gameObject().GetComponent<engine::Toggle>();
         ASSERT_NE(toggle, nullptr);
         const bool before = toggle->IsOn();
         const engine::Vec2 at = CentreOf(name);
@@ -27,15 +34,23 @@ TEST_F(ShippedScene, TapsOnTheSwitchesNeitherStartTheLevelNorSwingTheHammer) {
         TickSeconds(1.0);
         EXPECT_NE(toggle->IsOn(), before);
     }
+    Tap(CentreOf("CloseButton"), 2);
+    run.Tick();
+    EXPECT_EQ(Find("SettingsPanel"), nullptr) << "the close button left the panel open";
     EXPECT_EQ(events["OnGameStartedEvent"], 0);
     EXPECT_EQ(events["OnHammerStartChargingEvent"], 0);
     EXPECT_EQ(events["OnHammerHitForceEvent"], 0);
     EXPECT_EQ(events["OnHammerDefaultHitEvent"], 0);
 
-    // A tap on the track itself still starts the level and strikes.
+    // A tap on the track itself still starts the level; with the two-tap option switched on
+    // above, it begins a charge that the next tap strikes.
     Tap({540, 700}, 10);
     EXPECT_EQ(events["OnGameStartedEvent"], 1);
+    EXPECT_EQ(events["OnHammerStartChargingEvent"], 1);
+    EXPECT_EQ(events["OnHammerDefaultHitEvent"], 0);
+    Tap({540, 700}, 2);
     EXPECT_EQ(events["OnHammerDefaultHitEvent"], 1);
+    game::PlayerOptions::SetTapToCharge(false);
 }
 
 // A press on a panel's button belongs to the button: it restarts the level, and neither the

@@ -19,6 +19,7 @@
 #include "game/closing/FinalPigCoinsAnimation.h"
 #include "game/level/GameSettings.h"
 #include "game/level/LevelManager.h"
+#include "game/level/PlayerOptions.h"
 #include "game/presentation/SceneSFX.h"
 #include "support/RaiseEvent.h"
 #include "support/World.h"
@@ -101,16 +102,34 @@ protected:
 };
 
 TEST_F(ShippedLevelSounds, SwitchesAndButtonsClick) {
+    auto* settingsButton = On<Button>("SettingsButton");
+    ASSERT_TRUE(settingsButton);
+    EXPECT_EQ(Heard([&] { settingsButton->Click(); }), Clip("click.wav"));
     auto* vibration = On<Toggle>("VibToggle");
     auto* sound = On<Toggle>("SfxToggle");
-    ASSERT_TRUE(vibration && sound);
+    ASSERT_TRUE(vibration && sound) << "the settings panel did not open";
     EXPECT_EQ(Heard([&] { vibration->Click(); }), Clip("click.wav"));
     EXPECT_EQ(Heard([&] { sound->Click(); }), "") << "the switch that turns sound off is silent";
     EXPECT_EQ(Heard([&] { sound->Click(); }), Clip("click.wav")) << "and clicks turning it on";
+    for (const char* option : {"TapToggle", "MotionToggle", "LargeTextToggle"}) {
+        auto* toggle = On<Toggle>(option);
+        ASSERT_TRUE(toggle) << option;
+        EXPECT_EQ(Heard([&] { toggle->Click(); }), Clip("click.wav")) << option;
+        toggle->Click();
+    }
+    for (const char* panelButton : {"LanguageButton", "CloseButton"}) {
+        auto* b = On<Button>(panelButton);
+        ASSERT_TRUE(b) << panelButton;
+        EXPECT_EQ(Heard([&] { b->Click(); }), Clip("click.wav")) << panelButton;
+    }
+    game::PlayerOptions::SetLanguage("");  // the system's again, for the tests after this one
     // The end and lose panels' buttons and the shop's (its button, eight tiles and its way
     // back), shown as the level shows them.
     int buttons = 0;
     for (Button* b : engine.scene().FindAllOfType<Button>(true)) {
+        const std::string& name = b->gameObject().name;
+        if (name == "SettingsButton" || name == "LanguageButton" || name == "CloseButton")
+            continue;  // heard above
         b->transform().Parent()->gameObject().SetActive(true);
         EXPECT_EQ(Heard([&] { b->Click(); }), Clip("click.wav")) << b->gameObject().name;
         ++buttons;

@@ -105,6 +105,11 @@ const level = JSON.parse(readFileSync(new URL('../../assets/scenes/level.json', 
 const canvasFields = level.objects.find((o) => o.id === 'Canvas').components.find((c) => c.type === 'Canvas').fields;
 export const MAX_SCREEN_HEIGHT = canvasFields.maxHeight || 1920;
 export const MIN_TOUCH_SIZE = canvasFields.minTouchSize || 0;
+// The settings panel is a template of its own, made under the canvas when the HUD's settings
+// button opens it; its elements are laid out as children of the canvas.
+const settingsPanel = JSON.parse(readFileSync(new URL('../../assets/templates/ui_settings_panel.json', import.meta.url), 'utf8'));
+const sceneObjects = level.objects.concat(
+  settingsPanel.objects.map((o) => (o.parent ? o : { ...o, parent: 'Canvas' })));
 
 // The logical screen's height on a viewport, as the game fits it: 1080 wide, as tall as fills
 // the canvas (in whole pixels), from 1920 up to the canvas's limit.
@@ -129,7 +134,7 @@ export function logicalToCss(viewport, x, yFromTop) {
 export function layoutOf(id, viewport, insets = { top: 0, right: 0, bottom: 0, left: 0 }) {
   const height = screenHeight(viewport);
   const perCss = logicalToCss(viewport, 0, 0).scale;
-  const byId = new Map(level.objects.map((o) => [o.id, o]));
+  const byId = new Map(sceneObjects.map((o) => [o.id, o]));
   const rectUp = (object) => {
     const parent = object.parent && byId.get(object.parent);
     let p = parent && parent.rect ? rectUp(parent) : { x: 0, y: 0, w: 1080, h: height };
@@ -152,6 +157,13 @@ export function layoutOf(id, viewport, insets = { top: 0, right: 0, bottom: 0, l
 export function cssCentreOf(id, viewport, insets) {
   const { centre } = layoutOf(id, viewport, insets);
   return logicalToCss(viewport, centre.x, centre.y);
+}
+
+// Opens the settings panel with a touch on the HUD's settings button (a panel already open
+// stays open: the touch lands on its backdrop), and waits until it is drawn.
+export async function openSettings(page, viewport, insets) {
+  await touch(page, cssCentreOf('SettingsButton', viewport, insets), 60);
+  await new Promise((resolve) => setTimeout(resolve, 300));
 }
 
 // A real touch through the DevTools protocol: down, held for `ms`, up.

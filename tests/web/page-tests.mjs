@@ -9,7 +9,7 @@ import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
-import { MIN_TOUCH_SIZE, cssCentreOf, layoutOf, logicalToCss, openPage, touch, waitForGame } from './browser.mjs';
+import { MIN_TOUCH_SIZE, cssCentreOf, layoutOf, logicalToCss, openPage, openSettings, touch, waitForGame } from './browser.mjs';
 import { decodePng } from './png.mjs';
 import { startServer } from './server.mjs';
 
@@ -317,6 +317,7 @@ test('every phone held upright is filled, and each switch is a 44 px target with
       check(await page.evaluate(() => document.getElementById('rotate').hidden), `${name}: asked to rotate upright`);
       // The switch is drawn smaller than a fingertip: a touch 21 px off its centre still
       // turns it, and a touch on its label turns it back.
+      await openSettings(page, viewport);
       const box = cssCentreOf('SfxToggle', viewport);
       const drawn = layoutOf('SfxToggle', viewport).h * box.scale;
       check(MIN_TOUCH_SIZE >= 44, `the scene asks for touch targets of ${MIN_TOUCH_SIZE} px`);
@@ -375,14 +376,18 @@ test('the safe area keeps the switches off the notch', async ({ browser, server 
     await page.goto(server.url, { waitUntil: 'load' });
     await waitForGame(page, log);
     await sleep(300);
-    const plain = cssCentreOf('SfxToggle', viewport);
-    const inset = cssCentreOf('SfxToggle', viewport, insets);
-    check(Math.abs(inset.y - plain.y - insets.top) < 1, `the switch moved ${inset.y - plain.y} px`);
-    // Where the switch would be without the notch, a touch finds nothing now.
-    await touchAndSave(page, { x: plain.x, y: plain.y - 10 }, false);
-    check(await settingsSfx(page) !== 0, 'the switch is still under the notch');
-    await touchAndSave(page, inset);
-    check(await settingsSfx(page) === 0, 'a touch on the switch below the notch did not turn it');
+    // The settings button hangs from the HUD: where it would be without the notch, a touch
+    // opens nothing now; below the notch it opens the panel, whose switch then turns.
+    const plain = cssCentreOf('SettingsButton', viewport);
+    const inset = cssCentreOf('SettingsButton', viewport, insets);
+    check(Math.abs(inset.y - plain.y - insets.top) < 1, `the button moved ${inset.y - plain.y} px`);
+    await touch(page, { x: plain.x, y: plain.y - 10 }, 60);
+    await sleep(300);
+    await touchAndSave(page, cssCentreOf('SfxToggle', viewport), false);
+    check(await settingsSfx(page) !== 0, 'the settings button is still under the notch');
+    await openSettings(page, viewport, insets);
+    await touchAndSave(page, cssCentreOf('SfxToggle', viewport));
+    check(await settingsSfx(page) === 0, 'the button below the notch opened no panel with the switch');
     check(log.errors.length === 0, `console errors: ${log.errors.join(' | ')}`);
   } finally {
     await context.close();
@@ -458,6 +463,7 @@ test('two tabs of one browser keep each other\'s coins and switches', async ({ b
     await played(earlier);
     // The first tab, back in front, turns the vibration switch off with its empty copy.
     await idle.bringToFront();
+    await openSettings(idle, viewport);
     await touchAndSave(idle, cssCentreOf('VibToggle', viewport));
     const fresh = await open(server.url);
     await fresh.waitForFunction(() => window.nailrushFirstFrameMs !== undefined, { timeout: 30000 });

@@ -6,7 +6,7 @@
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
 
-import { logicalToCss, openPage, traceLines } from './browser.mjs';
+import { logicalToCss, openPage, openSettings, traceLines } from './browser.mjs';
 import { decodePng } from './png.mjs';
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -344,11 +344,12 @@ export function phoneDayTests({ root, webDir, centreOf }) {
       await phone.page.goto(server.url, { waitUntil: 'load' });
       await phone.waitFor(firstFrame, 'the first frame');
       await sleep(500);
+      await openSettings(phone.page, viewport);
       const image = decodePng(await phone.page.screenshot({ type: 'png' }));
-      // The white label to the right of a switch (the switch is 70 logical pixels wide).
+      // The white label to the right of a switch (the switch is 120 logical pixels wide).
       const label = (id) => {
         const c = centreOf(id);
-        const a = logicalToCss(viewport, c.x + 60, c.y - 20), b = logicalToCss(viewport, c.x + 260, c.y + 20);
+        const a = logicalToCss(viewport, c.x + 90, c.y - 20), b = logicalToCss(viewport, c.x + 290, c.y + 20);
         const dpr = viewport.deviceScaleFactor;
         let white = 0, all = 0;
         for (let y = a.y * dpr; y < b.y * dpr; y += 2) {

@@ -9,7 +9,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import {
-  PHONE, cssCentreOf, launchBrowser, layoutOf, logicalToCss, openPage, press, screenHeight, touch, traceLines, waitForGame,
+  PHONE, cssCentreOf, launchBrowser, layoutOf, logicalToCss, openPage, openSettings, press, screenHeight, touch, traceLines, waitForGame,
 } from './browser.mjs';
 import { pageTests } from './page-tests.mjs';
 import { drawnSize, forceOf, lastHold, phoneDayTests } from './phone-day.mjs';
@@ -207,6 +207,7 @@ test('a touch on the sound switch turns it off, and it stays off after a reload'
     await page.goto(server.url, { waitUntil: 'load' });
     await waitForGame(page, log);
     await sleep(500);
+    await openSettings(page, PHONE);
     const sound = centreOf('SfxToggle');
     const toggle = logicalToCss(PHONE, sound.x, sound.y);
     const checkmarkGreen = async () => {
@@ -220,6 +221,7 @@ test('a touch on the sound switch turns it off, and it stays off after a reload'
     await page.reload({ waitUntil: 'load' });
     await waitForGame(page, log);
     await sleep(500);
+    await openSettings(page, PHONE);
     check(!(await checkmarkGreen()), 'the sound switch is on again after the reload');
     const stored = await page.evaluate(() =>
       new TextDecoder().decode(FS.readFile('/home/web_user/.config/nailrush/settings.json')));
@@ -245,6 +247,7 @@ test('with the vibration switch off no blow vibrates; switches and coins survive
     await page.goto(server.url, { waitUntil: 'load' });
     await waitForGame(page, log);
     await sleep(500);
+    await openSettings(page, SMALL);
     const vibration = centreOf('VibToggle', SMALL);
     await touch(page, logicalToCss(SMALL, vibration.x, vibration.y), 80);
     await page.waitForFunction(() => (window.nailrushSaves || 0) > 0, { timeout: 5000 });

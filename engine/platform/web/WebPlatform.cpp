@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/platform/Haptics.h"
+#include "engine/platform/SystemPreferences.h"
 #include "engine/render/PointerTracker.h"
 
 namespace engine::web {
@@ -75,6 +76,17 @@ void InstallHaptics() {
         return;
     }
     Haptics::SetHandler([](int milliseconds) { EM_ASM({ navigator.vibrate($0); }, milliseconds); });
+}
+
+void InstallSystemPreferences() {
+    SystemPreferences::SetReducedMotion(EM_ASM_INT({
+        return window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches
+                   ? 1
+                   : 0;
+    }));
+    char language[64] = {};
+    EM_ASM({ stringToUTF8(String(navigator.language || ''), $0, $1); }, language, sizeof language);
+    SystemPreferences::SetLanguage(language);
 }
 
 void InstallInputTiming() {

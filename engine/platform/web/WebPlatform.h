@@ -13,6 +13,9 @@ namespace engine::web {
 // (Haptics::KnownAbsent), so the game can leave out its vibration switch.
 void InstallHaptics();
 
+// The page's `prefers-reduced-motion` and the browser's language become SystemPreferences.
+void InstallSystemPreferences();
+
 // SDL stamps an input event when the page's handler runs, which on a busy page is a frame or
 // more after the touch; this moves the stamp back to the browser's own time of the event, so a
 // hold is measured as long as it was. A touchcancel (the system took the gesture over) becomes
