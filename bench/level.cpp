@@ -72,6 +72,7 @@ struct PlayedLevel {
         double ms;
         Phase phase;
         size_t objects;
+        int steps;  // physics steps the frame held (none in slow motion's short frames)
     };
     std::vector<Frame> frames;
     std::vector<double> rollingSteps;  // physics steps from the launch on
@@ -80,12 +81,12 @@ struct PlayedLevel {
     int launched = 0;
 };
 
-PlayedLevel Play(bool twoHundredCoins) {
+PlayedLevel Play(bool twoHundredCoins, uint64_t seed = kSeed) {
     StepTimer timer;
-    HeadlessLevel run(kSeed);
+    HeadlessLevel run(seed);
     timer.Around(run);
     run.Load();
-    game::AutoPlayer player(kSeed);
+    game::AutoPlayer player(seed);
     PlayedLevel out;
     PlayedLevel::Phase phase = PlayedLevel::Waiting;
     if (game::LevelManager* level = game::LevelManager::main.Get()) {
@@ -104,9 +105,11 @@ PlayedLevel Play(bool twoHundredCoins) {
     const auto start = Clock::now();
     while (phase != PlayedLevel::Over && run.RunTime() < kLevelCap) {
         const std::vector<engine::PointerEvent> input = player.Step(run.engine);
+        const size_t stepsBefore = timer.steps.size();
         const auto before = Clock::now();
         run.Tick(input);
-        out.frames.push_back({Ms(Clock::now() - before), phase, run.engine.scene().ObjectCount()});
+        out.frames.push_back({Ms(Clock::now() - before), phase, run.engine.scene().ObjectCount(),
+                              int(timer.steps.size() - stepsBefore)});
         // The launch: the coins enter the world all at once.
         if (phase == PlayedLevel::PartThree && rollingFrom == 0 &&
             run.Physics().World().Count() >= size_t(kRollingCoins) && twoHundredCoins) {
@@ -122,19 +125,43 @@ PlayedLevel Play(bool twoHundredCoins) {
     return out;
 }
 
+// The player's own look at the scene each frame is timed with the frame.
 void BM_WholeLevelHeadless(benchmark::State& state) {
-    double speedup = 0, seconds = 0;
+    std::vector<double> speedups;
+    double seconds = 0;
     for (auto _ : state) {
         PlayedLevel level = Play(false);
         seconds = level.runSeconds;
-        speedup = level.runSeconds * 1000.0 / level.wallMs;
+        speedups.push_back(level.runSeconds * 1000.0 / level.wallMs);
         benchmark::DoNotOptimize(level);
     }
     state.counters["level_seconds"] = seconds;
-    state.counters["x_real_time"] = speedup;
-    state.SetLabel("goal: >= 300x real time");
+    state.counters["x_real_time"] = Median(speedups);
+    state.counters["x_real_time_min"] = *std::min_element(speedups.begin(), speedups.end());
+    state.counters["x_real_time_max"] = *std::max_element(speedups.begin(), speedups.end());
+    state.SetLabel("goal: >= 2000x real time");
 }
 BENCHMARK(BM_WholeLevelHeadless)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Each seed plays a different level run: the slowest of seeds 1-20 is the figure.
+void BM_WholeLevelEverySeed(benchmark::State& state) {
+    double slowest = 0, slowestSeed = 0;
+    for (auto _ : state) {
+        slowest = 1e18;
+        for (uint64_t seed = 1; seed <= 20; ++seed) {
+            PlayedLevel level = Play(false, seed);
+            const double speedup = level.runSeconds * 1000.0 / level.wallMs;
+            if (speedup < slowest) {
+                slowest = speedup;
+                slowestSeed = double(seed);
+            }
+        }
+    }
+    state.counters["x_real_time_slowest"] = slowest;
+    state.counters["slowest_seed"] = slowestSeed;
+    state.SetLabel("goal: every seed > 1500x real time");
+}
+BENCHMARK(BM_WholeLevelEverySeed)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Part one where the most objects are alive: the window of frames around the peak.
 void BM_FramePartOneDensest(benchmark::State& state) {
@@ -159,26 +186,31 @@ void BM_FramePartOneDensest(benchmark::State& state) {
 }
 BENCHMARK(BM_FramePartOneDensest)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// Part three from the launch of 200 coins to the end of the level.
+// Part three from the launch of 200 coins to the end of the level. Slow motion leaves many of
+// these frames without a physics step, so the frames with one are the figure and the others
+// are reported apart (mixed, their median understates a frame's cost).
 void BM_FramePartThreeRollingCoins(benchmark::State& state) {
-    std::vector<double> frames, steps;
+    std::vector<double> frames, idle, steps;
     int launched = 0;
     for (auto _ : state) {
         PlayedLevel level = Play(true);
         launched = level.launched;
         for (const PlayedLevel::Frame& f : level.frames)
             if (f.phase == PlayedLevel::Rolling)
-                frames.push_back(f.ms);
+                (f.steps > 0 ? frames : idle).push_back(f.ms);
         steps.insert(steps.end(), level.rollingSteps.begin(), level.rollingSteps.end());
     }
     state.counters["bodies_at_launch"] = launched;
     state.counters["median_frame_ms"] = Median(frames);
+    state.counters["frames_with_step"] = double(frames.size()) / double(state.iterations());
+    state.counters["median_frame_no_step_ms"] = Median(idle);
+    state.counters["frames_without_step"] = double(idle.size()) / double(state.iterations());
     state.counters["max_frame_ms"] =
         frames.empty() ? 0 : *std::max_element(frames.begin(), frames.end());
     state.counters["max_step_ms"] =
         steps.empty() ? 0 : *std::max_element(steps.begin(), steps.end());
     state.counters["median_step_ms"] = Median(steps);
-    state.SetLabel("goal: median frame < 0.5 ms, no step > 4 ms");
+    state.SetLabel("goal: median frame with a step < 0.5 ms, no step > 4 ms");
 }
 BENCHMARK(BM_FramePartThreeRollingCoins)->Unit(benchmark::kMillisecond)->Iterations(5);
 

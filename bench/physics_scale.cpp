@@ -112,7 +112,8 @@ void SceneSizes(benchmark::internal::Benchmark* b) {
     b->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
-// Loading: N bodies into an empty scene, until they are all in the world.
+// Loading: N bodies into an empty scene, until they are all in the world and it has taken its
+// first step (the step that pays for what the load left undone is part of the load).
 void BM_LoadBodies(benchmark::State& state) {
     const int bodies = int(state.range(0));
     ErrorCount errors;
@@ -121,6 +122,7 @@ void BM_LoadBodies(benchmark::State& state) {
         const auto start = Clock::now();
         TilesAndCoins(world.engine.ResetScene("Load"), bodies);
         Settle(world);
+        world.physics.OnFixedStep(world.engine, kStep);
         state.SetIterationTime(Seconds(Clock::now() - start));
     }
     World check;

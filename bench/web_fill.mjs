@@ -2,9 +2,12 @@
 // frames a second over a few seconds of the game's waiting screen (real time, drawing every
 // frame) at a phone's viewport, with the page's pixel budget, without it (the device's full pixel
 // ratio) and at a few other budgets; the trivial page clears a canvas of the full device size
-// once per frame. Usage: bench/web_fill.sh (builds build-web/ first).
+// once per frame. The machine is shared, so the pages take turns: each round measures the trivial
+// page and then each game setup, and a setup's figure is its ratio to the trivial page's cadence
+// in the same round; the median over the rounds is the result.
+// Usage: bench/web_fill.sh (builds build-web/ first).
 // Environment: NAILRUSH_WEB_DIR (build-web/), VIEWPORT (WxH@R, default 390x844@3), SECONDS (3),
-// BUDGETS (comma list of pixel budgets besides the page's own; 0 is no budget).
+// BUDGETS (comma list of pixel budgets besides the page's own; 0 is no budget), ROUNDS (3).
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -17,7 +20,8 @@ const webDir = process.env.NAILRUSH_WEB_DIR || path.join(here, '..', 'build-web'
 const [, w, h, r] = /^(\d+)x(\d+)@([\d.]+)$/.exec(process.env.VIEWPORT || '390x844@3');
 const VIEWPORT = { width: Number(w), height: Number(h), deviceScaleFactor: Number(r), isMobile: true, hasTouch: true };
 const SECONDS = Number(process.env.SECONDS || 3);
-const BUDGETS = (process.env.BUDGETS || '0,1000000').split(',').map(Number);
+const BUDGETS = (process.env.BUDGETS || '0,1000000').split(',').filter(Boolean).map(Number);
+const ROUNDS = Number(process.env.ROUNDS || 3);
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 const TRIVIAL = `<!doctype html><html><head><meta name="viewport" content="width=device-width, initial-scale=1">
@@ -67,19 +71,34 @@ async function cadence(browser, url) {
   }
 }
 
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const mid = sorted.length >> 1;
+  return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
+};
+
 const browser = await launchBrowser();
 const server = await startServer(webDir, { '/trivial.html': TRIVIAL });
 try {
   const v = VIEWPORT;
-  console.log(`viewport ${v.width}x${v.height} at ${v.deviceScaleFactor}x, ${SECONDS} s each; page budget ${PIXEL_BUDGET} pixels`);
-  const rows = [['trivial WebGL page', server.url + 'trivial.html'], [`game, page budget`, server.url]];
+  console.log(`viewport ${v.width}x${v.height} at ${v.deviceScaleFactor}x, ${SECONDS} s each, ${ROUNDS} rounds; page budget ${PIXEL_BUDGET} pixels`);
+  const rows = [[`game, page budget`, server.url]];
   for (const budget of BUDGETS) rows.push([`game, budget ${budget || 'none'}`, `${server.url}?max-pixels=${budget || 1e12}`]);
-  let trivial = 0;
-  for (const [name, url] of rows) {
-    const { fps, busy, size } = await cadence(browser, url);
-    if (!trivial) trivial = fps;
-    console.log(`${name.padEnd(26)} ${size.join('x').padStart(10)} ${fps.toFixed(1).padStart(6)} fps  ${(100 * fps / trivial).toFixed(0).padStart(4)} % of trivial  main thread ${busy.toFixed(1)} ms a frame`);
+  const ratios = rows.map(() => []);
+  const sizes = [];
+  for (let round = 1; round <= ROUNDS; ++round) {
+    const trivial = await cadence(browser, server.url + 'trivial.html');
+    console.log(`round ${round}: ${'trivial WebGL page'.padEnd(24)} ${trivial.size.join('x').padStart(10)} ${trivial.fps.toFixed(1).padStart(6)} fps  main thread ${trivial.busy.toFixed(1)} ms a frame`);
+    for (const [i, [name, url]] of rows.entries()) {
+      const { fps, busy, size } = await cadence(browser, url);
+      ratios[i].push(fps / trivial.fps);
+      sizes[i] = size;
+      console.log(`round ${round}: ${name.padEnd(24)} ${size.join('x').padStart(10)} ${fps.toFixed(1).padStart(6)} fps  ${(100 * fps / trivial.fps).toFixed(0).padStart(4)} % of trivial  main thread ${busy.toFixed(1)} ms a frame`);
+    }
   }
+  console.log('median ratio to the trivial page (goal: 90 % or more):');
+  for (const [i, [name]] of rows.entries())
+    console.log(`  ${name.padEnd(24)} ${sizes[i].join('x').padStart(10)} ${(100 * median(ratios[i])).toFixed(0).padStart(4)} %  (runs ${ratios[i].map((r) => (100 * r).toFixed(0)).join(', ')})`);
 } finally {
   await server.close();
   await browser.close();

@@ -45,28 +45,15 @@ constexpr float kLongestHold = 3;
 // or one that struck its neighbour).
 constexpr double kStrikeAgainAfter = 1.0;
 
-// Reads a described field by its scene name; false when there is none of that type.
-template <class T>
-bool ReadField(Component& c, const char* name, T& out) {
-    std::vector<FieldSlot> fields = CollectFields(c);
-    const FieldSlot* f = FindField(fields, name);
-    FieldInfo expected = detail::MakeInfo<T>("", false);
-    if (!f || f->info.kind != expected.kind || f->info.list)
-        return false;
-    out = *static_cast<const T*>(f->member);
-    return true;
-}
-
-bool Shown(Component& c, const char* field) {
+bool Shown(const BoundField<Handle<GameObject>>& field) {
     Handle<GameObject> object;
-    return ReadField(c, field, object) && object && object->ActiveInHierarchy();
+    return field.Read(object) && object && object->ActiveInHierarchy();
 }
 
 // Where the hittable's collider is (the hammer's volume meets that, not the object's origin).
-Vec3 ColliderCenter(GameObject& object) {
-    if (Collider* collider = object.GetComponent<Collider>())
-        if (!collider->isTrigger)
-            return object.transform().TransformPoint(collider->center);
+Vec3 ColliderCenter(GameObject& object, Collider* collider) {
+    if (collider && !collider->isTrigger)
+        return object.transform().TransformPoint(collider->center);
     return object.transform().Position();
 }
 
@@ -99,7 +86,7 @@ std::vector<PointerEvent> AutoPlayer::Step(Engine& engine) {
 std::vector<PointerEvent> AutoPlayer::Intend(Engine& engine) {
     std::vector<PointerEvent> out;
     const double now = engine.time().scaledTime;
-    if (Finished(engine)) {
+    if (Finished()) {
         if (_holding)
             out.push_back(Event(PointerEvent::Kind::Up, _style.touchPoint));
         _holding = false;
@@ -124,13 +111,13 @@ std::vector<PointerEvent> AutoPlayer::Intend(Engine& engine) {
         }
         return out;
     }
-    std::optional<StrikeZone> zone = Zone(engine);
+    std::optional<StrikeZone> zone = Zone();
     if (!zone)
         return out;
-    Watch(engine, now);
+    Watch(engine, now, *zone);
     _partOneLeft = 1e9;
     float duration = 0;
-    if (level && level->IsLevelPlaying() && ReadField(*level, "_levelDuration", duration))
+    if (level && level->IsLevelPlaying() && BoundLevel(*level).duration.Read(duration))
         _partOneLeft = duration - level->LevelTime();
     // A plan for a moving target is kept once made: judged again at its own press time it
     // would look too late. One for a target standing still is made anew until the press.
@@ -150,36 +137,63 @@ std::vector<PointerEvent> AutoPlayer::Intend(Engine& engine) {
     return out;
 }
 
-bool AutoPlayer::Finished(Engine&) const {
+bool AutoPlayer::Finished() {
     Hammer* hammer = Hammer::main.Get();
     LevelManager* level = LevelManager::main.Get();
     if (!hammer || !level)
         return true;
     if (_tapped && !hammer->CanControl())
         return true;
-    return Shown(*level, "_levelEndPanel") || Shown(*level, "_levelLoosePanel");
+    LevelBinding& bound = BoundLevel(*level);
+    return Shown(bound.endPanel) || Shown(bound.losePanel);
 }
 
-std::optional<AutoPlayer::StrikeZone> AutoPlayer::Zone(Engine&) const {
+AutoPlayer::LevelBinding& AutoPlayer::BoundLevel(LevelManager& level) {
+    LevelBinding& b = _levelBinding;
+    if (b.level.Get() != &level) {
+        b.level = &level;
+        b.endPanel.Bind(&level, "_levelEndPanel");
+        b.losePanel.Bind(&level, "_levelLoosePanel");
+        b.duration.Bind(&level, "_levelDuration");
+    }
+    return b;
+}
+
+AutoPlayer::HammerBinding* AutoPlayer::BoundHammer(Hammer& hammer) {
+    HammerBinding& b = _hammerBinding;
+    if (b.hammer.Get() == &hammer && b.animator && b.trigger)
+        return &b;
+    GameObject& object = hammer.gameObject();
+    b.hammer = &hammer;
+    b.animator = object.GetComponent<HammerAnimator>();
+    b.trigger = nullptr;
+    for (BoxCollider* box : object.GetComponents<BoxCollider>())
+        if (box->isTrigger && !b.trigger)
+            b.trigger = box;
+    b.targetPos.Bind(b.animator.Get(), "_targetPos");
+    b.targetRot.Bind(b.animator.Get(), "_targetRot");
+    b.beat.Bind(b.animator.Get(), "_beatDuration");
+    b.maxForceTime.Bind(&hammer, "_maxForceTime");
+    b.resetTime.Bind(&hammer, "_forceResetTime");
+    return b.animator && b.trigger ? &b : nullptr;
+}
+
+std::optional<AutoPlayer::StrikeZone> AutoPlayer::Zone() {
     Hammer* hammer = Hammer::main.Get();
     if (!hammer)
         return std::nullopt;
-    GameObject& object = hammer->gameObject();
-    HammerAnimator* animator = object.GetComponent<HammerAnimator>();
-    BoxCollider* trigger = nullptr;
-    for (BoxCollider* box : object.GetComponents<BoxCollider>())
-        if (box->isTrigger && !trigger)
-            trigger = box;
-    if (!animator || !trigger)
+    HammerBinding* b = BoundHammer(*hammer);
+    if (!b)
         return std::nullopt;
+    BoxCollider* trigger = b->trigger.Get();
     StrikeZone zone;
     Vec3 targetPos, targetRot;
-    ReadField(*animator, "_targetPos", targetPos);
-    ReadField(*animator, "_targetRot", targetRot);
-    ReadField(*animator, "_beatDuration", zone.beat);
-    ReadField(*hammer, "_maxForceTime", zone.maxForceTime);
-    ReadField(*hammer, "_forceResetTime", zone.resetTime);
-    Transform& t = object.transform();
+    b->targetPos.Read(targetPos);
+    b->targetRot.Read(targetRot);
+    b->beat.Read(zone.beat);
+    b->maxForceTime.Read(zone.maxForceTime);
+    b->resetTime.Read(zone.resetTime);
+    Transform& t = hammer->gameObject().transform();
     Vec3 scale = t.LocalScale();
     Vec3 local = targetPos + Quat::Euler(targetRot) * Scale(trigger->center, scale);
     Transform* parent = t.Parent();
@@ -188,31 +202,45 @@ std::optional<AutoPlayer::StrikeZone> AutoPlayer::Zone(Engine&) const {
     return zone;
 }
 
-void AutoPlayer::Watch(Engine& engine, double now) {
+AutoPlayer::Sighting AutoPlayer::FirstSight(GameObject& object, double now) const {
+    Sighting s;
+    s.object = &object;
+    s.collider = object.GetComponent<Collider>();
+    s.goodForce.Bind(object.GetComponent<Hittable>(), "_goodForce");
+    s.safe = object.GetComponent<SafeObjects>() != nullptr;
+    s.firstSeen = now;
+    return s;
+}
+
+void AutoPlayer::Watch(Engine& engine, double now, const StrikeZone& zone) {
     const float dt = std::max(engine.time().delta, 1e-4f);
     const double stepTime = engine.time().fixedDelta * 1.5 + 1e-3;
     // What rides the track moves in physics steps only, so where it is now is where the last
     // step left it: its speed is measured, and its arrival foreseen, from that step's time.
     _sampleTime = now - engine.time().fixedAccumulator;
     std::vector<Sighting> seen;
+    seen.reserve(_seen.size());
+    // The scene lists its hittables in the same order each frame, so last frame's sighting of
+    // a target is nearly always the one after the previous match.
+    auto next = _seen.begin();
     for (Hittable* h : engine.scene().FindAllOfType<Hittable>()) {
         if (!h->IsActiveAndEnabled())
             continue;
         GameObject& object = h->gameObject();
-        Vec3 p = ColliderCenter(object);
-        auto old = std::find_if(_seen.begin(), _seen.end(),
-                                [&](const Sighting& s) { return s.object.Get() == &object; });
-        Sighting s;
-        s.object = &object;
+        auto sees = [&](const Sighting& s) { return s.object.Get() == &object; };
+        auto old = next != _seen.end() && sees(*next)
+                       ? next
+                       : std::find_if(_seen.begin(), _seen.end(), sees);
+        if (old != _seen.end())
+            next = old + 1;
+        Sighting s = old != _seen.end() ? *old : FirstSight(object, now);
+        Vec3 p = ColliderCenter(object, s.collider.Get());
         s.position = p;
         s.stillSince = now;
         s.since = p;
         s.sinceTime = _sampleTime;
         s.sampledAt = _sampleTime;
-        s.firstSeen = now;
         if (old != _seen.end()) {
-            s.firstSeen = old->firstSeen;
-            s.ignored = old->ignored;
             s.attentionAt = old->attentionAt;
             // Measured over a while, so that one step more or less makes little difference.
             s.struck = old->struck && now - old->struckAt < kStrikeAgainAfter;
@@ -249,11 +277,9 @@ void AutoPlayer::Watch(Engine& engine, double now) {
         seen.push_back(s);
     }
     _seen = std::move(seen);
-    if (std::optional<StrikeZone> zone = Zone(engine)) {
-        if (!_lastZone || (zone->center - *_lastZone).Length() > kStillSpeed * dt)
-            _zoneStillSince = now;
-        _lastZone = zone->center;
-    }
+    if (!_lastZone || (zone.center - *_lastZone).Length() > kStillSpeed * dt)
+        _zoneStillSince = now;
+    _lastZone = zone.center;
 }
 
 void AutoPlayer::Attend(Sighting& s, double now) {
@@ -272,7 +298,7 @@ std::optional<AutoPlayer::Plan> AutoPlayer::Choose(const StrikeZone& zone, doubl
     std::optional<Plan> best;
     for (const Sighting& s : _seen) {
         GameObject* object = s.object.Get();
-        if (!object || s.struck || s.ignored || object->GetComponent<SafeObjects>())
+        if (!object || s.struck || s.ignored || s.safe)
             continue;
         if (now - s.firstSeen < _style.reactionDelay)
             continue;
@@ -314,7 +340,7 @@ std::optional<AutoPlayer::Plan> AutoPlayer::PlanFor(const Sighting& s, const Str
     if (!inLane || !inReach)
         return std::nullopt;
     const double earliest = Earliest(zone, now);
-    const float charge = ChargeFor(*s.object, zone);
+    const float charge = ChargeFor(s, zone);
     Plan plan;
     plan.target = s.object;
     // What rushes by (the track racing off, the springs sliding in) is no target.
@@ -354,7 +380,7 @@ bool AutoPlayer::StillComing(const Plan& plan) const {
 bool AutoPlayer::SafeAt(const StrikeZone& zone, double hitTime) const {
     for (const Sighting& s : _seen) {
         GameObject* object = s.object.Get();
-        if (!object || !object->GetComponent<SafeObjects>())
+        if (!object || !s.safe)
             continue;
         if (std::fabs(s.position.x - zone.center.x) > zone.half.x + kLaneSlack)
             continue;
@@ -382,19 +408,18 @@ float AutoPlayer::ChargeAround(const StrikeZone& zone, double hitTime, bool draw
             continue;
         double arrival = _sampleTime + (s.position.z - zone.center.z) / -s.velocity.z;
         if (arrival > hitTime - kSafeWindow && arrival < hitTime + kSafeWindow)
-            charge = std::max(charge, ChargeFor(*object, zone, draw));
+            charge = std::max(charge, ChargeFor(s, zone, draw));
     }
     return charge;
 }
 
-float AutoPlayer::ChargeFor(const GameObject& target, const StrikeZone& zone, bool draw) {
+float AutoPlayer::ChargeFor(const Sighting& target, const StrikeZone& zone, bool draw) {
     if (_style.fixedCharge >= 0) {
         const float hold = _style.fixedCharge + (draw ? Normal(_style.holdSpread) : 0);
         return std::clamp(hold, kShortestHold, kLongestHold);
     }
     float goodForce = 0;
-    if (Hittable* h = target.GetComponent<Hittable>())
-        ReadField(*h, "_goodForce", goodForce);
+    target.goodForce.Read(goodForce);
     std::uniform_real_distribution<float> margin(_style.minChargeMargin, _style.maxChargeMargin);
     const float m = draw ? margin(_rng) + Normal(_style.chargeError) : _style.minChargeMargin;
     return std::clamp(goodForce * zone.maxForceTime + m, kShortestHold, zone.maxForceTime);

@@ -14,8 +14,14 @@
 #include <vector>
 
 #include "engine/core/Core.h"
+#include "engine/physics/Collider.h"
+#include "game/autoplay/BoundField.h"
 
 namespace game {
+
+class Hammer;
+class HammerAnimator;
+class LevelManager;
 
 class AutoPlayer {
 public:
@@ -94,6 +100,28 @@ private:
         double firstSeen = 0;
         bool ignored = false;  // the player does not go for it (drawn from attention)
         double attentionAt = -1e9;
+        // Bound when the target is first seen, so that no frame searches its components.
+        engine::Handle<engine::Collider> collider;
+        BoundField<float> goodForce;
+        bool safe = false;  // a safe object: never struck, kept clear of
+    };
+    // The level's and the hammer's fields the player reads every frame, bound when they
+    // appear (again when another takes their place).
+    struct LevelBinding {
+        engine::Handle<LevelManager> level;
+        BoundField<engine::Handle<engine::GameObject>> endPanel;
+        BoundField<engine::Handle<engine::GameObject>> losePanel;
+        BoundField<float> duration;
+    };
+    struct HammerBinding {
+        engine::Handle<Hammer> hammer;
+        engine::Handle<HammerAnimator> animator;
+        engine::Handle<engine::BoxCollider> trigger;
+        BoundField<engine::Vec3> targetPos;
+        BoundField<engine::Vec3> targetRot;
+        BoundField<float> beat;
+        BoundField<float> maxForceTime;
+        BoundField<float> resetTime;
     };
     struct StrikeZone {
         engine::Vec3 center;  // the head's trigger at the bottom of the swing
@@ -103,9 +131,14 @@ private:
         float resetTime = 0;
     };
 
-    bool Finished(engine::Engine& engine) const;
-    std::optional<StrikeZone> Zone(engine::Engine& engine) const;
-    void Watch(engine::Engine& engine, double now);
+    bool Finished();
+    LevelBinding& BoundLevel(LevelManager& level);
+    // Null when the hammer lacks its animator or its trigger.
+    HammerBinding* BoundHammer(Hammer& hammer);
+    std::optional<StrikeZone> Zone();
+    void Watch(engine::Engine& engine, double now, const StrikeZone& zone);
+    // A sighting of a target first seen now, its components bound.
+    Sighting FirstSight(engine::GameObject& object, double now) const;
     void PreferEarlier(const StrikeZone& zone, double now);
     // Whether the kept plan still charges enough for whatever now passes with its target.
     bool ChargesEnough(Plan& plan, const StrikeZone& zone, double now);
@@ -115,7 +148,7 @@ private:
     bool StillComing(const Plan& plan) const;
     bool SafeAt(const StrikeZone& zone, double hitTime) const;
     // With draw false, the smallest charge margin, and no random number is drawn.
-    float ChargeFor(const engine::GameObject& target, const StrikeZone& zone, bool draw = true);
+    float ChargeFor(const Sighting& target, const StrikeZone& zone, bool draw = true);
     float ChargeAround(const StrikeZone& zone, double hitTime, bool draw = true);
     void Carry(double now, std::vector<engine::PointerEvent>& out);
     void Attend(Sighting& s, double now);
@@ -141,6 +174,8 @@ private:
     int _strikes = 0;
     double _sampleTime = 0;   // the time of the physics step the sightings show
     double _partOneLeft = 0;  // seconds on part one's timer; very many outside part one
+    LevelBinding _levelBinding;
+    HammerBinding _hammerBinding;
 };
 
 }  // namespace game
