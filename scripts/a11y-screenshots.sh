@@ -19,11 +19,13 @@ for language in en pt-BR de; do
     config="$work/$name"
     mkdir -p "$config"
     printf '{"language":%d,"largeText":%d}\n' "$index" "$large" >"$config/settings.json"
-    NAILRUSH_CONFIG_DIR=$config NAILRUSH_DATA_DIR=$config "$game" --offscreen --seed 7 \
-      --input "$work/settings.txt" --seconds 1.5 --screenshot "1.4:$out/$name-settings.png"
+    # Each language and size in a process of its own, all at once.
+    (NAILRUSH_CONFIG_DIR=$config NAILRUSH_DATA_DIR=$config "$game" --offscreen --seed 7 \
+      --input "$work/settings.txt" --seconds 1.5 --screenshot "1.4:$out/$name-settings.png" &&
     NAILRUSH_CONFIG_DIR=$config NAILRUSH_DATA_DIR=$config "$game" --offscreen --autoplay --seed 7 \
       --seconds 45 --screenshot "1.0:$out/$name-waiting.png" --screenshot "9.0:$out/$name-part-one.png" \
-      --screenshot "28.5:$out/$name-part-two.png" --screenshot "44.0:$out/$name-end.png" >/dev/null
+      --screenshot "28.5:$out/$name-part-two.png" --screenshot "44.0:$out/$name-end.png" >/dev/null) &
   done
   index=$((index + 1))
 done
+wait

@@ -23,7 +23,15 @@ uint32_t LayerIndex(int layer) {
 
 }  // namespace
 
-PhysicsModule::PhysicsModule() : _world(std::make_unique<physics::PhysicsWorld>()) {}
+// No world before something needs one: building a Bullet world costs a process that never
+// simulates (a tool, a run that quits early) more than the rest of its start-up.
+PhysicsModule::PhysicsModule() = default;
+
+physics::PhysicsWorld& PhysicsModule::Current() const {
+    if (!_world)
+        _world = std::make_unique<physics::PhysicsWorld>();
+    return *_world;
+}
 
 size_t PhysicsModule::ObjectCount() const {
     return _entries.size();
@@ -39,23 +47,23 @@ const ObjectBodies* PhysicsModule::Find(const GameObject& object) const {
 }
 
 void PhysicsModule::SetLayersCollide(int a, int b, bool collide) {
-    _world->SetLayersCollide(LayerIndex(a), LayerIndex(b), collide);
+    Current().SetLayersCollide(LayerIndex(a), LayerIndex(b), collide);
 }
 
 bool PhysicsModule::LayersCollide(int a, int b) const {
-    return _world->LayersCollide(LayerIndex(a), LayerIndex(b));
+    return Current().LayersCollide(LayerIndex(a), LayerIndex(b));
 }
 
 void PhysicsModule::SetGravity(Vec3 gravity) {
-    _world->SetGravity(gravity.Glm());
+    Current().SetGravity(gravity.Glm());
 }
 
 Vec3 PhysicsModule::Gravity() const {
-    return Vec3(_world->Gravity());
+    return Vec3(Current().Gravity());
 }
 
 void PhysicsModule::SetBroadphase(physics::Broadphase kind) {
-    _world->SetBroadphase(kind);
+    Current().SetBroadphase(kind);
 }
 
 void PhysicsModule::Refresh(GameObject& object) {
@@ -111,7 +119,7 @@ void PhysicsModule::Build(ObjectBodies& entry) {
         if (part.colliders.empty())
             continue;
         part.built = entry.Describe(part, trigger);
-        part.id = _world->Add(part.built);
+        part.id = Current().Add(part.built);
         for (Handle<Collider>& c : part.colliders)
             c->_body = part.id;
     }
@@ -124,19 +132,20 @@ void PhysicsModule::Build(ObjectBodies& entry) {
         rb->_registered = true;
         rb->_body = entry.solid.id;
         // A body rebuilt for a changed field keeps moving as it did.
-        _world->SetVelocity(entry.solid.id, rb->_velocity.Glm());
+        Current().SetVelocity(entry.solid.id, rb->_velocity.Glm());
     }
 }
 
 void PhysicsModule::Unbind(ObjectBodies& entry) {
     if (Rigidbody* rb = entry.rigidbody.Get()) {
-        if (entry.solid.built.motion == physics::Motion::Dynamic && _world->IsValid(entry.solid.id))
-            rb->_velocity = Vec3(_world->Velocity(entry.solid.id));
+        if (entry.solid.built.motion == physics::Motion::Dynamic &&
+            Current().IsValid(entry.solid.id))
+            rb->_velocity = Vec3(Current().Velocity(entry.solid.id));
         rb->_registered = false;
         rb->_body = {};
     }
     for (BodyPart* part : {&entry.solid, &entry.trigger}) {
-        _world->Remove(part->id);
+        Current().Remove(part->id);
         part->id = {};
         for (Handle<Collider>& c : part->colliders)
             if (c)
@@ -150,7 +159,7 @@ void PhysicsModule::Forget() {
     for (ObjectBodies& entry : _entries) {
         if (Rigidbody* rb = entry.rigidbody.Get()) {
             if (entry.solid.built.motion == physics::Motion::Dynamic)
-                rb->_velocity = Vec3(_world->Velocity(entry.solid.id));
+                rb->_velocity = Vec3(Current().Velocity(entry.solid.id));
             rb->_registered = false;
             rb->_body = {};
         }
@@ -165,18 +174,20 @@ void PhysicsModule::Forget() {
 
 void PhysicsModule::OnSceneUnloading(Scene&) {
     // The objects of the old scene go without switching off; forget them all now, and start
-    // the next scene from a fresh world so its run does not depend on what came before.
+    // the next scene from a fresh world so its run does not depend on what came before. That
+    // world is built when the next scene first uses it, so none is built for the exit.
     Forget();
     if (_delivering)
         _retired = std::move(_world);
-    _world = std::make_unique<physics::PhysicsWorld>();
+    else
+        _world.reset();
 }
 
 void PhysicsModule::OnFixedStep(Engine&, float dt) {
     RebuildChanged();
     ApplyTargets();
     PushPoses();
-    _world->Step(dt);
+    Current().Step(dt);
     WriteBack();
     DeliverTriggerEnters();
 }
@@ -224,15 +235,15 @@ void PhysicsModule::PushPose(ObjectBodies& entry) {
             continue;
         switch (part->built.motion) {
             case physics::Motion::Static:
-                _world->SetPose(part->id, position.Glm(), rotation.Glm());
+                Current().SetPose(part->id, position.Glm(), rotation.Glm());
                 break;
             case physics::Motion::Kinematic:
-                _world->MoveKinematic(part->id, position.Glm(), rotation.Glm());
+                Current().MoveKinematic(part->id, position.Glm(), rotation.Glm());
                 break;
             case physics::Motion::Dynamic:
                 // Only a move by code since the last write-back teleports a simulated body.
                 if (!(position == entry.writtenPosition) || !(rotation == entry.writtenRotation))
-                    _world->SetPose(part->id, position.Glm(), rotation.Glm());
+                    Current().SetPose(part->id, position.Glm(), rotation.Glm());
                 break;
         }
     }
@@ -242,7 +253,7 @@ void PhysicsModule::WriteBack() {
     for (ObjectBodies& entry : _entries) {
         if (!entry.solid.id || entry.solid.built.motion != physics::Motion::Dynamic)
             continue;
-        const physics::Pose pose = _world->GetPose(entry.solid.id);
+        const physics::Pose pose = Current().GetPose(entry.solid.id);
         // A body at rest (or asleep) left its transform where the last write put it.
         if (entry.poseRead && pose.position == entry.readPose.position &&
             pose.rotation == entry.readPose.rotation)
@@ -271,7 +282,7 @@ void PhysicsModule::CheckTriggersNow(GameObject& object) {
     // moved since the last step (a clone placed after it was built, say) would otherwise be
     // met where it was, not where it is.
     PushPoses();
-    Deliver(_world->CheckTriggerNow(_entries[it->second].trigger.id));
+    Deliver(Current().CheckTriggerNow(_entries[it->second].trigger.id));
 }
 
 void PhysicsModule::ForgetOverlap(GameObject& trigger, GameObject& other) {
@@ -284,21 +295,21 @@ void PhysicsModule::ForgetOverlap(GameObject& trigger, GameObject& other) {
         return;
     for (const BodyPart* part : {&_entries[o->second].solid, &_entries[o->second].trigger})
         if (part->id)
-            _world->ForgetOverlap(triggerId, part->id);
+            Current().ForgetOverlap(triggerId, part->id);
 }
 
 void PhysicsModule::DeliverTriggerEnters() {
-    if (_world->TriggerEnters().empty())
+    if (Current().TriggerEnters().empty())
         return;
     // Handlers may add and remove bodies; work on the list as the step left it.
-    Deliver(_world->TriggerEnters());
+    Deliver(Current().TriggerEnters());
 }
 
 void PhysicsModule::Deliver(const std::vector<physics::TriggerEnter>& list) {
     if (list.empty())
         return;
     const std::vector<physics::TriggerEnter> enters = list;
-    const physics::PhysicsWorld& world = *_world;
+    const physics::PhysicsWorld& world = Current();
     TriggerDispatch dispatch(world, [this, &world](physics::BodyId id) {
         TriggerSide side;
         if (_world.get() != &world || !world.IsValid(id))

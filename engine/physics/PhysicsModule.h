@@ -51,8 +51,8 @@ public:
 
     // The world itself is the module's own (engine/physics/detail): for the engine's tests and
     // benchmarks, not for game code.
-    physics::PhysicsWorld& World() { return *_world; }
-    const physics::PhysicsWorld& World() const { return *_world; }
+    physics::PhysicsWorld& World() { return Current(); }
+    const physics::PhysicsWorld& World() const { return Current(); }
     // Objects with a collider or rigid body in the world.
     size_t ObjectCount() const;
     const ObjectBodies* Find(const GameObject& object) const;
@@ -86,7 +86,11 @@ private:
     void DeliverTriggerEnters();
     void Deliver(const std::vector<physics::TriggerEnter>& enters);
 
-    std::unique_ptr<physics::PhysicsWorld> _world;
+    // The current scene's world, built on first use (also by the const queries, which report
+    // a fresh world's defaults).
+    physics::PhysicsWorld& Current() const;
+
+    mutable std::unique_ptr<physics::PhysicsWorld> _world;
     // A world replaced while its trigger entries are being handed out lives until they are.
     std::unique_ptr<physics::PhysicsWorld> _retired;
     bool _delivering = false;
