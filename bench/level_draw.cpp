@@ -69,7 +69,7 @@ void BM_DrawnLevelFrame(benchmark::State& state) {
         state.SkipWithError(("no renderer: " + error).c_str());
         return;
     }
-    engine::RenderModule render(*window, *renderer);
+    engine::RenderModule render(*window, renderer.get());
     std::vector<double> drawMs, drawCpuMs;
     int most = 0, partOneMost = 0, partThreeMost = 0;
     bool ended = false;

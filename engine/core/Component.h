@@ -15,6 +15,7 @@ namespace engine {
 class GameObject;
 class Transform;
 class Scene;
+class Graphic;
 class Engine;
 struct TypeEntry;
 
@@ -68,6 +69,9 @@ public:
     // Which of Start, FixedUpdate, Update and LateUpdate the type overrides (ENGINE_COMPONENT
     // fills it in; a class without it is assumed to have them all).
     virtual unsigned Callbacks() const { return kAllCallbacks; }
+    // The canvas walk asks every component of every object each drawn frame; a virtual call
+    // answers that without a dynamic_cast.
+    virtual Graphic* AsGraphic() { return nullptr; }
     ~Component() override = default;
 
     GameObject& gameObject() const { return *_gameObject; }

@@ -25,8 +25,10 @@ void Collect(const Transform& t, std::vector<Graphic*>& out) {
     const GameObject& object = t.gameObject();
     if (!object.ActiveInHierarchy() || object.IsDestroyed())
         return;
-    for (Graphic* g : object.GetComponents<Graphic>())
-        if (g->Enabled() && !g->IsDestroyed())
+    // Straight over the components, not GetComponents: no vector and no dynamic_cast per
+    // object each frame.
+    for (const auto& c : object.Components())
+        if (Graphic* g = c->AsGraphic(); g && g->Enabled() && !g->IsDestroyed())
             out.push_back(g);
     for (const Transform* child : t.Children())
         Collect(*child, out);

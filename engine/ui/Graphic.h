@@ -14,6 +14,8 @@ public:
     bool raycastTarget = true;
     bool blocksPresses = false;
 
+    Graphic* AsGraphic() override { return this; }
+
     void Describe(FieldVisitor& v) override {
         v("color", color);
         v("raycastTarget", raycastTarget);
