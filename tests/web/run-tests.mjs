@@ -119,10 +119,11 @@ test('the page loads without console errors and shows the waiting phase', async 
     const colours = countColours(image);
     check(colours > 12, `only ${colours} colours on screen`);
     // The hint's two white text lines sit around the middle of its box in the lower part of
-    // the screen; the band in the middle of the screen has no white text.
+    // the screen; the ground left of the track has no white text. (The middle of the screen is
+    // no such place on a first visit: the first-time lesson's gauge and finger are drawn there.)
     const hintAt = centreOf('Hint', PHONE);
     const hint = whiteShare(image, PHONE, hintAt.x - 450, hintAt.y - 100, hintAt.x + 450, hintAt.y + 100);
-    const sky = whiteShare(image, PHONE, 100, 700, 980, 900);
+    const sky = whiteShare(image, PHONE, 20, 900, 300, 1300);
     check(hint > 0.04, `the waiting hint is not on screen (${(hint * 100).toFixed(1)}% white)`);
     check(hint > sky * 3, `the hint area is no whiter than the scene (${hint} vs ${sky})`);
     // The canvas is the whole screen in device pixels, the page never scrolls, and a long press
@@ -283,10 +284,14 @@ test('with the vibration switch off no blow vibrates; switches and coins survive
     await page.goto(run(4), { waitUntil: 'load' });
     await waitForGame(page, log, 'window.nailrushStopped !== undefined', 60000);
     check(coinsSaid(log, 'first') === 0, `a damaged coin file gave ${coinsSaid(log, 'first')} coins`);
+    // As on the desktop, a damaged file is reported once when it is read and, if the run writes
+    // that file (the progress does once the first good blow ends the lesson), once more when it
+    // is set aside under the name the warning gives.
+    const warnings = () => log.lines.filter((l) => l.startsWith('[warning]')).join(' | ');
     for (const file of ['settings.json', 'progress.json']) {
-      // Read once as damaged; a write later in the run (the lesson learnt) keeps it aside first.
-      const warned = log.lines.filter((l) => l.startsWith('[warning] settings:') && l.includes(file) && l.includes('holds no settings'));
-      check(warned.length === 1, `${warned.length} warnings about the damaged ${file}: ${log.lines.filter((l) => l.startsWith('[warning]')).join(' | ')}`);
+      const about = (what) => log.lines.filter((l) => l.startsWith('[warning] settings:') && l.includes(file) && l.includes(what));
+      check(about('holds no settings').length === 1, `${about('holds no settings').length} warnings about reading the damaged ${file}: ${warnings()}`);
+      check(about('held no settings').length <= 1, `${about('held no settings').length} warnings about setting the damaged ${file} aside: ${warnings()}`);
     }
     check(log.errors.length === 0, `console errors: ${log.errors.join(' | ')}`);
   } finally {
