@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/RectTransform.h"
 #include "engine/scene3d/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
@@ -174,11 +175,22 @@ void FinalHitCoinsCreator::ShowMultiplier(Vec3 at, int multiplier) {
     text->text = "X" + std::to_string(multiplier);
     const Vec3 to{s.x, s.y + kPopUpRise, 0};
     if (_keepPopUp) {
-        StartRoutine(RisePopUp(&t, _keptPopUpAt, t.LocalScale() * _keptPopUpGrowth));
+        StartRoutine(RisePopUp(&t, KeptPopUpAt(*canvas), t.LocalScale() * _keptPopUpGrowth));
         return;
     }
     StartRoutine(Utils::FadeTextMesh(kPopUpDuration, text, to, t.LocalScale() * kPopUpGrowth,
                                      t.EulerAngles(), false, {}));
+}
+
+// `_keptPopUpAt` is a place on the 1080 x 1920 screen. A taller phone shows more above and below
+// while the end panel stays in the middle, so the kept pop-up keeps its height above the middle,
+// not above the bottom; measured from the bottom it would sink onto the panel's title.
+Vec3 FinalHitCoinsCreator::KeptPopUpAt(const Canvas& canvas) const {
+    const auto* screen = canvas.GetComponent<RectTransform>();
+    if (!screen)
+        return _keptPopUpAt;
+    const float middle = screen->ScreenRect().Center().y;
+    return {_keptPopUpAt.x, middle + _keptPopUpAt.y - kScreenHeight * 0.5f, _keptPopUpAt.z};
 }
 
 Routine FinalHitCoinsCreator::RisePopUp(Handle<Transform> popUp, Vec3 to, Vec3 toScale) {

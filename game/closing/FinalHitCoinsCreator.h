@@ -7,6 +7,7 @@
 
 #include "engine/core/Core.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/Canvas.h"
 #include "game/closing/BonusScene.h"
 #include "game/closing/FinalHitMechanism.h"
 #include "game/core/Signal.h"
@@ -82,6 +83,7 @@ private:
     void Launch(engine::Rigidbody& body, float force);
     void BeginSlowMotion();
     void ShowMultiplier(engine::Vec3 at, int multiplier);
+    engine::Vec3 KeptPopUpAt(const engine::Canvas& canvas) const;
     engine::Routine RisePopUp(engine::Handle<engine::Transform> popUp, engine::Vec3 to,
                               engine::Vec3 toScale);
     engine::Routine IEStartAddingCoins();
