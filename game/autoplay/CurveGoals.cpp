@@ -14,13 +14,7 @@ namespace {
 
 using nlohmann::json;
 
-struct Reader {
-    const std::string& file;
-    std::string& error;
-    bool Fail(const std::string& path, const std::string& expected) {
-        error = file + ": " + path + ": expected " + expected;
-        return false;
-    }
+struct Reader : DataReader {
     bool Number(const json& o, const std::string& path, const char* key, double& out,
                 bool& present) {
         present = o.contains(key);
@@ -152,7 +146,7 @@ GoalVerdict JudgePeaks(const CurveGoal& g, const Curve& curve) {
 
 bool ParseCurveGoals(const std::string& text, const std::string& fileName,
                      std::vector<CurveGoal>& out, std::string& error) {
-    Reader r{fileName, error};
+    Reader r{{fileName, error}};
     return ParseNamedList<CurveGoal>(
         text, fileName, "goals", "a list of goals", "a name no other goal has",
         [&](const json& o, const std::string& path, CurveGoal& g) {

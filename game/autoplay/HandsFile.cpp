@@ -28,14 +28,7 @@ std::string Between(float low, float high, const char* unit) {
     return text.str();
 }
 
-struct Reader {
-    const std::string& file;
-    std::string& error;
-
-    bool Fail(const std::string& path, const std::string& expected) {
-        error = file + ": " + path + ": expected " + expected;
-        return false;
-    }
+struct Reader : DataReader {
     // An object holding no key but these: a misspelt key is an error, not a silent default.
     bool Object(const json& o, const std::string& path, std::initializer_list<const char*> keys) {
         if (!o.is_object())
@@ -75,9 +68,6 @@ struct Reader {
         low = v[0].get<float>();
         high = v[1].get<float>();
         return true;
-    }
-    bool Required(const json& o, const std::string& path, const char* key) {
-        return o.contains(key) || Fail(path + "/" + key, "a value (it is required)");
     }
 };
 
@@ -148,7 +138,7 @@ bool ReadKind(Reader& r, const json& o, const std::string& path, HandsKind& k) {
 
 bool ParseHandsKinds(const std::string& text, const std::string& fileName,
                      std::vector<HandsKind>& out, std::string& error) {
-    Reader r{fileName, error};
+    Reader r{{fileName, error}};
     return ParseNamedList<HandsKind>(
         text, fileName, "hands", "a list of at least one kind of hands", "a name no other kind has",
         [&r](const json& o, const std::string& path, HandsKind& item) {

@@ -14,6 +14,21 @@
 
 namespace game {
 
+// What every reader of these files starts from: the file's name for its errors, and the one
+// error it reports. Each file's reader adds the kinds of values it reads.
+struct DataReader {
+    const std::string& file;
+    std::string& error;
+
+    bool Fail(const std::string& path, const std::string& expected) {
+        error = file + ": " + path + ": expected " + expected;
+        return false;
+    }
+    bool Required(const nlohmann::json& o, const std::string& path, const char* key) {
+        return o.contains(key) || Fail(path + "/" + key, "a value (it is required)");
+    }
+};
+
 template <class T, class ReadItem>
 bool ParseNamedList(const std::string& text, const std::string& fileName, const std::string& key,
                     const char* listExpected, const char* nameExpected, ReadItem&& readItem,

@@ -13,14 +13,7 @@ namespace {
 
 using nlohmann::json;
 
-struct Reader {
-    const std::string& file;
-    std::string& error;
-
-    bool Fail(const std::string& path, const std::string& expected) {
-        error = file + ": " + path + ": expected " + expected;
-        return false;
-    }
+struct Reader : DataReader {
     // An optional number within [low, high].
     bool Number(const json& o, const std::string& path, const char* key, float low, float high,
                 float& out) {
@@ -101,7 +94,7 @@ bool ReadProfile(Reader& r, const json& o, const std::string& path, PlayerProfil
 
 bool ParsePlayerProfiles(const std::string& text, const std::string& fileName,
                          std::vector<PlayerProfile>& out, std::string& error) {
-    Reader r{fileName, error};
+    Reader r{{fileName, error}};
     return ParseNamedList<PlayerProfile>(
         text, fileName, "profiles", "a list of at least one profile", "a name no other profile has",
         [&r](const json& o, const std::string& path, PlayerProfile& item) {
