@@ -34,8 +34,10 @@ std::set<std::string> ShownTexts() {
     std::vector<std::string> files = {kAssets + "/scenes/level.json"};
     for (const auto& entry : std::filesystem::directory_iterator(kAssets + "/templates"))
         files.push_back(entry.path().string());
-    for (const std::string& file : files)
-        for (const json& o : ReadJson(file)["objects"])
+    for (const std::string& file : files) {
+        // Held here: a loop over a member of the temporary itself would outlive the temporary.
+        json doc = ReadJson(file);
+        for (const json& o : doc["objects"])
             for (const json& c : o.value("components", json::array())) {
                 const json fields = c.value("fields", json::object());
                 const std::string type = c["type"];
@@ -53,6 +55,7 @@ std::set<std::string> ShownTexts() {
                         for (const json& word : fields[f])
                             out.insert(word.get<std::string>());
             }
+    }
     out.insert("LANGUAGE");  // the settings panel's language button
     out.insert("LEVEL 12");  // the level list writes "LEVEL {level}"
     return out;
