@@ -18,6 +18,9 @@ public:
     std::string name;
     std::string tag;
     int layer = 0;
+    // Built at run time from something the scene file names (a template mounted at load): the
+    // file already says how to build it again, so a dump of the scene leaves it out.
+    bool builtFromFile = false;
 
     ~GameObject() override;
 

@@ -25,7 +25,7 @@ public:
         while (!stack.empty()) {
             const GameObject& object = *stack.back();
             stack.pop_back();
-            if (object.IsDestroyed())
+            if (object.IsDestroyed() || object.builtFromFile)
                 continue;
             _order.push_back(&object);
             _ids[&object] = UniqueId(object.name.empty() ? "object" : object.name);

@@ -8,6 +8,9 @@ using namespace engine;
 
 void TemplateMount::Awake() {
     GameObject* clone = scene().Instantiate(_prefab, _parent.Get());
+    // This mount builds it again whenever the scene is loaded.
+    if (clone)
+        clone->builtFromFile = true;
     // A template's root was laid out against the whole screen, having no parent; the file's
     // position means the same offset from its anchors in the parent it is mounted in.
     const GameObject* source = _prefab.Get();
