@@ -361,7 +361,9 @@ export function phoneDayTests({ root, webDir, centreOf }) {
         }
         return white / Math.max(all, 1);
       };
-      check(label('SfxToggle') > 0.05, `the sound switch's label is not shown (${label('SfxToggle')})`);
+      // The page draws under its pixel budget (about 1.1 device pixels per CSS pixel here), so a
+      // label's letters are soft and fewer of their pixels are pure white than at full size.
+      check(label('SfxToggle') > 0.015, `the sound switch's label is not shown (${label('SfxToggle')})`);
       check(label('VibToggle') < 0.005, `the vibration switch's label is shown on a browser without vibration (${label('VibToggle')})`);
       check(await phone.read('window.nailrushPersistAsked') === 1 && await phone.read('window.nailrushPersistent') === true,
         `persistent storage: asked ${await phone.read('window.nailrushPersistAsked')} times, granted ${await phone.read('window.nailrushPersistent')}`);
