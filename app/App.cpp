@@ -116,6 +116,7 @@ App::App(AppOptions options) : _options(std::move(options)) {
 App::~App() {
     // The scene goes first, while the modules its objects use are still there.
     _engine.ResetScene("Empty", -1);
+    _inspector.reset();
     _haptics.reset();
     _playByPlay.reset();
     _trace.reset();
@@ -190,6 +191,8 @@ void App::Resume(PauseReason why) {
 void App::DropGraphics() {
     if (!_renderer)
         return;
+    if (_inspector)
+        _inspector->DropGraphics();
     _engine.Get<engine::RenderModule>().SetRenderer(nullptr);
     _renderer.reset();
 }
@@ -339,6 +342,7 @@ bool App::OpenDisplay() {
         return false;
     }
     _engine.SetDrawing(true);
+    _inspector = std::make_unique<InspectorHost>(_engine, *_window, _options.inspect);
     return true;
 }
 
@@ -383,6 +387,8 @@ bool App::OpenObservers() {
             return false;
         }
         _trace = std::make_unique<TraceWriter>(_engine, &_traceFile);
+        if (_inspector)
+            _inspector->UseTrace(_trace.get());
     }
     if (!_options.stats.empty() && !_stats.Open(_options.stats, error)) {
         engine::Log::Error("--stats: " + error);
@@ -505,11 +511,13 @@ bool App::Frame(float& realDelta) {
     }
     if (quit)
         return false;
-    _engine.Tick(realDelta);
+    _engine.Tick(_inspector ? _inspector->FrameDelta(realDelta) : realDelta);
     if (ObserversFailed() || !DigestKept())
         return false;
     if (_renderer) {
         DrawReloadErrors();
+        if (_inspector)
+            _inspector->Draw();
         TakeScreenshots(runTime);
         _window->Present();
     }
