@@ -1,12 +1,14 @@
 #pragma once
 // A GL ES 3 that does nothing but count: every entry point the renderer calls, defined in the
-// program that includes this header (exactly one source), so the linker binds the renderer's
-// calls here instead of to the driver's library. A frame drawn through it costs only our own
-// code: walking the scene, building the batches, sorting, and the calls themselves at the cost
-// of an empty function each. No context, window or driver is needed. Creation answers as a
-// driver that compiles and links everything would; reads of pixels leave the buffer as it was.
-// An entry point the renderer starts using without being added here goes to the real library,
-// which without a context does nothing; `calls` then misses it.
+// program that includes this header (exactly one source), so the renderer's calls bind here
+// instead of to the driver. The program links with --allow-multiple-definition (bench/
+// CMakeLists.txt): GL ES's lazy stubs (engine/libraries) define the same names, and the
+// definitions here come first. A frame drawn through it costs only our own code: walking the
+// scene, building the batches, sorting, and the calls themselves at the cost of an empty
+// function each. No context, window or driver is needed. Creation answers as a driver that
+// compiles and links everything would; reads of pixels leave the buffer as it was. An entry
+// point the renderer starts using without being added here goes to the real library, which
+// without a context does nothing; `calls` then misses it.
 #include <GLES3/gl3.h>
 
 #include <cstddef>
