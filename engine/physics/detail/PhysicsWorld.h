@@ -50,6 +50,8 @@ public:
     uint32_t Number() const { return _bodies.WorldNumber(); }
     size_t Count() const { return _bodies.Count(); }
     uint64_t User(BodyId id) const;
+    // Bullet's own world beneath, for the benchmarks that set the module beside Bullet alone.
+    btDiscreteDynamicsWorld& Native() { return _bullet->World(); }
 
     // Teleports: the body is at the pose now, with no velocity gained from the jump. This is
     // how colliders that follow a transform are kept in place before each step.
