@@ -4,14 +4,15 @@
 // plain Bullet world set up as the module sets up its own (the same broadphase, pair filter,
 // contact tests, solver passes and gravity; the same shapes, poses, velocities and materials).
 // The level then plays to its end with each of the module's steps timed, after which the copy
-// takes as many steps of the same lengths, each timed. Goal: the module's steps within 1.03x of
-// Bullet's at 200 and 1000 coins. The coins have to end where Bullet alone puts them (the
-// largest gap is reported), or the two did not do the same work.
+// takes as many steps of the same lengths, each timed (the thread's CPU time). Goal: the module's
+// steps within 1.03x of Bullet's at 200 and 1000 coins. The coins have to end where Bullet alone
+// puts them (the largest gap is reported), or the two did not do the same work.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -30,7 +31,16 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// The thread's CPU time: on a machine shared with other builds, wall time mostly measures them.
+struct Clock {
+    using duration = std::chrono::nanoseconds;
+    using time_point = std::chrono::time_point<Clock, duration>;
+    static time_point now() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return time_point(duration(int64_t(t.tv_sec) * 1000000000 + t.tv_nsec));
+    }
+};
 using engine::physics::Body;
 using engine::physics::PhysicsWorld;
 using headless_level::HeadlessLevel;
