@@ -190,7 +190,7 @@ TEST_P(MovedAfterRest, IsMetWhereItWent) {
             world.SetPose(ball, {10, 0, 0}, glm::quat(1, 0, 0, 0));
             break;
         case 1:
-            world.SetPose(trigger, {0, 0.5f, 0}, glm::quat(1, 0, 0, 0));
+            world.SetPose(trigger, {0, 1.2f, 0}, glm::quat(1, 0, 0, 0));
             break;
         default:
             world.SetPose(floor, {50, -0.5f, 0}, glm::quat(1, 0, 0, 0));

@@ -82,8 +82,8 @@ private:
 
 }  // namespace
 
-BulletWorld::BulletWorld(const CollisionLayers& layers)
-    : _filter(std::make_unique<OverlapFilter>(layers)),
+BulletWorld::BulletWorld()
+    : _filter(std::make_unique<OverlapFilter>()),
       _config(std::make_unique<btDefaultCollisionConfiguration>()),
       _dispatcher(std::make_unique<btCollisionDispatcher>(_config.get())),
       _broadphase(MakeBroadphase(_kind)),
