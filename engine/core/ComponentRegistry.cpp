@@ -17,11 +17,11 @@ const ComponentType* ComponentRegistry::Find(const std::string& name) const {
     return it == _types.end() ? nullptr : &it->second;
 }
 
-std::unique_ptr<Component> ComponentRegistry::Create(const std::string& name) const {
-    const ComponentType* t = Find(name);
-    if (!t || !t->create)
+std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name) const {
+    auto it = _types.find(name);
+    if (it == _types.end() || !it->second.create)
         return nullptr;
-    return t->create();
+    return it->second.create();
 }
 
 template <class Ops>

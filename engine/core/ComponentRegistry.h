@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "engine/core/Component.h"
@@ -57,9 +58,11 @@ public:
     }
 
     const ComponentType* Find(const std::string& name) const;
-    const std::map<std::string, ComponentType>& Types() const { return _types; }
-    // A new component of the named type, or null if the type is unknown.
-    std::unique_ptr<Component> Create(const std::string& name) const;
+    const std::map<std::string, ComponentType, std::less<>>& Types() const { return _types; }
+    // A new component of the named type, or null if the type is unknown. By a view of the
+    // name: cloning asks by each component's type name, and a name of more than fifteen
+    // letters would otherwise be copied to the heap for each lookup.
+    std::unique_ptr<Component> Create(std::string_view name) const;
     // An operation of a component's type or of one of the types it is registered under.
     const std::function<void(Component&)>* FindOp(const Component& c, const std::string& op) const;
     const std::function<void(Component&, bool)>* FindBoolOp(const Component& c,
@@ -81,7 +84,7 @@ private:
     const typename Ops::mapped_type* FindIn(Ops ComponentType::*ops, const Component& c,
                                             const std::string& op) const;
 
-    std::map<std::string, ComponentType> _types;
+    std::map<std::string, ComponentType, std::less<>> _types;
 };
 
 }  // namespace engine

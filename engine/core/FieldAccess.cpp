@@ -7,15 +7,22 @@ namespace engine {
 namespace {
 class Collector : public FieldVisitor {
 public:
-    std::vector<FieldSlot> fields;
+    explicit Collector(std::vector<FieldSlot>& out) : fields(out) {}
+    std::vector<FieldSlot>& fields;
     void Visit(const FieldInfo& info, void* member) override { fields.push_back({info, member}); }
 };
 }  // namespace
 
 std::vector<FieldSlot> CollectFields(Component& c) {
-    Collector collector;
+    std::vector<FieldSlot> fields;
+    CollectFields(c, fields);
+    return fields;
+}
+
+void CollectFields(Component& c, std::vector<FieldSlot>& out) {
+    out.clear();
+    Collector collector(out);
     c.Describe(collector);
-    return std::move(collector.fields);
 }
 
 const FieldSlot* FindField(const std::vector<FieldSlot>& fields, const std::string& name) {

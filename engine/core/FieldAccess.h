@@ -17,6 +17,9 @@ struct FieldSlot {
 };
 
 std::vector<FieldSlot> CollectFields(Component& c);
+// The same into out (cleared first), whose storage is kept: cloning collects the fields of
+// every component it copies, twice.
+void CollectFields(Component& c, std::vector<FieldSlot>& out);
 // Null if the component has no field of that name.
 const FieldSlot* FindField(const std::vector<FieldSlot>& fields, const std::string& name);
 

@@ -57,10 +57,10 @@ public:
 
     void CopyFields() {
         for (auto& p : _pairs) {
-            auto from = CollectFields(*p.from);
-            auto to = CollectFields(*p.to);
-            for (size_t i = 0; i < from.size() && i < to.size(); ++i)
-                CopyFieldValue(from[i].info, from[i].member, to[i].member, _map);
+            CollectFields(*p.from, _from);
+            CollectFields(*p.to, _to);
+            for (size_t i = 0; i < _from.size() && i < _to.size(); ++i)
+                CopyFieldValue(_from[i].info, _from[i].member, _to[i].member, _map);
         }
     }
 
@@ -98,6 +98,7 @@ private:
     Scene& _into;
     CloneMap _map;
     std::vector<ClonePair> _pairs;
+    std::vector<FieldSlot> _from, _to;  // one pair's fields, the storage kept for the next
 };
 
 GameObject* Scene::Instantiate(const GameObject& source) {
