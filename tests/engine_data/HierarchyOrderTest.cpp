@@ -19,13 +19,16 @@ TEST_F(DataTest, ObjectsLinkToTheirParentsWhateverTheOrderOfTheFile) {
     const std::string a = R"({"id": "a", "parent": "p", "transform": {"position": [1, 0, 0]}})";
     const std::string b = R"({"id": "b", "parent": "p"})";
     const std::string g = R"({"id": "g", "parent": "a", "transform": {"position": [0, 2, 0]}})";
-    const std::vector<std::vector<std::string>> orders = {
-        {p, a, b, g},  // parents first
-        {g, a, b, p},  // children first
-        {p, g, a, b},  // a grandchild before both of its grandparent's children
-        {b, g, p, a},
+    struct {
+        std::vector<std::string> objects;
+        std::vector<std::string> childrenOfP;  // as the file lists them
+    } orders[] = {
+        {{p, a, b, g}, {"a", "b"}},  // parents first
+        {{g, a, b, p}, {"a", "b"}},  // children first
+        {{p, g, b, a}, {"b", "a"}},  // a grandchild ahead of both of its grandparent's children
+        {{b, g, p, a}, {"b", "a"}},
     };
-    for (const auto& order : orders) {
+    for (const auto& [order, childrenOfP] : orders) {
         std::string objects;
         for (const auto& o : order)
             objects += (objects.empty() ? "" : ", ") + o;
@@ -35,7 +38,7 @@ TEST_F(DataTest, ObjectsLinkToTheirParentsWhateverTheOrderOfTheFile) {
             world.engine, scene, R"({"objects": [)" + objects + "]}", "order.json", errors))
             << Joined(errors);
         SCOPED_TRACE(objects);
-        EXPECT_EQ(ChildNames(Object("p")), (std::vector<std::string>{"a", "b"}));
+        EXPECT_EQ(ChildNames(Object("p")), childrenOfP);
         EXPECT_EQ(ChildNames(Object("a")), (std::vector<std::string>{"g"}));
         ASSERT_EQ(scene.Roots().size(), 1u);
         engine::Vec3 at = Object("g")->transform().Position();
