@@ -95,6 +95,7 @@ App::App(AppOptions options) : _options(std::move(options)) {
 App::~App() {
     // The scene goes first, while the modules its objects use are still there.
     _engine.ResetScene("Empty", -1);
+    _inspector.reset();
     _haptics.reset();
     _playByPlay.reset();
     _trace.reset();
@@ -116,7 +117,7 @@ bool App::Start() {
                                                        engine::render::Window::Mode::Windowed
                                                ? std::numeric_limits<double>::infinity()
                                                : kDefaultUnattendedSeconds);
-    _realDelta = _clock ? _clock->Next() : _options.frameDt;
+    _realDelta = NextDelta();
     return true;
 }
 
@@ -141,7 +142,8 @@ void App::Pause(PauseReason why) {
         std::vector<engine::render::PointerEvent> ended;
         if (_window)
             _window->CancelPointer(ended);
-        _engine.input().Queue({engine::PointerEvent::Kind::Cancel, _engine.input().Position()});
+        // Through the next frame's input, so a recording holds it too.
+        _pendingInput.push_back({engine::PointerEvent::Kind::Cancel, _engine.input().Position()});
     }
     _pausedFor |= bit;
     if (why == PauseReason::GraphicsLost)
@@ -168,6 +170,8 @@ void App::Resume(PauseReason why) {
 void App::DropGraphics() {
     if (!_renderer)
         return;
+    if (_inspector)
+        _inspector->DropGraphics();
     _engine.Get<engine::RenderModule>().SetRenderer(nullptr);
     _renderer.reset();
 }
@@ -311,6 +315,7 @@ bool App::OpenDisplay() {
         return false;
     }
     _engine.SetDrawing(true);
+    _inspector = std::make_unique<InspectorHost>(_engine, *_window, _options.inspect);
     return true;
 }
 
@@ -326,6 +331,7 @@ bool App::OpenObservers() {
         }
         if (!TakeRecordedTiming(script))
             return false;
+        _recordedDeltas = std::move(script.frameDeltas);
         _scriptActions = script.actions;
         _script.emplace(std::move(script.actions));
         _recordedDigests = std::move(script.digests);
@@ -354,6 +360,8 @@ bool App::OpenObservers() {
             return false;
         }
         _trace = std::make_unique<TraceWriter>(_engine, &_traceFile);
+        if (_inspector)
+            _inspector->UseTrace(_trace.get());
     }
     if (!_options.stats.empty() && !_stats.Open(_options.stats, error)) {
         engine::Log::Error("--stats: " + error);
@@ -411,9 +419,17 @@ bool App::TakeRecordedTiming(const app::InputScript& script) {
     return true;
 }
 
+// A recording that carries its frames' deltas steps by them, in a window too.
 bool App::RunsInRealTime() const {
     return _window && _window->GetMode() == engine::render::Window::Mode::Windowed &&
-           !_options.fixedFrameDt;
+           !_options.fixedFrameDt && _recordedDeltas.empty();
+}
+
+// The recording's deltas while they last, then the run's own clock.
+float App::NextDelta() {
+    if (_nextDelta < _recordedDeltas.size())
+        return _recordedDeltas[_nextDelta++];
+    return _clock ? _clock->Next() : _options.frameDt;
 }
 
 void App::AddModules() {
@@ -441,20 +457,25 @@ bool App::Frame(float& realDelta) {
     if (_stats.IsOpen())
         _stats.FrameBegins();
     // A real-time frame stands for the time since the last one began, which is when its input
-    // happened.
-    if (RunsInRealTime())
-        realDelta = MeasureRealDelta();
-    double runTime = _engine.time().realTime;
-    if (RunsInRealTime())
-        _engine.input().SetFrameSpan(_frameEnd - realDelta, _frameEnd);
-    else
-        _engine.input().SetFrameSpan(runTime, runTime + realDelta);
-    bool quit = false;
+    // happened. Every frame's span is on the run clock, so a replay given the same deltas
+    // computes the same spans and touch times to the bit.
     std::string error;
+    if (RunsInRealTime()) {
+        realDelta = MeasureRealDelta();
+        if (!_recorder.RecordDelta(realDelta, error)) {
+            engine::Log::Error("--record: " + error + "; the run stops here");
+            _failed = true;
+            return false;
+        }
+    }
+    double runTime = _engine.time().realTime;
+    _frameEnd = runTime + realDelta;
+    _engine.input().SetFrameSpan(runTime, _frameEnd);
+    bool quit = false;
     const std::vector<engine::PointerEvent> events = GatherInput(runTime, quit);
     LogFrame(events, realDelta);
     for (const engine::PointerEvent& e : events) {
-        if (!_recorder.Record(runTime, e, error)) {
+        if (!_recorder.Record(runTime, e, _frameEnd, error)) {
             engine::Log::Error("--record: " + error + "; the run stops here");
             _failed = true;
             return false;
@@ -463,18 +484,19 @@ bool App::Frame(float& realDelta) {
     }
     if (quit)
         return false;
-    _engine.Tick(realDelta);
+    _engine.Tick(_inspector ? _inspector->FrameDelta(realDelta) : realDelta);
     if (ObserversFailed() || !DigestKept())
         return false;
     if (_renderer) {
         DrawReloadErrors();
+        if (_inspector)
+            _inspector->Draw();
         TakeScreenshots(runTime);
         _window->Present();
     }
     if (!StatsWritten(false))
         return false;
-    if (_clock)
-        realDelta = _clock->Next();
+    realDelta = NextDelta();
     return !_reload || !_reload->Poll() || RestartLevel(realDelta);
 }
 
@@ -503,8 +525,7 @@ bool App::DigestKept() {
     if (_trace)
         _trace->OnDigest(digest);
     std::string error;
-    // A run in real time records no frame deltas, so no replay meets its digests: none written.
-    if (!RunsInRealTime() && !_recorder.RecordDigest(frame, digest, error)) {
+    if (!_recorder.RecordDigest(frame, digest, error)) {
         engine::Log::Error("--record: " + error + "; the run stops here");
         _failed = true;
         return false;
@@ -537,7 +558,8 @@ bool App::StatsWritten(bool last) {
 }
 
 std::vector<engine::PointerEvent> App::GatherInput(double runTime, bool& quit) {
-    std::vector<engine::PointerEvent> queue;
+    std::vector<engine::PointerEvent> queue = std::move(_pendingInput);
+    _pendingInput.clear();
     if (_window) {
         // Before the events: their positions are read on the screen as it is now.
         engine::ScreenFit::Fit(_engine, _window->DrawableSize(), _window->WindowSize());
@@ -547,7 +569,7 @@ std::vector<engine::PointerEvent> App::GatherInput(double runTime, bool& quit) {
             queue.push_back(FromWindow(e));
     }
     if (_script)
-        for (const engine::PointerEvent& e : _script->Due(runTime))
+        for (const engine::PointerEvent& e : _script->Due(runTime, _frameEnd))
             queue.push_back(e);
     if (_autoplay)
         _autoplay->BeforeTick(_engine, runTime, queue);
@@ -578,19 +600,20 @@ float App::MeasureRealDelta() {
                    ? static_cast<float>(static_cast<double>(now - _lastCounter) / frequency)
                    : _options.frameDt;
     _lastCounter = now;
-    _frameEnd = static_cast<double>(now) / frequency;
     return dt;
 }
 
 // A real-time run's window events carry when they happened: that is what a hold is measured by,
-// whatever the frame rate. Unattended runs leave them untimed, so they replay exactly.
+// whatever the frame rate. They are placed before the end of the frame (the moment its delta
+// was measured) by their age in whole milliseconds, which a recording keeps, so a replay places
+// them at the same time. Unattended runs leave them untimed.
 engine::PointerEvent App::FromWindow(const engine::render::PointerEvent& e) const {
-    engine::PointerEvent out{KindOf(e.phase), {e.position.x, e.position.y}, std::nullopt};
+    ScriptedPointer out{0, {KindOf(e.phase), {e.position.x, e.position.y}, std::nullopt}, {}};
     if (RunsInRealTime()) {
         const Uint32 age = SDL_GetTicks() - e.timestamp;  // wraps as SDL's ticks do
-        out.time = _frameEnd - std::min(age, 1000u) / 1000.0;
+        out.msBeforeFrameEnd = static_cast<int>(std::min(age, 1000u));
     }
-    return out;
+    return ResolveTiming(out, _frameEnd);
 }
 
 }  // namespace app

@@ -13,6 +13,7 @@
 #include "app/HapticsObserver.h"
 #include "app/InputRecorder.h"
 #include "app/InputScript.h"
+#include "app/InspectorHost.h"
 #include "app/PlayByPlay.h"
 #include "app/ProgressKeeper.h"
 #include "app/RunStats.h"
@@ -66,6 +67,7 @@ private:
     bool OpenObservers();
     bool TakeRecordedTiming(const app::InputScript& script);
     bool RunsInRealTime() const;
+    float NextDelta();
     bool ObserversFailed();
     bool StatsWritten(bool last);
     bool DigestKept();
@@ -111,8 +113,12 @@ private:
     std::optional<FrameClock> _clock;          // unattended runs: the fixed frame deltas
     uint64_t _seed = 1;
     uint64_t _lastCounter = 0;
-    double _frameEnd = 0;  // real-time runs: when this frame began, in performance-counter seconds
-    int _pausedFor = 0;    // PauseReason bits
+    // This frame's end on the run clock (its start plus its delta), the clock of touch times.
+    double _frameEnd = 0;
+    std::vector<float> _recordedDeltas;  // of the --input recording, one a frame
+    size_t _nextDelta = 0;
+    std::vector<engine::PointerEvent> _pendingInput;  // for the next frame, from outside it
+    int _pausedFor = 0;                               // PauseReason bits
     double _timeLimit = 0;
     float _realDelta = 0;
     bool _failed = false;
@@ -126,6 +132,8 @@ private:
     std::unique_ptr<AssetReload> _reload;
     std::vector<ScriptedPointer> _scriptActions;
     std::vector<LoggedFrame> _frameLog;
+    // After the window, the engine and the trace: goes before them.
+    std::unique_ptr<InspectorHost> _inspector;
 };
 
 }  // namespace app

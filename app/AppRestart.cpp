@@ -47,8 +47,8 @@ void App::LogFrame(const std::vector<engine::PointerEvent>& events, float realDe
         return;
     const double runTime = _engine.time().realTime;
     LoggedFrame frame;
-    frame.spanStart = RunsInRealTime() ? _frameEnd - realDelta : runTime;
-    frame.spanEnd = RunsInRealTime() ? _frameEnd : runTime + realDelta;
+    frame.spanStart = runTime;
+    frame.spanEnd = _frameEnd;
     frame.delta = realDelta;
     frame.events = events;
     _frameLog.push_back(std::move(frame));
@@ -97,7 +97,8 @@ bool App::RestartLevel(float& realDelta) {
         _autoplay = std::make_unique<Autoplay>(_seed);
     if (_clock)
         _clock.emplace(_options.frameDt, _options.frameJitter, _seed);
-    realDelta = _clock ? _clock->Next() : _options.frameDt;
+    _nextDelta = 0;
+    realDelta = NextDelta();
     _lastCounter = 0;
     if (!LoadFirstScene()) {
         // The set loaded a moment ago; one that no longer does was changed again meanwhile.
@@ -129,7 +130,7 @@ void App::ReplayFrames(float& realDelta) {
         const double runTime = _engine.time().realTime;
         std::vector<engine::PointerEvent> ignored;
         if (_script)
-            _script->Due(runTime);
+            _script->Due(runTime, frame.spanEnd);
         if (_autoplay)
             _autoplay->BeforeTick(_engine, runTime, ignored);
         _engine.input().SetFrameSpan(frame.spanStart, frame.spanEnd);
@@ -137,8 +138,7 @@ void App::ReplayFrames(float& realDelta) {
             _engine.input().Queue(e);
         _engine.Tick(frame.delta);
         DigestKept();
-        if (_clock)
-            realDelta = _clock->Next();
+        realDelta = NextDelta();
     }
     _engine.SetDrawing(drawing);
     engine::Log::Info("replayed " + std::to_string(frames.size()) + " frames of input");

@@ -16,6 +16,8 @@ namespace {
 // Recorded times are written to the microsecond, rounded down; this slack makes a written time
 // still fall in the frame it was recorded in.
 constexpr double kTimeSlack = 1e-6;
+// The latest a device hands a touch over, as the game takes it (App::FromWindow).
+constexpr int kMaxTouchAgeMs = 1000;
 
 std::string_view Trim(std::string_view s) {
     size_t b = s.find_first_not_of(" \t\r");
@@ -99,6 +101,24 @@ std::string ReadDigestComment(std::string_view comment, InputScript& out) {
     return {};
 }
 
+// `# dt S`, wherever it stands. Empty when the comment is no delta line or a good one, else
+// what is wrong with it. A frame may take no time at all (two frames on one clock tick), never
+// less.
+std::string ReadDeltaComment(std::string_view comment, InputScript& out) {
+    const std::string_view body = Trim(comment);
+    const size_t space = body.find_first_of(" \t");
+    if (body.substr(0, space) != "dt")
+        return {};
+    double seconds = 0;
+    const std::string_view value =
+        space == std::string_view::npos ? std::string_view() : Trim(body.substr(space));
+    if (!ParseFiniteNumber(value, seconds) || seconds < 0 ||
+        !std::isfinite(static_cast<float>(seconds)))
+        return "'# dt' wants the frame's seconds, 0 or more, got " + Quoted(value);
+    out.frameDeltas.push_back(static_cast<float>(seconds));
+    return {};
+}
+
 bool KindOf(const std::string& word, engine::PointerEvent::Kind& kind) {
     if (word == "down")
         kind = engine::PointerEvent::Kind::Down;
@@ -128,9 +148,18 @@ std::string ParseAction(std::string_view line, ScriptedPointer& out) {
         return "expected X Y pixel coordinates after " + Quoted(word);
     if (!std::isfinite(x) || !std::isfinite(y))
         return "coordinates must be finite numbers";
-    if (in >> rest)
-        return "unexpected " + Quoted(rest) + " after the coordinates";
     out.event.position = {x, y};
+    if (!(in >> rest))
+        return {};
+    // A device keeps a touch's time to the millisecond, and hands it over within a second.
+    int ms = -1;
+    const auto [stop, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), ms);
+    if (ec != std::errc() || stop != rest.data() + rest.size() || ms < 0 || ms > kMaxTouchAgeMs)
+        return "unexpected " + Quoted(rest) +
+               " after the coordinates (a timed touch's milliseconds are 0 to 1000)";
+    out.msBeforeFrameEnd = ms;
+    if (in >> rest)
+        return "unexpected " + Quoted(rest) + " after the milliseconds";
     return {};
 }
 
@@ -156,6 +185,8 @@ bool ParseInputScript(std::string_view text, InputScript& out, std::string& erro
                 problem = ReadHeaderComment(line.substr(hash + 1), out);
             if (own && problem.empty())
                 problem = ReadDigestComment(line.substr(hash + 1), out);
+            if (own && problem.empty())
+                problem = ReadDeltaComment(line.substr(hash + 1), out);
             if (!problem.empty()) {
                 error = "line " + std::to_string(number) + ": " + problem;
                 return false;
@@ -168,7 +199,7 @@ bool ParseInputScript(std::string_view text, InputScript& out, std::string& erro
         ScriptedPointer action;
         if (problem = ParseAction(line, action); !problem.empty()) {
             error = "line " + std::to_string(number) + ": " + problem + " in " + Quoted(line) +
-                    " (want 'T down|move|up|cancel X Y')";
+                    " (want 'T down|move|up|cancel X Y [MS]')";
             return false;
         }
         out.actions.push_back(action);
@@ -184,11 +215,28 @@ std::string FormatInputLine(const ScriptedPointer& action) {
                        : k == Kind::Cancel ? "cancel"
                                            : "up";
     double t = std::floor(action.time * 1e6) / 1e6;
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "%.6f %s %.9g %.9g", t, kind,
-                  static_cast<double>(action.event.position.x),
-                  static_cast<double>(action.event.position.y));
+    char buf[112];
+    int n = std::snprintf(buf, sizeof buf, "%.6f %s %.9g %.9g", t, kind,
+                          static_cast<double>(action.event.position.x),
+                          static_cast<double>(action.event.position.y));
+    if (action.msBeforeFrameEnd && n > 0 && static_cast<size_t>(n) < sizeof buf)
+        std::snprintf(buf + n, sizeof buf - static_cast<size_t>(n), " %d",
+                      *action.msBeforeFrameEnd);
     return buf;
+}
+
+std::string FormatDeltaLine(float delta) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "# dt %.9g", static_cast<double>(delta));
+    return buf;
+}
+
+engine::PointerEvent ResolveTiming(const ScriptedPointer& action, double frameEnd) {
+    engine::PointerEvent event = action.event;
+    // The same arithmetic as the run that took the touch, so the replay's time is its time.
+    if (action.msBeforeFrameEnd)
+        event.time = frameEnd - static_cast<double>(*action.msBeforeFrameEnd) / 1000.0;
+    return event;
 }
 
 std::string FormatDigestLine(const RecordedDigest& digest) {
@@ -244,11 +292,11 @@ bool ParseFiniteNumber(std::string_view text, double& value) {
 InputScriptPlayer::InputScriptPlayer(std::vector<ScriptedPointer> actions)
     : _actions(std::move(actions)) {}
 
-std::vector<engine::PointerEvent> InputScriptPlayer::Due(double runTime) {
+std::vector<engine::PointerEvent> InputScriptPlayer::Due(double runTime, double frameEnd) {
     std::vector<engine::PointerEvent> due;
     // File order wins: an action never overtakes an earlier line, even one with a later time.
     while (_next < _actions.size() && _actions[_next].time <= runTime + kTimeSlack)
-        due.push_back(_actions[_next++].event);
+        due.push_back(ResolveTiming(_actions[_next++], frameEnd));
     return due;
 }
 

@@ -32,8 +32,9 @@ bool LoadOne(const fs::path& file, Recording& out, std::string& error) {
         !app::CheckFrameJitter(*script.frameJitter, file.string() + ": '# frame-jitter'",
                                out.jitter, error))
         return false;
+    out.deltas = std::move(script.frameDeltas);
     for (const app::ScriptedPointer& a : script.actions)
-        out.actions.push_back({a.time, a.event});
+        out.actions.push_back({a.time, a.event, a.msBeforeFrameEnd});
     return true;
 }
 }  // namespace

@@ -16,6 +16,7 @@ struct Recording {
     uint64_t seed = 1;
     float frame = 1 / 60.0f;  // the recording's frame delta; a real-time one plays at 60 fps
     float jitter = 0;
+    std::vector<float> deltas;  // a real-time recording's, one a frame
     std::vector<game::TimedPointer> actions;
 };
 

@@ -298,9 +298,11 @@ void Work(const Options& o, const Players& players, const std::vector<Job>& jobs
         s.frame = jobs[i].frame;
         s.jitter = jobs[i].jitter;
         const size_t p = jobs[i].player;
-        if (players.IsRecorded(p))
-            s.script = players.Recorded(p).recordings[jobs[i].recording].actions;
-        else if (players.IsHands(p))
+        if (players.IsRecorded(p)) {
+            const tools::Recording& recording = players.Recorded(p).recordings[jobs[i].recording];
+            s.script = recording.actions;
+            s.frameDeltas = recording.deltas;
+        } else if (players.IsHands(p))
             s.script = game::HumanHands(players.hands[p - players.profiles.size()], s.seed)
                            .Script(s.maxSeconds);
         else

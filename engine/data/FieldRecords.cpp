@@ -83,8 +83,12 @@ json DescribeTypes(const ComponentRegistry& types) {
             if (r.info.ref)
                 field["refersTo"] = r.info.ref->name;
             if (r.info.range.Limited()) {
-                field["min"] = r.info.range.min;
-                field["max"] = r.info.range.max;
+                // A float field's bounds as the float it is compared with, written shortest
+                // (0.05, not 0.0500000007).
+                const bool isFloat = r.info.kind == FieldKind::Float;
+                const FieldRange& range = r.info.range;
+                field["min"] = isFloat ? ShortFloat(float(range.min)) : json(range.min);
+                field["max"] = isFloat ? ShortFloat(float(range.max)) : json(range.max);
                 field["minExcluded"] = r.info.range.minExcluded;
                 field["unit"] = r.info.range.unit;
             }

@@ -80,6 +80,8 @@ WindowEvents Window::PollEvents() {
     const glm::ivec2 drawableSize = DrawableSize();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        if (_filter && _filter(event))
+            continue;
         if (event.type == SDL_QUIT) {
             events.quitRequested = true;
         } else if (event.type == SDL_WINDOWEVENT && EndsPress(event.window.event)) {

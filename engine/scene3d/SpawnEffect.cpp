@@ -6,10 +6,6 @@
 
 namespace engine {
 
-void SpawnEffect::Validate(Validation& check) const {
-    // Above 0: the copy must go again.
-}
-
 void SpawnEffect::Spawn() {
     if (effect.Empty())
         return;

@@ -17,7 +17,6 @@ public:
         v("effect", effect);
         v("lifetime", lifetime, RangeAbove(0, 60, "seconds"));
     }
-    void Validate(Validation& check) const override;
 
     void Spawn();
 };

@@ -10,6 +10,7 @@
 //     std::vector<game::TimedPointer> actions = hands.Script(240);
 //     std::string text = game::FormatHandsScript(actions, seed);  // the --input format
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@ namespace game {
 struct TimedPointer {
     double time = 0;  // seconds of run time, whole microseconds
     engine::PointerEvent event;
+    // A touch the device timed: this long before the end of the frame that takes it.
+    std::optional<int> msBeforeFrameEnd;
 };
 
 struct HandsKind {

@@ -89,11 +89,17 @@ private:
 };
 
 // Queues the script's actions due by this run time, as --input does (a microsecond's slack for
-// times written rounded down); returns the index of the first one not yet due.
-size_t QueueDue(const std::vector<TimedPointer>& script, size_t next, double now, Engine& engine) {
+// times written rounded down, a timed touch placed before the frame's end as the game placed
+// it); returns the index of the first one not yet due.
+size_t QueueDue(const std::vector<TimedPointer>& script, size_t next, double now, double end,
+                Engine& engine) {
     constexpr double kTimeSlack = 1e-6;
-    for (; next < script.size() && script[next].time <= now + kTimeSlack; ++next)
-        engine.input().Queue(script[next].event);
+    for (; next < script.size() && script[next].time <= now + kTimeSlack; ++next) {
+        PointerEvent e = script[next].event;
+        if (script[next].msBeforeFrameEnd)
+            e.time = end - static_cast<double>(*script[next].msBeforeFrameEnd) / 1000.0;
+        engine.input().Queue(e);
+    }
     return next;
 }
 
@@ -153,6 +159,7 @@ LevelStats PlayLevel(const RunSettings& settings) {
             PlatformWatch platforms;
             AutoPlayer player(settings.seed, settings.style);
             size_t next = 0;  // the script's next action
+            size_t frame = 0;
             // A stream of its own, so frame times do not change the game's random numbers.
             std::mt19937_64 frames(settings.seed ^ 0x9e3779b97f4a7c15ull);
             std::uniform_real_distribution<float> jitter(-settings.jitter, settings.jitter);
@@ -161,13 +168,18 @@ LevelStats PlayLevel(const RunSettings& settings) {
                 // The profile says how the finger is read, not the options stored on this
                 // machine (set again each frame: a reload wakes the stored ones).
                 engine.input().SetTapToHold(settings.style.tapToCharge);
+                float dt = settings.frame + (settings.jitter > 0 ? jitter(frames) : 0.0f);
+                dt = std::max(dt, 1e-4f);
+                if (frame < settings.frameDeltas.size())
+                    dt = settings.frameDeltas[frame];
+                ++frame;
+                // The frame's span on the run clock, as the game sets it.
+                engine.input().SetFrameSpan(now, now + dt);
                 if (settings.script)
-                    next = QueueDue(*settings.script, next, now, engine);
+                    next = QueueDue(*settings.script, next, now, now + dt, engine);
                 else
                     for (const PointerEvent& e : player.Step(engine))
                         engine.input().Queue(e);
-                float dt = settings.frame + (settings.jitter > 0 ? jitter(frames) : 0.0f);
-                dt = std::max(dt, 1e-4f);
                 now += dt;
                 engine.Tick(dt);
                 tally.AfterFrame(engine);

@@ -26,6 +26,8 @@ struct RunSettings {
     std::string levelList = "levels/levels.json";
     float frame = 1 / 60.0f;  // seconds per frame
     float jitter = 0;         // each frame differs from `frame` by up to this, either way
+    // A real-time recording's deltas, one a frame: played first, then `frame` and `jitter`.
+    std::vector<float> frameDeltas;
     double maxSeconds = 240;  // of real time; a level still running then is stuck
     AutoPlayer::Style style;
     // When set, these actions are played (each in the first frame at or after its time, as

@@ -12,11 +12,7 @@ namespace game {
 
 void SceneWords::Describe(FieldVisitor& v) {
     v("_table", _table);
-    v("_largeTextScale", _largeTextScale);
-}
-
-void SceneWords::Validate(Validation& check) const {
-    check.InRange(_largeTextScale, 1.0f, 3.0f, "_largeTextScale", "times the written size");
+    v("_largeTextScale", _largeTextScale, Range(1.0f, 3.0f, "times the written size"));
 }
 
 void SceneWords::Start() {

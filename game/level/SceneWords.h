@@ -15,7 +15,6 @@ class SceneWords : public engine::Component {
     ENGINE_COMPONENT(SceneWords)
 public:
     void Describe(engine::FieldVisitor& v) override;
-    void Validate(engine::Validation& check) const override;
     void Start() override;
     void Update() override;
 

@@ -15,11 +15,7 @@ Handle<SettingsMenu> SettingsMenu::main;
 void SettingsMenu::Describe(FieldVisitor& v) {
     v("_panelTemplate", _panelTemplate);
     v("_panelParent", _panelParent);
-    v("_reducedParticleShare", _reducedParticleShare);
-}
-
-void SettingsMenu::Validate(Validation& check) const {
-    check.InRange(_reducedParticleShare, 0.0f, 1.0f, "_reducedParticleShare", "a share");
+    v("_reducedParticleShare", _reducedParticleShare, Range(0.0f, 1.0f, "a share"));
 }
 
 void SettingsMenu::Awake() {

@@ -15,7 +15,6 @@ public:
     static engine::Handle<SettingsMenu> main;
 
     void Describe(engine::FieldVisitor& v) override;
-    void Validate(engine::Validation& check) const override;
     void Awake() override;
     // The engine, every text and the open panel follow the options as they stand.
     void ApplyOptions();

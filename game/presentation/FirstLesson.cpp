@@ -28,23 +28,17 @@ void FirstLesson::Describe(FieldVisitor& v) {
     v("_needle", _needle);
     v("_thresholdTemplates", _thresholdTemplates);
     v("_thresholdMarks", _thresholdMarks);
-    v("_margin", _margin);
-    v("_pressTime", _pressTime);
-    v("_holdTime", _holdTime);
-    v("_liftTime", _liftTime);
-    v("_restTime", _restTime);
-    v("_liftDistance", _liftDistance);
+    v("_margin", _margin, Range(0.0f, 0.5f, "a share of the full charge"));
+    v("_pressTime", _pressTime, Range(0.05f, 10.0f, "seconds"));
+    v("_holdTime", _holdTime, Range(0.05f, 10.0f, "seconds"));
+    v("_liftTime", _liftTime, Range(0.05f, 10.0f, "seconds"));
+    v("_restTime", _restTime, Range(0.05f, 10.0f, "seconds"));
+    v("_liftDistance", _liftDistance, Range(0.0f, 1000.0f, "pixels"));
     v("_chargeColor", _chargeColor);
     v("_goodColor", _goodColor);
 }
 
 void FirstLesson::Validate(Validation& check) const {
-    check.InRange(_margin, 0.0f, 0.5f, "_margin", "a share of the full charge");
-    check.InRange(_pressTime, 0.05f, 10.0f, "_pressTime", "seconds");
-    check.InRange(_holdTime, 0.05f, 10.0f, "_holdTime", "seconds");
-    check.InRange(_liftTime, 0.05f, 10.0f, "_liftTime", "seconds");
-    check.InRange(_restTime, 0.05f, 10.0f, "_restTime", "seconds");
-    check.InRange(_liftDistance, 0.0f, 1000.0f, "_liftDistance", "pixels");
     check.Require(_thresholdMarks.size() == _thresholdTemplates.size(), "_thresholdMarks",
                   "one mark for each of _thresholdTemplates");
 }

@@ -5,8 +5,8 @@ using namespace engine;
 namespace game {
 
 void HammerLook::Describe(FieldVisitor& v) {
-    v("_id", _id);
-    v("_price", _price);
+    v("_id", _id, Range(0, kMaxId, "a look id"));
+    v("_price", _price, Range(0, 1000000, "coins"));
     v("_headColor", _headColor);
     v("_handleColor", _handleColor);
     v("_gripColor", _gripColor);
@@ -16,8 +16,6 @@ void HammerLook::Describe(FieldVisitor& v) {
 }
 
 void HammerLook::Validate(Validation& check) const {
-    check.InRange(_id, 0, kMaxId, "_id", "a look id");
-    check.InRange(_price, 0, 1000000, "_price", "coins");
     check.Require(_headShape == "cylinder" || _headShape == "box" || _headShape == "sphere",
                   "_headShape", "\"cylinder\", \"box\" or \"sphere\", got \"" + _headShape + "\"");
     for (float s : {_headScale.x, _headScale.y, _headScale.z})

@@ -9,15 +9,11 @@ namespace game {
 
 void ShopTile::Describe(FieldVisitor& v) {
     v("_shop", _shop);
-    v("_index", _index);
+    v("_index", _index, Range(0, HammerLook::kMaxId, "a place in the shop"));
     v("_background", _background);
     v("_head", _head);
     v("_handle", _handle);
     v("_label", _label);
-}
-
-void ShopTile::Validate(Validation& check) const {
-    check.InRange(_index, 0, HammerLook::kMaxId, "_index", "a place in the shop");
 }
 
 void ShopTile::Press() {

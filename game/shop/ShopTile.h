@@ -13,7 +13,6 @@ class ShopTile : public engine::Component {
     ENGINE_COMPONENT(ShopTile)
 public:
     void Describe(engine::FieldVisitor& v) override;
-    void Validate(engine::Validation& check) const override;
 
     void Press();
 

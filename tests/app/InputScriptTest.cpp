@@ -151,7 +151,10 @@ TEST(InputScript, RejectsBadLinesNamingTheLine) {
         {"0 down 1 1\nhello\n", "line 2: expected a time"},
         {"0.1 press 1 1", "line 1: expected down, move or up"},
         {"0.1 down 1", "line 1: expected X Y"},
-        {"0.1 up 1 2 3", "line 1: unexpected '3'"},
+        {"0.1 up 1 2 3 4", "line 1: unexpected '4' after the milliseconds"},
+        {"0.1 up 1 2 1001", "line 1: unexpected '1001' after the coordinates (a timed touch's"},
+        {"0.1 up 1 2 -1", "line 1: unexpected '-1'"},
+        {"0.1 up 1 2 2.5", "line 1: unexpected '2.5'"},
         {"-1 down 1 2", "line 1: the time must be 0 or more"},
         {"nan down 1 2", "line 1:"},
         {"0 move inf 2", "line 1:"},
@@ -171,15 +174,15 @@ TEST(InputScript, PlayerHandsOutEachActionInItsFrame) {
                                    {0.05, {Kind::Move, {2, 2}}},
                                    {0.05, {Kind::Up, {3, 3}}},
                                    {0.1, {Kind::Down, {4, 4}}}});
-    EXPECT_EQ(player.Due(0).size(), 1u);
-    EXPECT_TRUE(player.Due(1.0 / 60).empty());
-    EXPECT_TRUE(player.Due(2.0 / 60).empty());
-    auto due = player.Due(3.0 / 60);  // 0.05 exactly, as a sum of frame times
+    EXPECT_EQ(player.Due(0, 0).size(), 1u);
+    EXPECT_TRUE(player.Due(1.0 / 60, 0).empty());
+    EXPECT_TRUE(player.Due(2.0 / 60, 0).empty());
+    auto due = player.Due(3.0 / 60, 0);  // 0.05 exactly, as a sum of frame times
     ASSERT_EQ(due.size(), 2u);
     EXPECT_EQ(due[0].kind, Kind::Move);
     EXPECT_EQ(due[1].kind, Kind::Up);
     EXPECT_FALSE(player.Finished());
-    EXPECT_EQ(player.Due(10).size(), 1u);
+    EXPECT_EQ(player.Due(10, 0).size(), 1u);
     EXPECT_TRUE(player.Finished());
 }
 
@@ -199,13 +202,61 @@ TEST(InputScript, RecordedLinesReplayInTheFrameTheyWereRecordedIn) {
     ASSERT_TRUE(app::ParseInputScript(text, script, error)) << error;
     app::InputScriptPlayer player(script.actions);
     for (size_t frame = 0; frame < frameTimes.size(); ++frame) {
-        auto due = player.Due(frameTimes[frame]);
+        auto due = player.Due(frameTimes[frame], 0);
         if (frame % 7 == 3) {
             ASSERT_EQ(due.size(), 1u) << frame;
             EXPECT_EQ(due[0].position, engine::Vec2(frame * 1.25f, 960.125f));
         } else {
             ASSERT_TRUE(due.empty()) << frame;
         }
+    }
+}
+
+// A real-time recording's frame deltas and timed touches read back exactly: each delta as the
+// float the run stepped by, each touch at the time the run gave it, from the end of the frame
+// that takes it. Malformed delta lines are refused naming their line.
+TEST(InputScript, FrameDeltasAndTimedTouchesReadBackExactly) {
+    const float deltas[] = {1.0f / 60, 0.0171234567f, 0.25f, 0.0f, 3.1e-5f};
+    std::string text = "# seed 9\n";
+    for (float d : deltas)
+        text += app::FormatDeltaLine(d) + "\n";
+    text += app::FormatInputLine({0.5, {Kind::Down, {10, 20}}, 17}) + "\n";
+    text += "# dt 0.02\n0.75 up 10 20 0\n0.8 move 10 20\n";
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(app::ParseInputScript(text, script, error)) << error;
+    ASSERT_EQ(script.frameDeltas.size(), 6u);
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(script.frameDeltas[i], deltas[i]) << i;
+    EXPECT_EQ(script.frameDeltas[5], 0.02f);
+    EXPECT_FALSE(script.frameDt) << "deltas are no fixed frame delta";
+    ASSERT_EQ(script.actions.size(), 3u);
+    EXPECT_EQ(script.actions[0].msBeforeFrameEnd, 17);
+    EXPECT_EQ(script.actions[1].msBeforeFrameEnd, 0);
+    EXPECT_FALSE(script.actions[2].msBeforeFrameEnd);
+
+    // Handed out with their times on the frame's clock: the same doubles the run computed.
+    app::InputScriptPlayer player(script.actions);
+    const double end = 0.5 + double(1.0f / 60);
+    const auto pressed = player.Due(0.5, end);
+    ASSERT_EQ(pressed.size(), 1u);
+    ASSERT_TRUE(pressed[0].time);
+    EXPECT_EQ(*pressed[0].time, end - 17 / 1000.0);
+    const auto later = player.Due(0.8, 0.81);
+    ASSERT_EQ(later.size(), 2u);
+    EXPECT_EQ(later[0].time, std::optional<double>(0.81));
+    EXPECT_FALSE(later[1].time) << "an untimed line stays untimed";
+
+    const char* bad[][2] = {
+        {"# dt\n", "line 1: '# dt' wants the frame's seconds, 0 or more, got ''"},
+        {"0 down 1 1\n# dt -0.01\n", "line 2: '# dt' wants"},
+        {"# dt fast\n", "line 1: '# dt' wants"},
+        {"# dt 1e39\n", "line 1: '# dt' wants"},
+        {"# dt 0.016 0.017\n", "line 1: '# dt' wants"},
+    };
+    for (const auto& [input, fragment] : bad) {
+        EXPECT_FALSE(app::ParseInputScript(input, script, error)) << input;
+        EXPECT_NE(error.find(fragment), std::string::npos) << input << " -> " << error;
     }
 }
 

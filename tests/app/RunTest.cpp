@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/FrameClock.h"
 #include "app/InputScript.h"
 #include "support/TestFiles.h"
 
@@ -352,6 +353,44 @@ TEST_F(RunTest, ARecordingReplaysWithItsOwnFrameTiming) {
         EXPECT_NE(trace.find("\"LevelEnd\""), std::string::npos) << "the level was played out";
         EXPECT_EQ(ReadText(At("replayed.jsonl")), trace);
     }
+}
+
+// A recording made in real time carries each frame's delta instead of a fixed one. Its replay
+// steps by them, to the recorded game's digests and trace; without them it is another game.
+// The deltas here are a jittered run's, written out frame by frame as a real-time run does.
+TEST_F(RunTest, ARecordingWithEachFramesDeltaReplaysByThem) {
+    const Exit played = RunGame({"--headless", "--autoplay", "--seconds", "45", "--seed", "5",
+                                 "--frame-dt", "0.0333333", "--frame-jitter", "0.01", "--record",
+                                 At("in.txt"), "--trace", At("played.jsonl")});
+    ASSERT_EQ(played.code, 0) << played.err;
+    std::string withDeltas, withNone;
+    std::istringstream in(ReadText(At("in.txt")));
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("# frame-", 0) == 0)
+            continue;
+        withNone += line + "\n";
+        withDeltas += line + "\n";
+        // The deltas stand among the actions, as a recording writes them.
+        if (line.rfind("# seed", 0) == 0) {
+            app::FrameClock clock(0.0333333f, 0.01f, 5);
+            for (int frame = 0; frame < 1500; ++frame)
+                withDeltas += app::FormatDeltaLine(clock.Next()) + "\n";
+        }
+    }
+    ASSERT_NE(withDeltas.find("# digest"), std::string::npos);
+    const std::string trace = ReadText(At("played.jsonl"));
+    ASSERT_NE(trace.find("\"LevelEnd\""), std::string::npos) << "the level was played out";
+
+    WriteText(At("deltas.txt"), withDeltas);
+    const Exit replayed = RunGame({"--headless", "--seconds", "45", "--input", At("deltas.txt"),
+                                   "--trace", At("replayed.jsonl")});
+    ASSERT_EQ(replayed.code, 0) << replayed.err;
+    EXPECT_EQ(ReadText(At("replayed.jsonl")), trace);
+
+    WriteText(At("none.txt"), withNone);
+    const Exit other = RunGame({"--headless", "--seconds", "45", "--input", At("none.txt")});
+    EXPECT_NE(other.code, 0) << "without its deltas the replay keeps the recorded game";
+    EXPECT_NE(other.err.find("left the recorded game"), std::string::npos) << other.err;
 }
 
 // The digest lines of a trace, by frame.

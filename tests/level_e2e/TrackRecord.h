@@ -99,7 +99,8 @@ inline Track PlayPartOne(uint64_t seed, Rate rate, Hands hands) {
     TrackWatch watch;
     while (!partOneEnded && run.RunTime() < 40) {
         run.frameDt = rate.frame + (rate.jitter > 0 ? jitter(frames) : 0.0f);
-        run.Tick(hands == Hands::BuiltIn ? player.Step(run.engine) : script.Due(run.RunTime()));
+        run.Tick(hands == Hands::BuiltIn ? player.Step(run.engine)
+                                         : script.Due(run.RunTime(), run.RunTime() + run.frameDt));
         watch.AfterFrame(run.engine);
     }
     return watch.track;

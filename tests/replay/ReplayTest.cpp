@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "app/InputScript.h"
 #include "app/TraceFormat.h"
+#include "engine/core/Log.h"
 #include "engine/storage/UserDirs.h"
 #include "game/core/EventTrace.h"
 #include "game/level/LevelProgress.h"
@@ -109,7 +109,7 @@ std::vector<std::string> Replay(const std::string& text) {
     EXPECT_TRUE(run.Load());
     app::InputScriptPlayer player(std::move(script.actions));
     while (run.RunTime() < kRunSeconds)
-        run.Tick(player.Due(run.RunTime()));
+        run.Tick(player.Due(run.RunTime(), 0));
     EXPECT_TRUE(player.Finished());
     return trace.lines;
 }

@@ -11,6 +11,7 @@ import { fileURLToPath } from 'node:url';
 import {
   PHONE, cssCentreOf, launchBrowser, layoutOf, logicalToCss, openPage, openSettings, press, screenHeight, touch, traceLines, waitForGame,
 } from './browser.mjs';
+import { inspectorTests } from './inspector.mjs';
 import { pageTests } from './page-tests.mjs';
 import { drawnSize, forceOf, lastHold, phoneDayTests } from './phone-day.mjs';
 import { decodePng } from './png.mjs';
@@ -348,30 +349,49 @@ test('scripted input fetched beside the page plays as the same script on the des
   }
 });
 
-test('a recording of real touches on the page replays on the desktop to the same trace', async ({ browser, server }) => {
-  const dt = '0.0166667', seconds = 5;
-  const { context, page, log } = await openPage(browser, SMALL);
-  try {
-    await page.goto(`${server.url}?record&seed=11&frame-dt=${dt}&trace&seconds=${seconds}`, { waitUntil: 'load' });
-    await waitForGame(page, log);
-    const middle = logicalToCss(SMALL, 540, 1300);
-    await touch(page, middle, 80);  // the first tap starts the level
-    await sleep(700);
-    await touch(page, middle, 450);
-    await sleep(300);
-    await touch(page, middle, 150);
-    await waitForGame(page, log, 'window.nailrushStopped !== undefined', 60000);
-    const recorded = await page.evaluate(() => window.nailrushRecording());
-    check(recorded && recorded.includes('# seed 11') && (recorded.match(/ down /g) || []).length === 3,
-      `the recording does not hold the seed and the three touches: ${recorded}`);
-    const web = traceLines(log).map(withoutReal);
-    check(web.some((l) => l.includes('OnHammerHitForceEvent')), 'no strike in the page\'s trace');
-    checkSameTrace(nativeTrace({ input: recorded, seconds }), web);
-    check(log.errors.length === 0, `console errors: ${log.errors.join(' | ')}`);
-  } finally {
-    await context.close();
-  }
-});
+// Real touches recorded on the page replay on the desktop to the same trace, line for line: at
+// a fixed delta (the header says it), and in real time, where the recording carries each
+// frame's delta and each touch's milliseconds before its frame's end, and its digests hold the
+// replay to the recorded game.
+for (const timing of [{ name: 'at a fixed delta', query: '&frame-dt=0.0166667' }, { name: 'in real time', query: '' }]) {
+  test(`a recording of real touches on the page ${timing.name} replays on the desktop to the same trace`, async ({ browser, server }) => {
+    const seconds = 5;
+    const { context, page, log } = await openPage(browser, SMALL);
+    try {
+      await page.goto(`${server.url}?record&seed=11${timing.query}&trace&seconds=${seconds}`, { waitUntil: 'load' });
+      await waitForGame(page, log);
+      const middle = logicalToCss(SMALL, 540, 1300);
+      await touch(page, middle, 80);  // the first tap starts the level
+      await sleep(700);
+      await touch(page, middle, 450);
+      await sleep(300);
+      await touch(page, middle, 150);
+      await waitForGame(page, log, 'window.nailrushStopped !== undefined', 60000);
+      const recorded = await page.evaluate(() => window.nailrushRecording());
+      check(recorded && recorded.includes('# seed 11') && (recorded.match(/ down /g) || []).length === 3,
+        `the recording does not hold the seed and the three touches: ${recorded}`);
+      const actions = recorded.split('\n').filter((l) => /^\d/.test(l));
+      const deltas = recorded.split('\n').filter((l) => l.startsWith('# dt '));
+      if (timing.query) {
+        check(deltas.length === 0 && actions.every((l) => l.split(' ').length === 4),
+          `a fixed-delta recording carries frame deltas or timed touches: ${recorded}`);
+      } else {
+        check(!recorded.includes('# frame-dt') && deltas.length > 60 && recorded.includes('# digest '),
+          `a real-time recording without its frames' deltas or digests: ${deltas.length} delta lines`);
+        check(actions.every((l) => l.split(' ').length === 5), `untimed touches in real time: ${actions.join(' | ')}`);
+        check(new Set(deltas).size > 1, 'real time gave every frame the same delta');
+      }
+      const web = traceLines(log).map(withoutReal);
+      check(web.some((l) => l.includes('OnHammerHitForceEvent')), 'no strike in the page\'s trace');
+      const digests = web.filter((l) => l.includes('"digest"')).length;
+      check(digests >= 1, `${digests} digests in the page's trace of ${deltas.length} frames`);
+      checkSameTrace(nativeTrace({ input: recorded, seconds }), web);
+      check(log.errors.length === 0, `console errors: ${log.errors.join(' | ')}`);
+    } finally {
+      await context.close();
+    }
+  });
+}
 
 test('with the network gone, the service worker starts the game', async ({ browser }) => {
   const own = await startServer(webDir);
@@ -425,6 +445,7 @@ function nativeCoins(seed, frameDt, seconds) {
 }
 
 for (const { name, fn } of pageTests) test(name, fn);
+for (const { name, fn } of inspectorTests) test(name, fn);
 
 const only = process.argv[2] ? new RegExp(process.argv[2]) : null;
 const browser = await launchBrowser();
