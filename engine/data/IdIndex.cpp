@@ -19,6 +19,7 @@ uint32_t IdIndex::Hash(std::string_view id) {
 }
 
 void IdIndex::Reserve(size_t count) {
+    _ids.reserve(count);
     if (SlotsFor(count) > _slots.size())
         Rehash(SlotsFor(count));
 }
@@ -29,21 +30,20 @@ size_t IdIndex::SlotOf(std::string_view id, uint32_t hash) const {
     const size_t mask = _slots.size() - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
         const Slot& s = _slots[i];
-        if (!s.data || (s.hash == hash && std::string_view(s.data, s.size) == id))
+        if (s.id == kEmpty || (s.hash == hash && _ids[s.id].text == id))
             return i;
     }
 }
 
 bool IdIndex::Insert(std::string_view id, int value) {
-    if ((_count + 1) * 2 > _slots.size())
-        Rehash(SlotsFor(_count + 1));
+    if ((_ids.size() + 1) * 2 > _slots.size())
+        Rehash(SlotsFor(_ids.size() + 1));
     const uint32_t hash = Hash(id);
     Slot& s = _slots[SlotOf(id, hash)];
-    if (s.data)
+    if (s.id != kEmpty)
         return false;
-    // An empty id still needs a non-null pointer to mark its slot as taken.
-    s = {id.data() ? id.data() : "", static_cast<uint32_t>(id.size()), hash, value};
-    ++_count;
+    s = {hash, static_cast<uint32_t>(_ids.size())};
+    _ids.push_back({id, value});
     return true;
 }
 
@@ -51,20 +51,18 @@ int IdIndex::Find(std::string_view id) const {
     if (_slots.empty())
         return -1;
     const Slot& s = _slots[SlotOf(id, Hash(id))];
-    return s.data ? s.value : -1;
+    return s.id == kEmpty ? -1 : _ids[s.id].value;
 }
 
 void IdIndex::Rehash(size_t slots) {
-    std::vector<Slot> old = std::move(_slots);
     _slots.assign(slots, Slot{});
     const size_t mask = slots - 1;
-    for (const Slot& s : old) {
-        if (!s.data)
-            continue;
-        size_t i = s.hash & mask;
-        while (_slots[i].data)
+    for (uint32_t k = 0; k < _ids.size(); ++k) {
+        const uint32_t hash = Hash(_ids[k].text);
+        size_t i = hash & mask;
+        while (_slots[i].id != kEmpty)
             i = (i + 1) & mask;
-        _slots[i] = s;
+        _slots[i] = {hash, k};
     }
 }
 
