@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <string_view>
 
 #include "app/OutputPaths.h"
@@ -80,6 +81,26 @@ std::string Number(float seconds) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(seconds));
     return buf;
+}
+
+struct FontBake {
+    std::unique_ptr<engine::render::FontAtlas> atlas;
+    std::string error;
+};
+
+std::future<FontBake> BakeFont() {
+    // The page has no threads to spare: there it is baked when asked for.
+#ifdef __EMSCRIPTEN__
+    constexpr auto policy = std::launch::deferred;
+#else
+    constexpr auto policy = std::launch::async;
+#endif
+    return std::async(policy, [] {
+        FontBake out;
+        out.atlas =
+            engine::render::FontAtlas::Bake(engine::render::RendererConfig{}.fontPaths, out.error);
+        return out;
+    });
 }
 
 }  // namespace
@@ -288,6 +309,9 @@ bool App::OpenDisplay() {
     using Mode = engine::render::Window::Mode;
     if (_options.mode == RunMode::Headless)
         return true;
+    // The font is baked on another core while the window and its context open (tens of
+    // milliseconds of driver start-up): it needs no GL.
+    std::future<FontBake> font = BakeFont();
     std::string error;
     if (_options.mode == RunMode::Windowed) {
         _window = engine::render::Window::Open(Mode::Windowed, _options.width, _options.height,
@@ -309,9 +333,12 @@ bool App::OpenDisplay() {
         engine::Log::Error("cannot draw (" + error + "); running headless");
         return true;
     }
-    _renderer = engine::render::Renderer::Create(error);
+    FontBake baked = font.get();
+    _renderer =
+        baked.atlas ? engine::render::Renderer::Create(error, std::move(baked.atlas)) : nullptr;
     if (!_renderer) {
-        engine::Log::Error("cannot create the renderer: " + error);
+        engine::Log::Error("cannot create the renderer: " +
+                           (baked.error.empty() ? error : baked.error));
         return false;
     }
     _engine.SetDrawing(true);

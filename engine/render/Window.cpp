@@ -2,6 +2,8 @@
 
 #include <GLES3/gl3.h>
 
+#include "engine/libraries/LazyLibrary.h"
+#include "engine/libraries/Libraries.h"
 #include "engine/render/GlDriverPin.h"
 
 namespace engine::render {
@@ -28,6 +30,10 @@ bool EndsPress(Uint8 windowEvent) {
 
 std::unique_ptr<Window> Window::Open(Mode mode, int width, int height, const std::string& title,
                                      std::string& error) {
+    // Only a run that draws loads SDL (and through it the display's libraries).
+    if (!SdlLibrary().Open(error)) {
+        return nullptr;
+    }
     // The override outlives this call, so a later windowed open must drop it again and let
     // SDL (or the SDL_VIDEODRIVER environment variable) pick the driver.
     if (mode == Mode::Offscreen) {
@@ -58,6 +64,12 @@ std::unique_ptr<Window> Window::Open(Mode mode, int width, int height, const std
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) {
         error = std::string("cannot create GL ES 3.0 context: ") + SDL_GetError();
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    if (!GlesLibrary().Open(error)) {
+        SDL_GL_DeleteContext(context);
         SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
