@@ -13,6 +13,22 @@
 
 namespace engine {
 
+#ifdef NAILRUSH_POOL_OFF
+
+void* ObjectPool::Allocate(std::size_t size) {
+    return ::operator new(size);
+}
+
+void ObjectPool::Free(void* ptr, std::size_t) {
+    ::operator delete(ptr);
+}
+
+std::size_t ObjectPool::Blocks() {
+    return 0;
+}
+
+#else
+
 namespace {
 constexpr std::size_t kGranule = 16;  // the heap's own alignment, enough for every member
 constexpr std::size_t kClasses = 64;  // objects up to 1 KiB are pooled
@@ -52,18 +68,6 @@ FreeNode* Refill(Pools& p, std::size_t c) {
 }
 }  // namespace
 
-#ifdef NAILRUSH_POOL_OFF
-
-void* ObjectPool::Allocate(std::size_t size) {
-    return ::operator new(size);
-}
-
-void ObjectPool::Free(void* ptr, std::size_t) {
-    ::operator delete(ptr);
-}
-
-#else
-
 void* ObjectPool::Allocate(std::size_t size) {
     const std::size_t c = ClassOf(size);
     if (c >= kClasses)
@@ -88,10 +92,10 @@ void ObjectPool::Free(void* ptr, std::size_t size) {
     p.heads[c] = n;
 }
 
-#endif
-
 std::size_t ObjectPool::Blocks() {
     return ThePools().blocks.size();
 }
+
+#endif
 
 }  // namespace engine
