@@ -22,6 +22,7 @@
 #include "engine/storage/FileIo.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/GameTypes.h"
+#include "game/core/EffectTrace.h"
 #include "game/level/GameSettings.h"
 #include "game/level/LevelManager.h"
 #include "game/level/PlayerProgress.h"
@@ -356,6 +357,7 @@ bool App::OpenObservers() {
             return false;
         }
         _trace = std::make_unique<TraceWriter>(_engine, &_traceFile);
+        game::EffectTrace::SetOn(_options.traceEffects);
     }
     if (!_options.stats.empty() && !_stats.Open(_options.stats, error)) {
         engine::Log::Error("--stats: " + error);

@@ -48,6 +48,7 @@ struct AppOptions {
     // user's own for a run played by hand, none for an unattended one.
     std::string progress;
     bool autoplay = false;
+    bool traceEffects = false;  // the trace has lines for looks too (a camera shake)
     WatchMode watch = WatchMode::Off;
     bool help = false;
 };

@@ -6,6 +6,7 @@
 //   frame-dt=S       fixed frame delta in seconds (as a headless run; otherwise real time)
 //   input=FILE       scripted pointer input, fetched from FILE next to the page
 //   trace            every trace line, as the desktop's --trace writes it, to console.log
+//   effects          the trace has lines for looks too (a camera shake: --trace-effects)
 //   headless         logic only, no drawing, as fast as it goes (with seconds=N: the bench)
 //   seconds=N        stop after N seconds of run time
 //   level=N          play level N
@@ -52,7 +53,7 @@
   // --- the game's arguments, console and files ---
 
   const VALUED = { 'seed': '--seed', 'frame-dt': '--frame-dt', 'seconds': '--seconds', 'level': '--level' };
-  const FLAGS = ['autoplay', 'headless', 'trace', 'fast', 'record'];
+  const FLAGS = ['autoplay', 'headless', 'trace', 'effects', 'fast', 'record'];
 
   function gameArguments() {
     const args = [];
@@ -63,6 +64,7 @@
     }
     if (query.has('input')) args.push('--input', INPUT_FILE);
     if (query.has('trace')) args.push('--trace', '/dev/trace');
+    if (query.has('effects')) args.push('--trace-effects');
     if (recording.on) args.push('--record', RECORD_FILE);
     return args;
   }
