@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <string_view>
 
 #include "app/OutputPaths.h"
@@ -83,6 +84,26 @@ std::string Number(float seconds) {
     return buf;
 }
 
+struct FontBake {
+    std::unique_ptr<engine::render::FontAtlas> atlas;
+    std::string error;
+};
+
+std::future<FontBake> BakeFont() {
+    // The page has no threads to spare: there it is baked when asked for.
+#ifdef __EMSCRIPTEN__
+    constexpr auto policy = std::launch::deferred;
+#else
+    constexpr auto policy = std::launch::async;
+#endif
+    return std::async(policy, [] {
+        FontBake out;
+        out.atlas =
+            engine::render::FontAtlas::Bake(engine::render::RendererConfig{}.fontPaths, out.error);
+        return out;
+    });
+}
+
 }  // namespace
 
 App::App(AppOptions options) : _options(std::move(options)) {
@@ -96,6 +117,7 @@ App::App(AppOptions options) : _options(std::move(options)) {
 App::~App() {
     // The scene goes first, while the modules its objects use are still there.
     _engine.ResetScene("Empty", -1);
+    _inspector.reset();
     _haptics.reset();
     _playByPlay.reset();
     _trace.reset();
@@ -170,6 +192,8 @@ void App::Resume(PauseReason why) {
 void App::DropGraphics() {
     if (!_renderer)
         return;
+    if (_inspector)
+        _inspector->DropGraphics();
     _engine.Get<engine::RenderModule>().SetRenderer(nullptr);
     _renderer.reset();
 }
@@ -286,6 +310,9 @@ bool App::OpenDisplay() {
     using Mode = engine::render::Window::Mode;
     if (_options.mode == RunMode::Headless)
         return true;
+    // The font is baked on another core while the window and its context open (tens of
+    // milliseconds of driver start-up): it needs no GL.
+    std::future<FontBake> font = BakeFont();
     std::string error;
     if (_options.mode == RunMode::Windowed) {
         _window = engine::render::Window::Open(Mode::Windowed, _options.width, _options.height,
@@ -307,12 +334,16 @@ bool App::OpenDisplay() {
         engine::Log::Error("cannot draw (" + error + "); running headless");
         return true;
     }
-    _renderer = engine::render::Renderer::Create(error);
+    FontBake baked = font.get();
+    _renderer =
+        baked.atlas ? engine::render::Renderer::Create(error, std::move(baked.atlas)) : nullptr;
     if (!_renderer) {
-        engine::Log::Error("cannot create the renderer: " + error);
+        engine::Log::Error("cannot create the renderer: " +
+                           (baked.error.empty() ? error : baked.error));
         return false;
     }
     _engine.SetDrawing(true);
+    _inspector = std::make_unique<InspectorHost>(_engine, *_window, _options.inspect);
     return true;
 }
 
@@ -358,6 +389,8 @@ bool App::OpenObservers() {
         }
         _trace = std::make_unique<TraceWriter>(_engine, &_traceFile);
         game::EffectTrace::SetOn(_options.traceEffects);
+        if (_inspector)
+            _inspector->UseTrace(_trace.get());
     }
     if (!_options.stats.empty() && !_stats.Open(_options.stats, error)) {
         engine::Log::Error("--stats: " + error);
@@ -456,14 +489,8 @@ bool App::Frame(float& realDelta) {
     // happened. Every frame's span is on the run clock, so a replay given the same deltas
     // computes the same spans and touch times to the bit.
     std::string error;
-    if (RunsInRealTime()) {
+    if (RunsInRealTime())
         realDelta = MeasureRealDelta();
-        if (!_recorder.RecordDelta(realDelta, error)) {
-            engine::Log::Error("--record: " + error + "; the run stops here");
-            _failed = true;
-            return false;
-        }
-    }
     double runTime = _engine.time().realTime;
     _frameEnd = runTime + realDelta;
     _engine.input().SetFrameSpan(runTime, _frameEnd);
@@ -480,11 +507,21 @@ bool App::Frame(float& realDelta) {
     }
     if (quit)
         return false;
-    _engine.Tick(realDelta);
+    // The step the game takes (the inspector may pause it or scale its time) is what a
+    // real-time recording keeps.
+    const float delta = _inspector ? _inspector->FrameDelta(realDelta) : realDelta;
+    if (RunsInRealTime() && !_recorder.RecordDelta(delta, error)) {
+        engine::Log::Error("--record: " + error + "; the run stops here");
+        _failed = true;
+        return false;
+    }
+    _engine.Tick(delta);
     if (ObserversFailed() || !DigestKept())
         return false;
     if (_renderer) {
         DrawReloadErrors();
+        if (_inspector)
+            _inspector->Draw();
         TakeScreenshots(runTime);
         _window->Present();
     }

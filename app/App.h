@@ -13,6 +13,7 @@
 #include "app/HapticsObserver.h"
 #include "app/InputRecorder.h"
 #include "app/InputScript.h"
+#include "app/InspectorHost.h"
 #include "app/PlayByPlay.h"
 #include "app/ProgressKeeper.h"
 #include "app/RunStats.h"
@@ -131,6 +132,8 @@ private:
     std::unique_ptr<AssetReload> _reload;
     std::vector<ScriptedPointer> _scriptActions;
     std::vector<LoggedFrame> _frameLog;
+    // After the window, the engine and the trace: goes before them.
+    std::unique_ptr<InspectorHost> _inspector;
 };
 
 }  // namespace app

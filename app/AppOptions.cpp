@@ -164,6 +164,8 @@ bool ParseAppOptions(int argc, char** argv, AppOptions& out, std::string& error)
             out.autoplay = true;
         } else if (arg == "--trace-effects") {
             out.traceEffects = true;
+        } else if (arg == "--inspect") {
+            out.inspect = true;
         } else if (arg == "--watch") {
             out.watch = WatchMode::Restart;
         } else if (arg == "--watch=replay") {
@@ -214,6 +216,7 @@ const char* AppUsage() {
            "  --stats FILE            CSV line a minute: objects, memory, frame time\n"
            "  --progress FILE         start from and keep the progress (level, coins, looks) here\n"
            "  --autoplay              let the built-in player play\n"
+           "  --inspect               show the inspector (F1 shows and hides it)\n"
            "  --watch                 restart the level when a saved asset file loads\n"
            "  --watch=replay          ... and replay the input so far to the same moment\n";
 }

@@ -49,6 +49,7 @@ struct AppOptions {
     std::string progress;
     bool autoplay = false;
     bool traceEffects = false;  // the trace has lines for looks too (a camera shake)
+    bool inspect = false;  // the inspector shown from the start (F1 shows and hides it)
     WatchMode watch = WatchMode::Off;
     bool help = false;
 };

@@ -30,11 +30,11 @@ TraceWriter::~TraceWriter() {
 
 void TraceWriter::OnEvent(const char* owner, const char* name,
                           const std::vector<std::string>& args) {
-    Write(app::TraceEventLine(StampOf(_engine), owner, name, args));
+    Write(app::TraceEventLine(StampOf(_engine), owner, name, args), owner, name);
 }
 
 void TraceWriter::OnLog(engine::LogLevel level, const std::string& text) {
-    Write(app::TraceLogLine(StampOf(_engine), level, text));
+    Write(app::TraceLogLine(StampOf(_engine), level, text), "log", engine::LogLevelName(level));
 }
 
 void TraceWriter::OnDigest(uint64_t digest) {
@@ -45,9 +45,12 @@ void TraceWriter::OnLevel(int number) {
     Write(app::TraceLevelLine(StampOf(_engine), number));
 }
 
-void TraceWriter::Write(const std::string& line) {
+void TraceWriter::Write(const std::string& line, const char* owner, const char* name) {
+    if (_tap)
+        _tap(owner, name, line);
     if (!_file) {
-        _lines.push_back(line);
+        if (!_tap)
+            _lines.push_back(line);
         return;
     }
     if (Failed())

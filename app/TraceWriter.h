@@ -5,6 +5,7 @@
 // Each line goes to the file as it is made. The first write that fails stops the writing; the
 // app asks Failed() after each frame and ends the run.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,13 +33,19 @@ public:
     void OnDigest(uint64_t digest);
     void OnLevel(int number);
 
+    // Also hands each line, with its owner and name ("log" and the level for a log line), to
+    // `tap` (the inspector's trace panel). A tapped writer without a file keeps no Lines().
+    using Tap = std::function<void(const std::string& owner, const std::string& name,
+                                   const std::string& line)>;
+    void SetTap(Tap tap) { _tap = std::move(tap); }
+
     const std::vector<std::string>& Lines() const { return _lines; }
     bool Failed() const { return !_error.empty(); }
     // Why the file could not be written, with the system's reason.
     const std::string& Error() const { return _error; }
 
 private:
-    void Write(const std::string& line);
+    void Write(const std::string& line, const char* owner = "", const char* name = "");
 
     engine::Engine& _engine;
     engine::LineFile* _file;
@@ -46,6 +53,7 @@ private:
     std::string _error;
     int _sink = -1;
     game::EventTrace* _previous = nullptr;
+    Tap _tap;
 };
 
 }  // namespace app

@@ -44,6 +44,12 @@ set_property(TARGET SDL2_mixer::SDL2_mixer PROPERTY INTERFACE_LINK_LIBRARIES
              "${_lib_SDL2_mixer};SDL2::SDL2")
 set_property(TARGET SDL2_mixer::SDL2_mixer PROPERTY INTERFACE_INCLUDE_DIRECTORIES ${NAILRUSH_SDL_INCLUDE})
 
+# Dear ImGui with its OpenGL ES 3 backend, built from Debian's source package by scripts/web.sh.
+find_path(NAILRUSH_IMGUI_INCLUDE imgui.h PATHS ${NAILRUSH_WEB_PREFIX}/include/imgui NO_DEFAULT_PATH
+          REQUIRED)
+_nailrush_web_library(imgui::imgui imgui)
+set_property(TARGET imgui::imgui PROPERTY INTERFACE_INCLUDE_DIRECTORIES ${NAILRUSH_IMGUI_INCLUDE})
+
 # Bullet's libraries in link order, by path.
 find_path(BULLET_INCLUDE_DIRS btBulletDynamicsCommon.h PATHS ${NAILRUSH_WEB_PREFIX}/include/bullet
           NO_DEFAULT_PATH REQUIRED)

@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
-  libbullet-dev libglm-dev nlohmann-json3-dev libstb-dev zlib1g-dev fonts-dejavu-core
+  libbullet-dev libglm-dev nlohmann-json3-dev libstb-dev zlib1g-dev fonts-dejavu-core libimgui-dev
   libgtest-dev libgmock-dev libbenchmark-dev libsigc++-3.0-dev libboost-dev
   clang libclang-rt-14-dev
   python3-matplotlib

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The web build: installs what is missing (emscripten, chromium, dpkg-dev and a deb-src entry),
-# builds SDL2, SDL2_mixer, Bullet and zlib for WebAssembly from Debian's source packages once (cached
+# builds SDL2, SDL2_mixer, Bullet, zlib and Dear ImGui for WebAssembly from Debian's source packages once (cached
 # under ~/.cache/nailrush-web, keyed by source and emscripten versions), then builds the game
 # into build-web/.
 #   scripts/web.sh            build
@@ -57,10 +57,11 @@ install_missing() {
 
 install_missing
 
-# --- the dependency prefix: SDL2, SDL2_mixer (WAV only), Bullet and zlib as static wasm libraries ---
+# --- the dependency prefix: SDL2, SDL2_mixer (WAV only), Bullet, zlib and Dear ImGui as static wasm
+# libraries ---
 # Bump when the recipe below changes, so caches built by an older recipe are not reused.
 RECIPE=2
-SOURCES=(libsdl2 libsdl2-mixer bullet zlib)
+SOURCES=(libsdl2 libsdl2-mixer bullet zlib imgui)
 CACHE_ROOT=${NAILRUSH_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/nailrush-web}
 jobs=$(nproc)
 [ "$jobs" -gt 6 ] && jobs=6
@@ -85,7 +86,7 @@ build_deps() {
   WORK=$(mktemp -d)
   trap 'rm -rf "$WORK"' EXIT
   local work=$WORK
-  echo "web: building SDL2, SDL2_mixer, Bullet and zlib for WebAssembly into $prefix (once)"
+  echo "web: building SDL2, SDL2_mixer, Bullet, zlib and Dear ImGui for WebAssembly into $prefix (once)"
   (cd "$work" && apt-get source --download-only -qq "${SOURCES[@]}" >/dev/null)
   local dsc
   for dsc in "$work"/*.dsc; do
@@ -132,6 +133,21 @@ build_deps() {
   done
   emar rcs "$stage/lib/libz.a" "$work"/z-*.o
   cp "$zlib/zlib.h" "$zlib/zconf.h" "$stage/include/"
+
+  # Dear ImGui: its core and the OpenGL 3 backend for GL ES 3 (WebGL 2), with the stb parts it
+  # bundles (compiled static into it, so they meet no other copy of stb).
+  local imgui
+  imgui=$(find "$work" -maxdepth 1 -type d -name 'imgui-*')
+  for f in imgui imgui_draw imgui_tables imgui_widgets backends/imgui_impl_opengl3; do
+    em++ -O2 -std=c++17 -DIMGUI_IMPL_OPENGL_ES3 -I"$imgui" -c "$imgui/$f.cpp" \
+      -o "$work/imgui-$(basename "$f").o" 2>>"$work/imgui.log" || { tail -40 "$work/imgui.log"; exit 1; }
+  done
+  emar rcs "$stage/lib/libimgui.a" "$work"/imgui-*.o
+  mkdir -p "$stage/include/imgui/backends"
+  cp "$imgui"/imgui.h "$imgui"/imconfig.h "$imgui"/imgui_internal.h "$imgui"/imstb_*.h \
+    "$stage/include/imgui/"
+  cp "$imgui"/backends/imgui_impl_opengl3.h "$imgui"/backends/imgui_impl_opengl3_loader.h \
+    "$stage/include/imgui/backends/"
 
   source_versions >"$stage/SOURCES"
   rm -rf "$prefix"

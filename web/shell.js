@@ -11,6 +11,7 @@
 //   seconds=N        stop after N seconds of run time
 //   level=N          play level N
 //   fast             frames as fast as the browser runs them, not one per display refresh
+//   inspect          show the inspector (F1 shows and hides it)
 //   record           record the player's input (also the switch on the lose and end panels,
 //                    kept for the next visits); the panels offer the recording for download,
 //                    and `nailrush --input FILE` plays it again on the desktop
@@ -53,12 +54,13 @@
   // --- the game's arguments, console and files ---
 
   const VALUED = { 'seed': '--seed', 'frame-dt': '--frame-dt', 'seconds': '--seconds', 'level': '--level' };
-  const FLAGS = ['autoplay', 'headless', 'trace', 'effects', 'fast', 'record'];
+  const FLAGS = ['autoplay', 'headless', 'trace', 'effects', 'fast', 'record', 'inspect'];
 
   function gameArguments() {
     const args = [];
     if (query.has('autoplay')) args.push('--autoplay');
     if (query.has('headless')) args.push('--headless');
+    if (query.has('inspect')) args.push('--inspect');
     for (const [name, option] of Object.entries(VALUED)) {
       if (query.has(name)) args.push(option, query.get(name));
     }

@@ -1,5 +1,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
+#include "engine/libraries/LazyLibrary.h"
+#include "engine/libraries/Libraries.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -31,6 +33,12 @@ AudioDevice::~AudioDevice() {
 bool AudioDevice::Open() {
     if (_open) {
         return true;
+    }
+    // Only a run with a listener loads the mixer (and its codecs).
+    std::string error;
+    if (!MixerLibrary().Open(error)) {
+        WarnSilent("no mixer (" + error + "); running silent");
+        return false;
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         WarnSilent(std::string("no audio device (") + SDL_GetError() + "); running silent");

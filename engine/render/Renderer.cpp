@@ -66,6 +66,15 @@ GLuint UploadAtlas(const FontAtlas& font) {
 }  // namespace
 
 std::unique_ptr<Renderer> Renderer::Create(std::string& error, const RendererConfig& config) {
+    std::unique_ptr<FontAtlas> font = FontAtlas::Bake(config.fontPaths, error);
+    return font ? Create(error, std::move(font)) : nullptr;
+}
+
+std::unique_ptr<Renderer> Renderer::Create(std::string& error, std::unique_ptr<FontAtlas> font) {
+    if (!font) {
+        error = "no font to draw text with";
+        return nullptr;
+    }
     auto renderer = std::unique_ptr<Renderer>(new Renderer());
     renderer->_lit = ShaderProgram::Build(shaders::LitVertex, shaders::LitFragment, error);
     if (!renderer->_lit) {
@@ -75,10 +84,7 @@ std::unique_ptr<Renderer> Renderer::Create(std::string& error, const RendererCon
     if (!renderer->_flat) {
         return nullptr;
     }
-    renderer->_font = FontAtlas::Bake(config.fontPaths, error);
-    if (!renderer->_font) {
-        return nullptr;
-    }
+    renderer->_font = std::move(font);
     renderer->_atlasTexture = UploadAtlas(*renderer->_font);
     renderer->_batch = std::make_unique<VertexBatch>();
     std::array<MeshData, PrimitiveCount> meshes;

@@ -54,6 +54,9 @@ class Renderer {
 public:
     static std::unique_ptr<Renderer> Create(std::string& error,
                                             const RendererConfig& config = RendererConfig{});
+    // With the font baked already (FontAtlas::Bake needs no GL context, so it can be baked
+    // while the window opens).
+    static std::unique_ptr<Renderer> Create(std::string& error, std::unique_ptr<FontAtlas> font);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;

@@ -2,6 +2,8 @@
 
 #include <GLES3/gl3.h>
 
+#include "engine/libraries/LazyLibrary.h"
+#include "engine/libraries/Libraries.h"
 #include "engine/render/GlDriverPin.h"
 
 namespace engine::render {
@@ -28,6 +30,10 @@ bool EndsPress(Uint8 windowEvent) {
 
 std::unique_ptr<Window> Window::Open(Mode mode, int width, int height, const std::string& title,
                                      std::string& error) {
+    // Only a run that draws loads SDL (and through it the display's libraries).
+    if (!SdlLibrary().Open(error)) {
+        return nullptr;
+    }
     // The override outlives this call, so a later windowed open must drop it again and let
     // SDL (or the SDL_VIDEODRIVER environment variable) pick the driver.
     if (mode == Mode::Offscreen) {
@@ -62,6 +68,12 @@ std::unique_ptr<Window> Window::Open(Mode mode, int width, int height, const std
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    if (!GlesLibrary().Open(error)) {
+        SDL_GL_DeleteContext(context);
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
     KeepGlDriverLoaded();
     // Windowed runs wait for the display; headless runs go as fast as they can.
     SDL_GL_SetSwapInterval(mode == Mode::Windowed ? 1 : 0);
@@ -80,6 +92,8 @@ WindowEvents Window::PollEvents() {
     const glm::ivec2 drawableSize = DrawableSize();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        if (_filter && _filter(event))
+            continue;
         if (event.type == SDL_QUIT) {
             events.quitRequested = true;
         } else if (event.type == SDL_WINDOWEVENT && EndsPress(event.window.event)) {

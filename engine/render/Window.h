@@ -1,6 +1,7 @@
 #pragma once
 
 #include <SDL.h>
+#include <functional>
 #include <glm/vec2.hpp>
 #include <memory>
 #include <string>
@@ -31,6 +32,11 @@ public:
     Window& operator=(const Window&) = delete;
 
     WindowEvents PollEvents();
+    // Sees every event first; an event it returns true for goes no further (a tool's window
+    // over the game takes the presses made on it).
+    void SetEventFilter(std::function<bool(const SDL_Event&)> filter) {
+        _filter = std::move(filter);
+    }
     // Ends the press under way, if any, as a cancel.
     void CancelPointer(std::vector<PointerEvent>& out) { _pointer.Cancel(SDL_GetTicks(), out); }
     void Present();
@@ -47,6 +53,7 @@ private:
     SDL_Window* _window = nullptr;
     SDL_GLContext _context = nullptr;
     PointerTracker _pointer;
+    std::function<bool(const SDL_Event&)> _filter;
 };
 
 }  // namespace engine::render

@@ -1,6 +1,7 @@
 // Bombs, golden nails, coins and plain nails can be told apart by a player who does not see
-// their colours: drawn offscreen at a phone's size with the level's camera, each kind's outline
-// differs from every other's under each simulated colour-vision deficiency and in greyscale.
+// their colours: drawn offscreen at a phone's size with the level's camera, where the hammer meets
+// them and farther off, each kind's outline or marks differ from every other's under each
+// simulated colour-vision deficiency and in greyscale, and none fades into the floor.
 // With NAILRUSH_LOOKS_SHOTS set to a folder, the pictures are written there
 // (scripts/kinds-screenshots.sh keeps them in docs/a11y).
 #include <gtest/gtest.h>
@@ -44,9 +45,6 @@ using looks_test::Vision;
 // 360 x 640: a phone's width in CSS pixels, at the game's 9:16.
 constexpr int kWidth = 360;
 constexpr int kHeight = 640;
-// Each kind covers at least this many pixels at that size in every simulation, so its marks
-// are more than a speck.
-constexpr int kSmallest = 250;
 // ... and keeps at least this share of the pixels it shows to normal vision: no part of it fades
 // into the floor because only its hue set it apart.
 constexpr float kKept = 0.9f;
@@ -139,6 +137,14 @@ protected:
         spin->GetComponent<game::Rotation>()->SetEnabled(false);
         spin->transform().SetLocalEulerAngles({0, coinDegrees, 0});
         turn->transform().SetLocalEulerAngles({0, bombDegrees, 0});
+    }
+
+    // Every slot of the fixture's row to another place along the track.
+    void MoveRow(float z) {
+        for (const char* name : kSlots) {
+            engine::Transform& t = Slot(name).transform();
+            t.SetPosition({t.Position().x, t.Position().y, z});
+        }
     }
 
     // The screen rectangle of everything drawn in a slot, from the corners of each renderer's
@@ -242,6 +248,16 @@ struct PoseCase {
 };
 const PoseCase kPoses[] = {{"face-on", 0, 0}, {"aslant", 50, 90}, {"edge-on", 80, 200}};
 
+// Where the row of kinds stands on the track: where the hammer meets them, and farther off as
+// they come, when the player first tells what is coming. Each kind covers at least `smallest`
+// pixels there in every simulation, so its marks are more than a speck.
+struct RowCase {
+    const char* name;
+    float z;
+    int smallest;
+};
+const RowCase kRows[] = {{"at the hammer", 3.0f, 250}, {"coming", 7.0f, 100}};
+
 // The blocks of the track come in two woods.
 struct FloorCase {
     const char* name;
@@ -284,54 +300,57 @@ void PrintTable(const Smallest& smallest, const Kept& kept) {
 TEST_F(KindsApart, EveryPairDiffersInShapeUnderEveryVision) {
     Smallest smallest;
     Kept kept;
-    for (const FloorCase& floor : kFloors) {
-        w.scene().Find("Floor")->GetComponent<engine::MeshRenderer>()->material.SetColor(
-            floor.colour);
-        for (const PoseCase& pose : kPoses) {
-            Pose(pose.coinDegrees, pose.bombDegrees);
-            const std::string where = std::string(floor.name) + ", " + pose.name;
-            std::vector<PixelRect> bounds;
-            for (const Kind& kind : kKinds)
-                bounds.push_back(Bounds(kind.slot));
-            const auto [frame, background] = Shoot();
-            std::array<int, std::size(kKinds)> seenNormally{};
-            for (Vision vision : looks_test::kVisions) {
-                const Image seen = looks_test::Simulate(frame, vision);
-                const Image behind = looks_test::Simulate(background, vision);
-                if (&floor == kFloors && &pose == kPoses)
-                    KeepShot(seen, Union(bounds, 12), "kinds-" + looks_test::Name(vision));
-                std::vector<Silhouette> looks;
-                for (size_t k = 0; k < std::size(kKinds); ++k) {
-                    looks.push_back(looks_test::Measure(seen, behind, bounds[k]));
-                    const std::string what =
-                        std::string(kKinds[k].name) + " (" + where + ", " + Name(vision) + ")";
-                    EXPECT_GE(looks.back().area, kSmallest) << what;
-                    // Normal vision comes first.
-                    if (vision == Vision::Normal)
-                        seenNormally[k] = looks.back().area;
-                    const float share =
-                        static_cast<float>(looks.back().area) / std::max(seenNormally[k], 1);
-                    auto [least, fresh] = kept.try_emplace({kKinds[k].name, vision}, share);
-                    least->second = std::min(least->second, share);
-                    EXPECT_GE(share, kKept)
-                        << what << " melts into the floor: " << Describe(looks.back());
-                }
-                for (size_t a = 0; a < looks.size(); ++a)
-                    for (size_t b = a + 1; b < looks.size(); ++b) {
-                        const std::string pair =
-                            std::string(kKinds[a].name) + " / " + kKinds[b].name;
-                        const float shape = ShapeDistance(looks[a], looks[b]);
-                        const float marks = looks_test::PatternDistance(looks[a], looks[b]);
-                        auto [it, fresh] = smallest.try_emplace({pair, vision}, shape, marks);
-                        it->second.first = std::min(it->second.first, shape);
-                        it->second.second = std::min(it->second.second, marks);
-                        EXPECT_GE(std::max(shape, marks), 1.0f)
-                            << pair << " look alike (" << where << ", " << Name(vision) << ")\n  "
-                            << Describe(looks[a]) << "\n  " << Describe(looks[b]);
+    for (const RowCase& row : kRows)
+        for (const FloorCase& floor : kFloors) {
+            MoveRow(row.z);
+            w.scene().Find("Floor")->GetComponent<engine::MeshRenderer>()->material.SetColor(
+                floor.colour);
+            for (const PoseCase& pose : kPoses) {
+                Pose(pose.coinDegrees, pose.bombDegrees);
+                const std::string where =
+                    std::string(row.name) + ", " + floor.name + ", " + pose.name;
+                std::vector<PixelRect> bounds;
+                for (const Kind& kind : kKinds)
+                    bounds.push_back(Bounds(kind.slot));
+                const auto [frame, background] = Shoot();
+                std::array<int, std::size(kKinds)> seenNormally{};
+                for (Vision vision : looks_test::kVisions) {
+                    const Image seen = looks_test::Simulate(frame, vision);
+                    const Image behind = looks_test::Simulate(background, vision);
+                    if (&row == kRows && &floor == kFloors && &pose == kPoses)
+                        KeepShot(seen, Union(bounds, 12), "kinds-" + looks_test::Name(vision));
+                    std::vector<Silhouette> looks;
+                    for (size_t k = 0; k < std::size(kKinds); ++k) {
+                        looks.push_back(looks_test::Measure(seen, behind, bounds[k]));
+                        const std::string what =
+                            std::string(kKinds[k].name) + " (" + where + ", " + Name(vision) + ")";
+                        EXPECT_GE(looks.back().area, row.smallest) << what;
+                        // Normal vision comes first.
+                        if (vision == Vision::Normal)
+                            seenNormally[k] = looks.back().area;
+                        const float share =
+                            static_cast<float>(looks.back().area) / std::max(seenNormally[k], 1);
+                        auto [least, fresh] = kept.try_emplace({kKinds[k].name, vision}, share);
+                        least->second = std::min(least->second, share);
+                        EXPECT_GE(share, kKept)
+                            << what << " melts into the floor: " << Describe(looks.back());
                     }
+                    for (size_t a = 0; a < looks.size(); ++a)
+                        for (size_t b = a + 1; b < looks.size(); ++b) {
+                            const std::string pair =
+                                std::string(kKinds[a].name) + " / " + kKinds[b].name;
+                            const float shape = ShapeDistance(looks[a], looks[b]);
+                            const float marks = looks_test::PatternDistance(looks[a], looks[b]);
+                            auto [it, fresh] = smallest.try_emplace({pair, vision}, shape, marks);
+                            it->second.first = std::min(it->second.first, shape);
+                            it->second.second = std::min(it->second.second, marks);
+                            EXPECT_GE(std::max(shape, marks), 1.0f)
+                                << pair << " look alike (" << where << ", " << Name(vision)
+                                << ")\n  " << Describe(looks[a]) << "\n  " << Describe(looks[b]);
+                        }
+                }
             }
         }
-    }
     PrintTable(smallest, kept);
 }
 
@@ -354,7 +373,7 @@ TEST_F(KindsApart, AnotherHueOfTheSameLightnessReadsAsTheSame) {
         const Silhouette b = looks_test::Measure(seen, behind, spare);
         const Silhouette c =
             looks_test::Measure(looks_test::Simulate(repainted, vision), behind, spare);
-        ASSERT_GT(a.area, kSmallest);
+        ASSERT_GT(a.area, kRows[0].smallest);
         EXPECT_LT(looks_test::Difference(a, b), 1.0f)
             << looks_test::Name(vision) << "\n  " << looks_test::Describe(a) << "\n  "
             << looks_test::Describe(b);

@@ -41,8 +41,8 @@ Silhouette Measure(const engine::render::Image& frame, const engine::render::Ima
                    PixelRect within);
 
 // How far apart two outlines are, in units of the smallest difference counted as telling them
-// apart: a third in aspect, 0.12 in fill, 0.2 of the width in any eighth of the profile. 1 or
-// more: the two differ in shape.
+// apart: a factor of 4/3 in aspect, 0.12 in fill, 0.2 of the width in any eighth of the profile. 1
+// or more: the two differ in shape.
 float ShapeDistance(const Silhouette& a, const Silhouette& b);
 // How far apart the patterns of light and dark are: 0.35 of the mean in any eighth's shade. A
 // nail painted another colour keeps its pattern.

@@ -1,0 +1,49 @@
+#pragma once
+// The inspector in a run that draws: it sees the window's events first, holds the game's time
+// while paused, draws over each frame before it is shown or captured, reads the trace, and
+// marks the hammer's strikes (the downswing, where contacts are blows, and each verdict).
+#include <memory>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+#include "engine/tools/Inspector.h"
+
+namespace engine {
+class Engine;
+namespace render {
+class Window;
+}
+}  // namespace engine
+
+namespace app {
+
+class TraceWriter;
+
+class InspectorHost {
+public:
+    InspectorHost(engine::Engine& engine, engine::render::Window& window, bool shown);
+    ~InspectorHost();
+    InspectorHost(const InspectorHost&) = delete;
+    InspectorHost& operator=(const InspectorHost&) = delete;
+
+    // The run's trace writer, if it has one; else the host makes its own once it is shown.
+    void UseTrace(TraceWriter* trace);
+    float FrameDelta(float realDelta) { return _inspector.FrameDelta(realDelta); }
+    // After the frame is drawn, before it is captured and shown.
+    void Draw();
+    void DropGraphics() { _inspector.DropGraphics(); }
+    engine::tools::Inspector& Get() { return _inspector; }
+
+private:
+    void OnTrace(const std::string& owner, const std::string& name);
+    void MarkStrike(const std::string& label, engine::Rgba colour, float seconds);
+
+    engine::Engine& _engine;
+    engine::render::Window& _window;
+    engine::tools::Inspector _inspector;
+    TraceWriter* _trace = nullptr;
+    std::unique_ptr<TraceWriter> _ownTrace;  // only when the run writes no trace
+};
+
+}  // namespace app
