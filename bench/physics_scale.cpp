@@ -3,7 +3,8 @@
 //    the bodies at most 2.2x the time);
 //  - a step of 1,000 rolling coins through the module beside the same bodies stepped by Bullet
 //    alone (goal: the module's whole step within 1.1x of Bullet's);
-//  - 100,000 static bodies in one world: loaded, stepped and restarted without an error;
+//  - 100,000 static bodies in one world: loaded, stepped and restarted without an error, and
+//    the step alone beside Bullet's with the same bodies (goal: within 1.5x);
 //  - the track's pattern, colliders on child objects carried along every step while coins rest
 //    elsewhere (goal: a step under 2 ms).
 #include <benchmark/benchmark.h>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include <BulletCollision/BroadphaseCollision/btAxisSweep3.h>
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -305,6 +307,57 @@ void BM_HundredThousandStatic(benchmark::State& state) {
         state.SkipWithError("the world did not take every body");
 }
 BENCHMARK(BM_HundredThousandStatic)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The step alone of a world of 100,000 static boxes that nothing moves, through the module and
+// in Bullet alone with the same boxes (its own defaults: the tree broadphase, statics added as
+// static). Goal: the module's within 1.5x of Bullet's.
+constexpr int kStaticBodies = 100000;
+constexpr int kStaticSide = 316;
+
+Vec3 StaticTile(int i) {
+    return {1.5f * float(i % kStaticSide), -0.5f, 1.5f * float(i / kStaticSide)};
+}
+
+void BM_HundredThousandStaticStep(benchmark::State& state) {
+    World world;
+    {
+        Scene& scene = world.engine.ResetScene("Static");
+        Scene::AwakeBatch batch(scene);
+        Settings(scene, true);
+        for (int i = 0; i < kStaticBodies; ++i)
+            Tile(scene, StaticTile(i), {1, 1, 1});
+    }
+    world.physics.OnFixedStep(world.engine, kStep);
+    for (auto _ : state)
+        world.physics.OnFixedStep(world.engine, kStep);
+    state.counters["bodies"] = double(world.physics.World().Count());
+}
+BENCHMARK(BM_HundredThousandStaticStep)->Unit(benchmark::kMillisecond);
+
+void BM_HundredThousandStaticStepBullet(benchmark::State& state) {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher(&config);
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
+    btBoxShape box(btVector3(0.5f, 0.5f, 0.5f));
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    for (int i = 0; i < kStaticBodies; ++i) {
+        const Vec3 p = StaticTile(i);
+        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, &box);
+        info.m_startWorldTransform.setIdentity();
+        info.m_startWorldTransform.setOrigin(btVector3(p.x, p.y, p.z));
+        bodies.push_back(std::make_unique<btRigidBody>(info));
+        world.addRigidBody(bodies.back().get());
+    }
+    world.stepSimulation(kStep, 0, kStep);
+    for (auto _ : state)
+        world.stepSimulation(kStep, 0, kStep);
+    for (auto& body : bodies)
+        world.removeRigidBody(body.get());
+    state.counters["bodies"] = double(kStaticBodies);
+}
+BENCHMARK(BM_HundredThousandStaticStepBullet)->Unit(benchmark::kMillisecond);
 
 // Carries its children (the track's pieces, colliders without a body) along +z.
 class TrackCarrier : public Component {

@@ -1,13 +1,18 @@
 // The page's cadence against a trivial WebGL page's, in headless Chromium with software WebGL:
 // frames a second over a few seconds of the game's waiting screen (real time, drawing every
-// frame) at a phone's viewport, with the page's pixel budget, without it (the device's full pixel
-// ratio) and at a few other budgets; the trivial page clears a canvas of the full device size
-// once per frame. The machine is shared, so the pages take turns: each round measures the trivial
-// page and then each game setup, and a setup's figure is its ratio to the trivial page's cadence
-// in the same round; the median over the rounds is the result.
+// frame) at a phone's viewport: the page as it is (its pixel budget, and a drawing resolution
+// that drops while frames are late), the page held at its budget's resolution, without a budget
+// (the device's full pixel ratio) and at a few other budgets, each held there (?frame-ms=1000:
+// no frame counts as late). The trivial page clears a canvas of the full device size once per
+// frame. The machine is shared, so the pages take turns: each round measures the trivial page
+// and then each game setup, and a setup's figure is its ratio to the trivial page's cadence in
+// the same round; the median over the rounds is the result. Each page runs WARMUP seconds before
+// its frames are counted (the page's resolution settles in the first two or three).
 // Usage: bench/web_fill.sh (builds build-web/ first).
 // Environment: NAILRUSH_WEB_DIR (build-web/), VIEWPORT (WxH@R, default 390x844@3), SECONDS (3),
-// BUDGETS (comma list of pixel budgets besides the page's own; 0 is no budget), ROUNDS (3).
+// WARMUP (5), BUDGETS (comma list of pixel budgets besides the page's own; 0 is no budget),
+// ROUNDS (3).
+import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -22,6 +27,7 @@ const VIEWPORT = { width: Number(w), height: Number(h), deviceScaleFactor: Numbe
 const SECONDS = Number(process.env.SECONDS || 3);
 const BUDGETS = (process.env.BUDGETS || '0,1000000').split(',').filter(Boolean).map(Number);
 const ROUNDS = Number(process.env.ROUNDS || 3);
+const WARMUP = Number(process.env.WARMUP || 5);
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 const TRIVIAL = `<!doctype html><html><head><meta name="viewport" content="width=device-width, initial-scale=1">
@@ -51,7 +57,7 @@ async function cadence(browser, url) {
     });
     await page.goto(url, { waitUntil: 'load' });
     await page.waitForFunction('window.nailrushFirstFrameMs !== undefined', { timeout: 30000 });
-    await sleep(1500);  // past the first frames' compiling and uploads
+    await sleep(WARMUP * 1000);  // past the first frames' compiling and uploads
     const result = await page.evaluate((seconds) => new Promise((resolve) => {
       const busy0 = window.nailrushBusyMs;
       let frames = 0;
@@ -81,9 +87,9 @@ const browser = await launchBrowser();
 const server = await startServer(webDir, { '/trivial.html': TRIVIAL });
 try {
   const v = VIEWPORT;
-  console.log(`viewport ${v.width}x${v.height} at ${v.deviceScaleFactor}x, ${SECONDS} s each, ${ROUNDS} rounds; page budget ${PIXEL_BUDGET} pixels`);
-  const rows = [[`game, page budget`, server.url]];
-  for (const budget of BUDGETS) rows.push([`game, budget ${budget || 'none'}`, `${server.url}?max-pixels=${budget || 1e12}`]);
+  console.log(`viewport ${v.width}x${v.height} at ${v.deviceScaleFactor}x, ${SECONDS} s each after ${WARMUP} s, ${ROUNDS} rounds; page budget ${PIXEL_BUDGET} pixels; load ${os.loadavg().map((l) => l.toFixed(1)).join(' ')}`);
+  const rows = [[`game, as the page is`, server.url], [`game, held at budget`, `${server.url}?frame-ms=1000`]];
+  for (const budget of BUDGETS) rows.push([`game, budget ${budget || 'none'}`, `${server.url}?max-pixels=${budget || 1e12}&frame-ms=1000`]);
   const ratios = rows.map(() => []);
   const sizes = [];
   for (let round = 1; round <= ROUNDS; ++round) {

@@ -55,6 +55,8 @@
 
   const VALUED = { 'seed': '--seed', 'frame-dt': '--frame-dt', 'seconds': '--seconds', 'level': '--level' };
   const FLAGS = ['autoplay', 'headless', 'trace', 'effects', 'fast', 'record', 'inspect'];
+  // Read by the page itself (the drawing resolution's, below).
+  const PAGE_OPTIONS = ['input', 'max-pixels', 'frame-ms', 'slow-frame-ms'];
 
   function gameArguments() {
     const args = [];
@@ -75,7 +77,7 @@
   // those are no reason to refuse to start, so they are only reported.
   function reportUnknownOptions() {
     for (const name of query.keys()) {
-      if (!FLAGS.includes(name) && !(name in VALUED) && name !== 'input')
+      if (!FLAGS.includes(name) && !(name in VALUED) && !PAGE_OPTIONS.includes(name))
         console.warn('[warning] page: the option "' + name + '" is not one of the game\'s; it is ignored');
     }
   }
@@ -518,16 +520,109 @@
       .catch(() => {});
   }
 
-  // Software and phone GPUs fill pixels slowly: past a budget of drawn pixels (data-max-pixels on
-  // the canvas, or ?max-pixels=N) the game draws at a lower pixel ratio and the browser scales the
-  // picture up. SDL reads the ratio through emscripten_get_device_pixel_ratio
-  // (web/library_pixels.js), at start and on every resize.
-  function drawingPixelRatio(ratio) {
-    const budget = Number(query.get('max-pixels') || canvas.dataset.maxPixels || 0);
-    const cssPixels = Math.max(1, canvas.clientWidth * canvas.clientHeight);
-    if (!(budget > 0) || cssPixels * ratio * ratio <= budget) return ratio;
-    return Math.max(1, Math.sqrt(budget / cssPixels));
-  }
+  // --- the drawing resolution: as many pixels as the phone keeps up with ---
+  // Software and phone GPUs fill pixels slowly. The game draws at most a budget of pixels
+  // (data-max-pixels on the canvas, or ?max-pixels=N): past it the pixel ratio is lowered, never
+  // under one pixel per CSS pixel, and the browser scales the picture up. Under that ceiling the
+  // ratio follows the frames. While they come later than the display's (data-frame-ms) it drops
+  // a step (data-step of the pixels kept), down to data-min-pixel-ratio; after data-climb-ms of
+  // frames on time it tries a step up. A try that makes the frames late is undone at once and the
+  // next try waits twice as long, so a phone at its limit is not made to stutter again and again.
+  // SDL reads the ratio through emscripten_get_device_pixel_ratio (web/library_pixels.js) on a
+  // resize, so a change is made as one, at the start of a frame (Module.preMainLoop): that frame
+  // already draws at the new size (no blank frame), and the canvas's CSS size, the game's layout
+  // (its shape is the window's) and its touch mapping stay as they were.
+  //   ?slow-frame-ms=N  (tests) each frame first waits N ms, as a phone that cannot keep up;
+  //                     window.nailrushSlowFrameMs changes it while the page runs
+  //   ?frame-ms=N       the frame time the page holds itself to, instead of data-frame-ms
+  const resolution = (function () {
+    const given = (option) => Number(query.get(option)) || 0;
+    const tuned = (attribute, fallback) => Number(canvas.dataset[attribute]) || fallback;
+    const budget = given('max-pixels') || tuned('maxPixels', 0);
+    const minRatio = tuned('minPixelRatio', 1);
+    const frameMs = given('frame-ms') || tuned('frameMs', 1000 / 60);
+    const step = Math.sqrt(tuned('step', 0.8));
+    const judgeMs = tuned('judgeMs', 500);
+    const climbMs = tuned('climbMs', 1500);
+    // A longer gap between frames is not the drawing's doing (a hidden page, a paused loop, a
+    // compile): the frames after it are judged afresh.
+    const GAP_MS = 1000;
+    // Frames on time, late: the share of the display's cadence they keep.
+    const ON_TIME = 0.95, LATE = 0.9;
+    window.nailrushSlowFrameMs = Number(query.get('slow-frame-ms') || 0);
+
+    let level = 0;  // steps below the ceiling
+    let levels = [1];
+    let last = 0, windowStart = 0, frames = 0;
+    let fresh = true;  // the next frame starts a new window
+    let onTimeMs = 0, climbWait = climbMs, justClimbed = false;
+
+    // The ratios from the budget's ceiling down to the floor, for the device's ratio and the
+    // canvas's CSS size now.
+    function ladder(deviceRatio) {
+      const cssPixels = Math.max(1, canvas.clientWidth * canvas.clientHeight);
+      let ceiling = deviceRatio;
+      if (budget > 0 && cssPixels * ceiling * ceiling > budget) ceiling = Math.max(1, Math.sqrt(budget / cssPixels));
+      const floor = Math.min(ceiling, minRatio);
+      const out = [ceiling];
+      while (out[out.length - 1] * step > floor * 1.001) out.push(out[out.length - 1] * step);
+      if (out[out.length - 1] > floor) out.push(floor);
+      return out;
+    }
+
+    function ratio(deviceRatio) {
+      levels = ladder(deviceRatio);
+      level = Math.min(level, levels.length - 1);
+      window.nailrushDrawing = { ratio: levels[level], level: level, levels: levels };
+      return levels[level];
+    }
+
+    function moveTo(next) {
+      level = next;
+      fresh = true;  // the resize's own frame is not judged
+      window.dispatchEvent(new Event('resize'));
+    }
+
+    function judge(late, onTime, ms) {
+      if (late) {
+        if (justClimbed) climbWait *= 2;
+        justClimbed = false;
+        onTimeMs = 0;
+        if (level < levels.length - 1) moveTo(level + 1);
+        return;
+      }
+      justClimbed = false;
+      onTimeMs = onTime ? onTimeMs + ms : 0;
+      if (onTimeMs >= climbWait && level > 0) {
+        onTimeMs = 0;
+        justClimbed = true;
+        moveTo(level - 1);
+      }
+    }
+
+    function frameStarts() {
+      const slow = window.nailrushSlowFrameMs;
+      if (slow > 0) for (const until = performance.now() + slow; performance.now() < until;);
+      const now = performance.now();
+      const gap = now - last;
+      last = now;
+      if (fresh || gap > GAP_MS) {
+        fresh = false;
+        windowStart = now;
+        frames = 0;
+        return;
+      }
+      ++frames;
+      const ms = now - windowStart;
+      if (ms < judgeMs) return;
+      const perFrame = ms / frames;
+      windowStart = now;
+      frames = 0;
+      judge(perFrame > frameMs / LATE, perFrame <= frameMs / ON_TIME, ms);
+    }
+
+    return { ratio: ratio, frameStarts: frameStarts };
+  })();
 
   function installPhoneDay() {
     for (const type of ['touchend', 'pointerup', 'mouseup', 'click', 'keydown'])
@@ -607,7 +702,8 @@
     },
     onAbort: (what) => showFailure('The game stopped', String(what || lastError || 'an internal error')),
     onLevelPlaying: onLevelPlaying,
-    drawingPixelRatio: drawingPixelRatio,
+    drawingPixelRatio: resolution.ratio,
+    preMainLoop: () => resolution.frameStarts(),
     isSideways: () => screenShape.isSideways(),
   };
 

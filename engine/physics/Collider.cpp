@@ -35,26 +35,27 @@ void Collider::OnDestroy() {
 }
 
 void BoxCollider::Validate(Validation& check) const {
-    check.Require(size.x > 0 && size.y > 0 && size.z > 0 && size.x <= kMaxSize &&
-                      size.y <= kMaxSize && size.z <= kMaxSize,
-                  "size", "every side in metres above 0 and at most 10000");
+    const Vec3 s = size;
+    check.Require(
+        s.x > 0 && s.y > 0 && s.z > 0 && s.x <= kMaxSize && s.y <= kMaxSize && s.z <= kMaxSize,
+        "size", "every side in metres above 0 and at most 10000");
 }
 
 physics::ShapeDesc BoxCollider::Shape(Vec3 lossyScale) const {
-    return physics::ShapeDesc::Box(Scaled(size, Abs(lossyScale)).Glm(),
-                                   Scaled(center, lossyScale).Glm());
+    return physics::ShapeDesc::Box(Scaled(size.Get(), Abs(lossyScale)).Glm(),
+                                   Scaled(center.Get(), lossyScale).Glm());
 }
 
 physics::ShapeDesc SphereCollider::Shape(Vec3 lossyScale) const {
     const Vec3 s = Abs(lossyScale);
     return physics::ShapeDesc::Sphere(radius * std::max({s.x, s.y, s.z}),
-                                      Scaled(center, lossyScale).Glm());
+                                      Scaled(center.Get(), lossyScale).Glm());
 }
 
 physics::ShapeDesc CylinderCollider::Shape(Vec3 lossyScale) const {
     const Vec3 s = Abs(lossyScale);
     return physics::ShapeDesc::Cylinder(radius * std::max(s.x, s.z), height * s.y,
-                                        Scaled(center, lossyScale).Glm());
+                                        Scaled(center.Get(), lossyScale).Glm());
 }
 
 }  // namespace engine

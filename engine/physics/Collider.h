@@ -7,9 +7,11 @@
 // An object's colliders and its Rigidbody make one body (its triggers a second one); a
 // collider on a child object without a Rigidbody of its own is a static body of its own.
 // Changing a collider's fields, the transform's scale or the object's layer rebuilds the body
-// before the next step, and a rebuilt body enters the triggers it is in anew.
+// before the next step, and a rebuilt body enters the triggers it is in anew. The fields are
+// BodyFields, so that a step looks only at the colliders whose fields were set.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/physics/BodyField.h"
 #include "engine/physics/BodyId.h"
 #include "engine/physics/ShapeDesc.h"
 
@@ -21,18 +23,19 @@ public:
     // Metres, the most a side or radius may be: larger shapes overflow the broad phase's
     // quantised bounds.
     static constexpr float kMaxSize = 10000;
-    bool isTrigger = false;
-    Vec3 center;
-    float friction = 0.6f;
-    float rollingFriction = 0;
-    float restitution = 0;
+    BodyField<bool> isTrigger{this, false};
+    BodyField<Vec3> center{this, {}};
+    BodyField<float> friction{this, 0.6f};
+    BodyField<float> rollingFriction{this, 0};
+    BodyField<float> restitution{this, 0};
 
     void Describe(FieldVisitor& v) override {
-        v("isTrigger", isTrigger);
-        v("center", center);
-        v("friction", friction);
-        v("rollingFriction", rollingFriction);
-        v("restitution", restitution);
+        BodyFieldAssigned(*this);
+        v("isTrigger", isTrigger.Ref());
+        v("center", center.Ref());
+        v("friction", friction.Ref());
+        v("rollingFriction", rollingFriction.Ref());
+        v("restitution", restitution.Ref());
     }
     void OnEnable() override;
     void OnDisable() override;
@@ -53,10 +56,10 @@ private:
 class BoxCollider : public Collider {
     ENGINE_COMPONENT(BoxCollider)
 public:
-    Vec3 size = Vec3::One();  // metres, each side above 0 and at most 10000
+    BodyField<Vec3> size{this, Vec3::One()};  // metres, each side above 0 and at most 10000
     void Describe(FieldVisitor& v) override {
         Collider::Describe(v);
-        v("size", size);
+        v("size", size.Ref());
     }
     void Validate(Validation& check) const override;
     physics::ShapeDesc Shape(Vec3 lossyScale) const override;
@@ -66,10 +69,10 @@ public:
 class SphereCollider : public Collider {
     ENGINE_COMPONENT(SphereCollider)
 public:
-    float radius = 0.5f;  // metres
+    BodyField<float> radius{this, 0.5f};  // metres
     void Describe(FieldVisitor& v) override {
         Collider::Describe(v);
-        v("radius", radius, RangeAbove(0, kMaxSize, "metres"));
+        v("radius", radius.Ref(), RangeAbove(0, kMaxSize, "metres"));
     }
     physics::ShapeDesc Shape(Vec3 lossyScale) const override;
 };
@@ -79,12 +82,12 @@ public:
 class CylinderCollider : public Collider {
     ENGINE_COMPONENT(CylinderCollider)
 public:
-    float radius = 0.5f;  // metres
-    float height = 1;     // metres
+    BodyField<float> radius{this, 0.5f};  // metres
+    BodyField<float> height{this, 1};     // metres
     void Describe(FieldVisitor& v) override {
         Collider::Describe(v);
-        v("radius", radius, RangeAbove(0, kMaxSize, "metres"));
-        v("height", height, RangeAbove(0, kMaxSize, "metres"));
+        v("radius", radius.Ref(), RangeAbove(0, kMaxSize, "metres"));
+        v("height", height.Ref(), RangeAbove(0, kMaxSize, "metres"));
     }
     physics::ShapeDesc Shape(Vec3 lossyScale) const override;
 };

@@ -21,6 +21,46 @@ uint32_t LayerIndex(int layer) {
     return layer < 0 ? 0u : static_cast<uint32_t>(layer);
 }
 
+// The scale the bodies are built at, in the terms a later step compares: the transform's own and
+// its parent's (read now, which brings the parent up to date, so its version counts from here).
+void RecordScale(EntryWatch& w) {
+    const Transform& t = *w.transform;
+    w.localScale = t.LocalScale();
+    w.scaleParent = t.Parent();
+    if (const Transform* parent = w.scaleParent) {
+        w.parentScale = parent->LossyScale();
+        w.scaleParentVersion = parent->WorldVersion();
+    }
+}
+
+// Whether the lossy scale may differ from the recorded one. The transform's own world values
+// may be stale (a write-back leaves them so), so its local scale is compared; its parent is
+// up to date from the last look, and any change above it since has changed its version.
+bool ScaleMoved(EntryWatch& w) {
+    const Transform& t = *w.transform;
+    if (!(t.LocalScale() == w.localScale) || t.Parent() != w.scaleParent)
+        return true;
+    const Transform* parent = w.scaleParent;
+    if (!parent || parent->WorldVersion() == w.scaleParentVersion)
+        return false;
+    const Vec3 scale = parent->LossyScale();
+    w.scaleParentVersion = parent->WorldVersion();
+    return !(scale == w.parentScale);
+}
+
+bool MayHaveChanged(EntryWatch& w) {
+    return w.dirty || w.object->layer != w.layer || ScaleMoved(w);
+}
+
+// Whether the transform still holds what the last write-back put there, its parent unmoved.
+bool WrittenPoseHolds(const EntryWatch& w) {
+    const Transform& t = *w.transform;
+    const Transform* parent = t.Parent();
+    return t.LocalPosition() == w.writtenLocalPosition &&
+           t.LocalRotation() == w.writtenLocalRotation && parent == w.writtenParent &&
+           (!parent || parent->WorldVersion() == w.writtenParentVersion);
+}
+
 }  // namespace
 
 // No world before something needs one: building a Bullet world costs a process that never
@@ -84,11 +124,11 @@ void PhysicsModule::Refresh(GameObject& object) {
     if (it == _index.end()) {
         _index[&object] = _entries.size();
         _entries.push_back(std::move(fresh));
-        Build(_entries.back());
+        _watch.emplace_back();
+        Build(_entries.size() - 1);
     } else {
-        ObjectBodies& entry = _entries[it->second];
-        entry = std::move(fresh);
-        Build(entry);
+        _entries[it->second] = std::move(fresh);
+        Build(it->second);
     }
 }
 
@@ -108,12 +148,15 @@ void PhysicsModule::Erase(GameObject& object) {
     _index.erase(it);
     if (i + 1 != _entries.size()) {
         _entries[i] = std::move(_entries.back());
+        _watch[i] = _watch.back();
         _index[_entries[i].object] = i;
     }
     _entries.pop_back();
+    _watch.pop_back();
 }
 
-void PhysicsModule::Build(ObjectBodies& entry) {
+void PhysicsModule::Build(size_t index) {
+    ObjectBodies& entry = _entries[index];
     for (bool trigger : {false, true}) {
         BodyPart& part = trigger ? entry.trigger : entry.solid;
         if (part.colliders.empty())
@@ -127,7 +170,15 @@ void PhysicsModule::Build(ObjectBodies& entry) {
     entry.writtenPosition = t.Position();
     entry.writtenRotation = t.Rotation();
     entry.poseRead = false;
-    entry.pushed = false;
+    EntryWatch& w = _watch[index];
+    w = EntryWatch{};
+    w.object = entry.object;
+    w.transform = &entry.object->transform();
+    w.layer = entry.object->layer;
+    RecordScale(w);
+    if (entry.solid.id && entry.solid.built.motion == physics::Motion::Dynamic)
+        w.writeBack = entry.solid.id;
+    w.ridingTrigger = bool(entry.trigger.id);
     if (Rigidbody* rb = entry.rigidbody.Get()) {
         rb->_registered = true;
         rb->_body = entry.solid.id;
@@ -169,7 +220,9 @@ void PhysicsModule::Forget() {
                     c->_body = {};
     }
     _entries.clear();
+    _watch.clear();
     _index.clear();
+    _pendingTargets = 0;
 }
 
 void PhysicsModule::OnSceneUnloading(Scene&) {
@@ -184,21 +237,71 @@ void PhysicsModule::OnSceneUnloading(Scene&) {
 }
 
 void PhysicsModule::OnFixedStep(Engine&, float dt) {
-    RebuildChanged();
-    ApplyTargets();
-    PushPoses();
+    if (_pendingTargets == 0) {
+        RebuildAndPush();
+    } else {
+        RebuildChanged();
+        ApplyTargets();
+        PushPoses();
+    }
     Current().Step(dt);
     WriteBack();
     DeliverTriggerEnters();
 }
 
+void PhysicsModule::MarkChanged(GameObject& object) {
+    if (auto it = _index.find(&object); it != _index.end())
+        _watch[it->second].dirty = true;
+}
+
+void PhysicsModule::Recheck(size_t index) {
+    EntryWatch& w = _watch[index];
+    w.dirty = false;
+    if (_entries[index].Changed()) {
+        Refresh(*w.object);
+        return;
+    }
+    // A layer or scale set back to what it was: nothing to rebuild, and nothing to compare
+    // again until it moves.
+    w.layer = w.object->layer;
+    RecordScale(w);
+}
+
+void PhysicsModule::RebuildAndPush() {
+    // With no rigid body's move waiting, nothing moves a transform between the rebuilds and
+    // the pushes: one pass does both, each object's bodies rebuilt where its transform is and
+    // pushed there, as separate passes over all rebuilds and then all pushes would leave them.
+    size_t i = 0;
+    while (i < _watch.size()) {
+        if (MayHaveChanged(_watch[i])) {
+            GameObject* object = _watch[i].object;
+            Recheck(i);
+            // A rebuild that found nothing left to build took the entry out; the last one
+            // took its place and has yet to be looked at.
+            if (i >= _watch.size() || _watch[i].object != object)
+                continue;
+        }
+        PushPose(i);
+        ++i;
+    }
+}
+
 void PhysicsModule::RebuildChanged() {
-    for (size_t i = 0; i < _entries.size(); ++i)
-        if (_entries[i].Changed())
-            Refresh(*_entries[i].object);
+    // The objects that may have changed, in the order of the entries; only they are compared
+    // with what their bodies were built from.
+    _changed.clear();
+    for (EntryWatch& w : _watch)
+        if (MayHaveChanged(w))
+            _changed.push_back(w.object);
+    for (GameObject* object : _changed)
+        if (auto it = _index.find(object); it != _index.end())
+            Recheck(it->second);
 }
 
 void PhysicsModule::ApplyTargets() {
+    if (_pendingTargets == 0)
+        return;
+    _pendingTargets = 0;
     // First every move of a rigid body lands on its transform, so colliders on child objects
     // and bodies under moved parents read the pose they will have during this step.
     for (ObjectBodies& entry : _entries) {
@@ -216,20 +319,34 @@ void PhysicsModule::ApplyTargets() {
 }
 
 void PhysicsModule::PushPoses() {
-    for (ObjectBodies& entry : _entries)
-        PushPose(entry);
+    for (size_t i = 0; i < _entries.size(); ++i)
+        PushPose(i);
 }
 
-void PhysicsModule::PushPose(ObjectBodies& entry) {
-    const Transform& t = entry.object->transform();
-    // Bodies are where their transforms were when last pushed; only a move since counts.
-    if (entry.pushed && entry.pushedVersion == t.WorldVersion())
+void PhysicsModule::PushPose(size_t index) {
+    EntryWatch& w = _watch[index];
+    if (w.written) {
+        if (WrittenPoseHolds(w))
+            return;
+        // Moved by code since the write-back; the version may not show it (the write left the
+        // transform stale, and a stale transform's version stays as it is).
+        w.written = false;
+        PushMoved(_entries[index], w);
         return;
+    }
+    // Bodies are where their transforms were when last pushed; only a move since counts.
+    if (w.pushed && w.pushedVersion == w.transform->WorldVersion())
+        return;
+    PushMoved(_entries[index], w);
+}
+
+void PhysicsModule::PushMoved(ObjectBodies& entry, EntryWatch& w) {
+    const Transform& t = *w.transform;
     const Vec3 position = t.Position();
     const Quat rotation = t.Rotation();
     // Read after the values, which brings the transform up to date.
-    entry.pushedVersion = t.WorldVersion();
-    entry.pushed = true;
+    w.pushedVersion = t.WorldVersion();
+    w.pushed = true;
     for (BodyPart* part : {&entry.solid, &entry.trigger}) {
         if (!part->id)
             continue;
@@ -250,27 +367,42 @@ void PhysicsModule::PushPose(ObjectBodies& entry) {
 }
 
 void PhysicsModule::WriteBack() {
-    for (ObjectBodies& entry : _entries) {
-        if (!entry.solid.id || entry.solid.built.motion != physics::Motion::Dynamic)
+    physics::PhysicsWorld& world = Current();
+    if (world.MovingCount() == 0)
+        return;
+    for (size_t i = 0; i < _watch.size(); ++i) {
+        EntryWatch& w = _watch[i];
+        if (!w.writeBack)
             continue;
-        const physics::Pose pose = Current().GetPose(entry.solid.id);
-        // A body at rest (or asleep) left its transform where the last write put it.
+        physics::Pose pose;
+        // A body asleep left its transform where the last write put it.
+        if (!world.AwakePose(w.writeBack, pose))
+            continue;
+        ObjectBodies& entry = _entries[i];
+        // So did a body at rest.
         if (entry.poseRead && pose.position == entry.readPose.position &&
             pose.rotation == entry.readPose.rotation)
             continue;
         entry.readPose = pose;
         entry.poseRead = true;
-        Transform& t = entry.object->transform();
+        Transform& t = *w.transform;
         t.SetPositionAndRotation(Vec3(pose.position), Quat(pose.rotation));
-        // Read back rather than kept as given: a parent's placement rounds the values.
-        entry.writtenPosition = t.Position();
-        entry.writtenRotation = t.Rotation();
-        // The body is where its transform now is: the next push has nothing to do for it,
-        // unless a trigger part rides along and must follow.
-        if (!entry.trigger.id) {
-            entry.pushedVersion = t.WorldVersion();
-            entry.pushed = true;
+        if (w.ridingTrigger) {
+            // The trigger follows the transform's pose, read back (a parent's placement rounds
+            // the values) and pushed before the next step.
+            entry.writtenPosition = t.Position();
+            entry.writtenRotation = t.Rotation();
+            continue;
         }
+        // The transform works out its world pose when it is next asked; the body is where
+        // the transform is until something moves it, which the local values will show.
+        entry.writtenPosition = Vec3(pose.position);
+        entry.writtenRotation = Quat(pose.rotation);
+        w.written = true;
+        w.writtenLocalPosition = t.LocalPosition();
+        w.writtenLocalRotation = t.LocalRotation();
+        w.writtenParent = t.Parent();
+        w.writtenParentVersion = w.writtenParent ? w.writtenParent->WorldVersion() : 0;
     }
 }
 
@@ -341,6 +473,15 @@ PhysicsModule* PhysicsOf(GameObject& object) {
     return engine ? engine->Find<PhysicsModule>() : nullptr;
 }
 }  // namespace
+
+void BodyFieldAssigned(Component& owner) {
+    // A component not on an object (a tool listing a type's fields) has no bodies.
+    if (!owner.HasGameObject())
+        return;
+    GameObject& object = owner.gameObject();
+    if (PhysicsModule* physics = PhysicsOf(object))
+        physics->MarkChanged(object);
+}
 
 void RefreshPhysicsOf(GameObject& object) {
     if (PhysicsModule* physics = PhysicsOf(object))

@@ -2,7 +2,8 @@
 // Connects scene objects to a physics world. Colliders and rigid bodies register with the
 // module of their engine when they switch on and leave the world the moment they switch off or
 // their object is destroyed. Each fixed step:
-//   1. bodies whose fields, scale or layer changed are rebuilt;
+//   1. bodies whose fields, scale or layer changed are rebuilt (only objects whose fields were
+//      set, or whose layer or scale differs, are compared with what they were built from);
 //   2. pending MovePosition targets are applied to their transforms, then every static
 //      collider is teleported to its transform's pose, every kinematic body moved there, and
 //      every dynamic body that code moved since the last step teleported;
@@ -30,6 +31,7 @@ struct TriggerEnter;
 }  // namespace physics
 
 class GameObject;
+struct EntryWatch;
 struct ObjectBodies;
 
 class PhysicsModule : public EngineModule {
@@ -73,15 +75,23 @@ public:
     // that chose to let a contact pass and wants another chance at it.
     void ForgetOverlap(GameObject& trigger, GameObject& other);
 
+    // For BodyField: the object's bodies are compared with its components before the next step.
+    void MarkChanged(GameObject& object);
+    // For Rigidbody: a MovePosition or MoveRotation waits for the next step.
+    void NoteTarget() { ++_pendingTargets; }
+
 private:
-    void Build(ObjectBodies& entry);
+    void Build(size_t index);
     void Unbind(ObjectBodies& entry);
     void Erase(GameObject& object);
     void Forget();
     void RebuildChanged();
+    void RebuildAndPush();
+    void Recheck(size_t index);
     void ApplyTargets();
     void PushPoses();
-    void PushPose(ObjectBodies& entry);
+    void PushPose(size_t index);
+    void PushMoved(ObjectBodies& entry, EntryWatch& watch);
     void WriteBack();
     void DeliverTriggerEnters();
     void Deliver(const std::vector<physics::TriggerEnter>& enters);
@@ -97,7 +107,10 @@ private:
     // One per object; the order depends only on the order of calls, so every run of the same
     // input builds and moves bodies alike.
     std::vector<ObjectBodies> _entries;
+    std::vector<EntryWatch> _watch;  // one per entry, at the same index
     std::unordered_map<const GameObject*, size_t> _index;
+    std::vector<GameObject*> _changed;  // scratch of RebuildChanged
+    int _pendingTargets = 0;
 };
 
 // What a collider or rigid body does as it switches on or off, or goes: the same as

@@ -49,6 +49,11 @@ physics::PhysicsWorld* Rigidbody::SimulatedWorld() const {
     return bodies && bodies->solid.built.motion == physics::Motion::Dynamic ? world : nullptr;
 }
 
+void Rigidbody::NoteTarget() {
+    if (PhysicsModule* physics = engine().Find<PhysicsModule>())
+        physics->NoteTarget();
+}
+
 Vec3 Rigidbody::Position() const {
     if (physics::PhysicsWorld* world = World())
         return Vec3(world->GetPose(_body).position);
@@ -62,6 +67,7 @@ void Rigidbody::MovePosition(Vec3 position) {
         return;
     }
     _targetPosition = position;
+    NoteTarget();
 }
 
 void Rigidbody::MoveRotation(Quat rotation) {
@@ -70,6 +76,7 @@ void Rigidbody::MoveRotation(Quat rotation) {
         return;
     }
     _targetRotation = rotation;
+    NoteTarget();
 }
 
 Vec3 Rigidbody::Velocity() const {

@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/physics/BodyField.h"
 #include "engine/physics/BodyId.h"
 
 namespace engine {
@@ -18,12 +19,12 @@ class PhysicsWorld;
 class Rigidbody : public Component {
     ENGINE_COMPONENT(Rigidbody)
 public:
-    float mass = 1;
-    bool isKinematic = false;
-    bool useGravity = true;
-    float drag = 0;  // fraction of velocity lost per second
-    float angularDrag = 0.05f;
-    int layer = -1;  // -1: the object's layer
+    BodyField<float> mass{this, 1};
+    BodyField<bool> isKinematic{this, false};
+    BodyField<bool> useGravity{this, true};
+    BodyField<float> drag{this, 0};  // fraction of velocity lost per second
+    BodyField<float> angularDrag{this, 0.05f};
+    BodyField<int> layer{this, -1};  // -1: the object's layer
 
     // Where the simulation has the body now (the transform's position while it has none).
     Vec3 Position() const;
@@ -37,12 +38,13 @@ public:
     void AddVelocityChange(Vec3 dv);
 
     void Describe(FieldVisitor& v) override {
-        v("mass", mass);
-        v("isKinematic", isKinematic);
-        v("useGravity", useGravity);
-        v("drag", drag);
-        v("angularDrag", angularDrag);
-        v("layer", layer);
+        BodyFieldAssigned(*this);
+        v("mass", mass.Ref());
+        v("isKinematic", isKinematic.Ref());
+        v("useGravity", useGravity.Ref());
+        v("drag", drag.Ref());
+        v("angularDrag", angularDrag.Ref());
+        v("layer", layer.Ref());
     }
     void Validate(Validation& check) const override;
     void OnEnable() override;
@@ -57,6 +59,8 @@ private:
     // The world its body is in, and that world only while the body is simulated.
     physics::PhysicsWorld* World() const;
     physics::PhysicsWorld* SimulatedWorld() const;
+    // Tells the module a target waits for the next step.
+    void NoteTarget();
 
     physics::BodyId _body{};
     bool _registered = false;  // the module of the engine keeps it in step

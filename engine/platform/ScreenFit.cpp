@@ -87,7 +87,11 @@ void ScreenFit::Relayout(Engine& engine, float height, Rect safeArea, float logi
 
 bool ScreenFit::Fit(Engine& engine, glm::ivec2 drawableSize, glm::ivec2 windowSize) {
     const Limits limits = CanvasLimits(engine.scene());
-    const float height = render::FitLogicalHeight(drawableSize, limits.maxHeight);
+    // The screen's shape is the window's: the drawable's size follows the page's drawing
+    // resolution, rounded to whole pixels, and its rounding must not move the layout.
+    const bool hasWindow = windowSize.x > 0 && windowSize.y > 0;
+    const float height =
+        render::FitLogicalHeight(hasWindow ? windowSize : drawableSize, limits.maxHeight);
     const Rect safe = SafeRect(_insets, drawableSize, windowSize, height);
     const render::Letterbox box = render::ComputeLetterbox(drawableSize, height);
     const float perWindowPixel = box.scale > 0 && windowSize.x > 0

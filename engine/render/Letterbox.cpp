@@ -7,6 +7,12 @@
 
 namespace engine::render {
 
+namespace {
+// The widest bar rounding alone makes: a drawable pixel lost across the width is up to 2.4
+// across the height of the tallest screen (2560 x 1080), plus the height's own pixel.
+constexpr int kRoundingBar = 3;
+}  // namespace
+
 float FitLogicalHeight(glm::ivec2 drawableSize, float maxHeight) {
     if (drawableSize.x <= 0 || drawableSize.y <= 0)
         return LogicalHeight;
@@ -29,6 +35,14 @@ Letterbox ComputeLetterbox(glm::ivec2 drawableSize, float logicalHeight) {
         std::clamp(static_cast<int>(std::lround(LogicalWidth * box.scale)), 1, drawableSize.x);
     box.height =
         std::clamp(static_cast<int>(std::lround(logicalHeight * box.scale)), 1, drawableSize.y);
+    // The screen's shape comes from the window, whose drawable is a whole number of pixels at
+    // whatever ratio the page draws: a bar that thin is rounding, and would show as a black line
+    // at the edge. The box takes it in (the picture stretches by a fraction of a
+    // percent).
+    if (drawableSize.x - box.width <= kRoundingBar)
+        box.width = drawableSize.x;
+    if (drawableSize.y - box.height <= kRoundingBar)
+        box.height = drawableSize.y;
     box.x = (drawableSize.x - box.width) / 2;
     box.y = (drawableSize.y - box.height) / 2;
     return box;

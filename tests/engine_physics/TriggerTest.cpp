@@ -157,6 +157,65 @@ INSTANTIATE_TEST_SUITE_P(
                     MotionPair{"DynamicTriggerStaticCollider", Motion::Dynamic, Motion::Static}),
     [](const testing::TestParamInfo<MotionPair>& info) { return std::string(info.param.name); });
 
+// A step leaves out the bounds of what cannot have moved: static bodies at rest, and balls
+// asleep. Whatever is moved after resting a long while is met where it went, in either
+// broadphase: a sleeping ball teleported into a trigger, a resting trigger put over a sleeping
+// ball, and a resting floor taken from under a sleeping ball into a trigger further down.
+struct RestedMove {
+    const char* name;
+    Broadphase broadphase;
+    int move;  // 0: the ball, 1: the trigger, 2: the floor
+};
+
+void PrintTo(const RestedMove& m, std::ostream* os) {
+    *os << m.name;
+}
+
+class MovedAfterRest : public testing::TestWithParam<RestedMove> {};
+
+TEST_P(MovedAfterRest, IsMetWhereItWent) {
+    PhysicsWorld world;
+    world.SetBroadphase(GetParam().broadphase);
+    const BodyId floor = world.Add(Box(Motion::Static, {0, -0.5f, 0}, {4, 1, 4}));
+    const BodyId ball = world.Add(Ball({0, 0.5f, 0}));
+    const BodyId trigger = world.Add(Trigger(Motion::Static, {10, 0, 0}, {2, 2, 2}));
+    const BodyId low = world.Add(Trigger(Motion::Static, {0, -20, 0}, {4, 2, 4}));
+    Recorder rec;
+    for (int i = 0; i < 200; ++i) {  // four seconds: long enough to fall asleep
+        rec.Step(world);
+    }
+    ASSERT_TRUE(rec.entries.empty());
+    switch (GetParam().move) {
+        case 0:
+            world.SetPose(ball, {10, 0, 0}, glm::quat(1, 0, 0, 0));
+            break;
+        case 1:
+            world.SetPose(trigger, {0, 1.2f, 0}, glm::quat(1, 0, 0, 0));
+            break;
+        default:
+            world.SetPose(floor, {50, -0.5f, 0}, glm::quat(1, 0, 0, 0));
+            break;
+    }
+    for (int i = 0; i < 150; ++i) {
+        rec.Step(world);
+    }
+    ASSERT_EQ(rec.entries.size(), 1u);
+    EXPECT_EQ(rec.entries[0].pair, (TriggerEnter{GetParam().move == 2 ? low : trigger, ball}));
+    if (GetParam().move < 2) {
+        EXPECT_EQ(rec.entries[0].step, 201);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, MovedAfterRest,
+    testing::Values(RestedMove{"SleepingBallIntoTriggerSweep", Broadphase::SweepAndPrune, 0},
+                    RestedMove{"SleepingBallIntoTriggerTree", Broadphase::Tree, 0},
+                    RestedMove{"TriggerOverSleepingBallSweep", Broadphase::SweepAndPrune, 1},
+                    RestedMove{"TriggerOverSleepingBallTree", Broadphase::Tree, 1},
+                    RestedMove{"FloorFromUnderSleepingBallSweep", Broadphase::SweepAndPrune, 2},
+                    RestedMove{"FloorFromUnderSleepingBallTree", Broadphase::Tree, 2}),
+    [](const testing::TestParamInfo<RestedMove>& info) { return std::string(info.param.name); });
+
 // Bounding boxes, and Bullet's contact points, reach a little beyond the shapes; only shapes
 // that really overlap make an entry.
 struct Placement {

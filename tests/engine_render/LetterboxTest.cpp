@@ -19,6 +19,8 @@ TEST(Letterbox, FitsThePortraitScreenAndCentresIt) {
         {"half", {540, 960}, {0, 0, 540, 960, 0.5f}},
         {"landscape bars left and right", {1920, 1080}, {656, 0, 608, 1080, 0.5625f}},
         {"tall phone bars top and bottom", {1080, 2400}, {0, 240, 1080, 1920, 1.0f}},
+        {"a bar of rounding is taken in", {541, 963}, {0, 0, 541, 963, 541 / 1080.0f}},
+        {"a bar of four pixels stays", {540, 964}, {0, 2, 540, 960, 0.5f}},
     };
     for (const BoxCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsScene.h"
+#include "engine/core/FieldAccess.h"
+#include "engine/physics/PhysicsSettings.h"
 
 using namespace engine;
 using namespace physics_scene;
@@ -151,6 +153,85 @@ TEST_F(Motion, ScalingAtRunTimeResizesTheBody) {
     box->transform().SetLocalScale({1, 0.2f, 1});
     Step(50);
     EXPECT_NEAR(ball->transform().Position().y, 0.6f, 0.02f);
+}
+
+// A step looks again only at the objects whose fields were set or whose scale or layer moved;
+// every way of changing what a floor's body is built from during play still reaches it: the
+// ball resting on it settles on the thinner floor, or falls through a floor on a layer that
+// lets it pass.
+struct FloorChange {
+    const char* name;
+    void (*change)(GameObject& floor, GameObject& parent);
+    float ballHeight;  // where the ball rests after the change; below -5: it fell through
+};
+
+void PrintTo(const FloorChange& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ChangedDuringPlay : public testing::TestWithParam<FloorChange>, public PhysicsScene {};
+
+TEST_P(ChangedDuringPlay, ReachesTheBody) {
+    GameObject *parent = nullptr, *floor = nullptr, *ball = nullptr;
+    w.Build([&] {
+        auto* settings = w.Create("Physics")->AddComponent<PhysicsSettings>();
+        settings->ignoreLayerPairs = {{3, 0, 0}};
+        parent = w.Create("Stand");
+        floor = Box("Floor", {0, 0, 0}, {4, 1, 4}, false, parent);
+        ball = Ball("Ball", {0, 1, 0});
+    });
+    Step(50);
+    ASSERT_NEAR(ball->transform().Position().y, 1.0f, 0.02f);
+    GetParam().change(*floor, *parent);
+    Step(75);
+    const float y = ball->transform().Position().y;
+    if (GetParam().ballHeight < -5)
+        EXPECT_LT(y, -5);
+    else
+        EXPECT_NEAR(y, GetParam().ballHeight, 0.02f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, ChangedDuringPlay,
+    testing::Values(
+        FloorChange{"FieldAssigned",
+                    [](GameObject& f, GameObject&) {
+                        f.GetComponent<BoxCollider>()->size = Vec3{4, 0.2f, 4};
+                    },
+                    0.6f},
+        FloorChange{"FieldSetByName",
+                    [](GameObject& f, GameObject&) {
+                        SetField(*f.GetComponent<BoxCollider>(), "size", Vec3{4, 0.2f, 4});
+                    },
+                    0.6f},
+        FloorChange{"ParentScaled",
+                    [](GameObject&, GameObject& p) {
+                        p.transform().SetLocalScale({1, 0.2f, 1});
+                    },
+                    0.6f},
+        FloorChange{"LayerChanged", [](GameObject& f, GameObject&) { f.layer = 3; }, -10},
+        FloorChange{
+            "MadeATrigger",
+            [](GameObject& f, GameObject&) { f.GetComponent<BoxCollider>()->isTrigger = true; },
+            -10}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A written-back body is not read back into its transform each step; a move of its parent by
+// code since still carries it along.
+TEST_F(Motion, DynamicBodyUnderAMovedParentJumpsWithIt) {
+    GameObject *parent = nullptr, *ball = nullptr;
+    w.Build([&] {
+        Box("Floor", {0, -0.5f, 0}, {4, 1, 4});
+        parent = w.Create("Holder");
+        ball = Ball("Ball", {0, 0.5f, 0});
+        ball->transform().SetParent(&parent->transform());
+    });
+    Step(20);
+    parent->transform().SetPosition({30, 0, 0});
+    Step();
+    EXPECT_NEAR(ball->transform().Position().x, 30.0f, 1e-3f);
+    Step(50);
+    EXPECT_LT(ball->transform().Position().y, -1.0f);  // no floor there
 }
 
 }  // namespace

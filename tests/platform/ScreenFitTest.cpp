@@ -123,6 +123,32 @@ TEST_F(ScreenFitting, TheScreenGrowsOnlyBetween9By16AndTheCanvasLimit) {
     }
 }
 
+// The page lowers and raises its drawing resolution while the window keeps its CSS size: the
+// drawable's rounding to whole pixels must neither change the screen's shape, nor lay anything
+// out again, nor leave a black line at an edge, and a touch must land where it did.
+TEST_F(ScreenFitting, TheDrawingResolutionChangesNothingButThePixels) {
+    const glm::ivec2 window{390, 844};
+    ASSERT_TRUE(ScreenFit::Fit(w.engine, {1170, 2532}, window));
+    const float height = Screen::Height();
+    const Rect toggleAt = RectOf(toggleObject).ScreenRect();
+    const glm::vec2 touchAt{60, 700};  // a window point, in CSS pixels
+    const glm::vec2 landed = engine::render::WindowToLogical(touchAt, window, {1170, 2532});
+    // 3x, the page's budget (1.1x) and the steps down to 0.75x of a CSS pixel.
+    const glm::ivec2 drawables[] = {{429, 930}, {384, 832}, {343, 744}, {307, 665}, {292, 633}};
+    for (const glm::ivec2 drawable : drawables) {
+        SCOPED_TRACE(testing::Message() << drawable.x << " x " << drawable.y);
+        EXPECT_FALSE(ScreenFit::Fit(w.engine, drawable, window)) << "laid out again";
+        EXPECT_EQ(Screen::Height(), height);
+        EXPECT_EQ(RectOf(toggleObject).ScreenRect(), toggleAt);
+        const engine::render::Letterbox box = engine::render::ComputeLetterbox(drawable);
+        EXPECT_EQ(box.width, drawable.x);
+        EXPECT_EQ(box.height, drawable.y);
+        const glm::vec2 p = engine::render::WindowToLogical(touchAt, window, drawable);
+        EXPECT_NEAR(p.x, landed.x, 1.0f);
+        EXPECT_NEAR(p.y, landed.y, 1.0f);
+    }
+}
+
 TEST_F(ScreenFitting, TheCameraKeepsItsWidthAndShowsMoreHeight) {
     const float designFov = 60;
     ScreenFit::Fit(w.engine, {1080, 2400}, {1080, 2400});

@@ -112,10 +112,10 @@ const sceneObjects = level.objects.concat(
   settingsPanel.objects.map((o) => (o.parent ? o : { ...o, parent: 'Canvas' })));
 
 // The logical screen's height on a viewport, as the game fits it: 1080 wide, as tall as fills
-// the canvas (in whole pixels), from 1920 up to the canvas's limit.
+// the window's CSS size (in whole pixels, whatever the drawing resolution), from 1920 up to the
+// canvas's limit.
 export function screenHeight(viewport) {
-  const dpr = viewport.deviceScaleFactor || 1;
-  const filling = Math.floor(1080 * Math.floor(viewport.height * dpr) / Math.floor(viewport.width * dpr));
+  const filling = Math.floor(1080 * viewport.height / viewport.width);
   return Math.min(Math.max(filling, 1920), Math.max(1920, MAX_SCREEN_HEIGHT));
 }
 

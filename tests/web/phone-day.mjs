@@ -47,15 +47,27 @@ async function openPhone(browser, viewport, ...before) {
   return { ...opened, cdp, read, waitFor, touch, tap };
 }
 
-// The canvas's size in pixels: the device's pixel ratio up to the page's budget of drawn pixels
-// (data-max-pixels on the canvas), past it the ratio that fits the budget.
+// The canvas's size in pixels at most: the device's pixel ratio up to the page's budget of drawn
+// pixels (data-max-pixels on the canvas), past it the ratio that fits the budget. Frames that
+// come late lower the ratio down to data-min-pixel-ratio.
 const pageHtml = readFileSync(new URL('../../web/index.html', import.meta.url), 'utf8');
 export const PIXEL_BUDGET = Number(/data-max-pixels="(\d+)"/.exec(pageHtml)[1]);
-export function drawnSize(viewport) {
+export const MIN_PIXEL_RATIO = Number(/data-min-pixel-ratio="([\d.]+)"/.exec(pageHtml)[1]);
+function ceilingRatio(viewport) {
   const css = viewport.width * viewport.height;
-  let ratio = viewport.deviceScaleFactor;
-  if (css * ratio * ratio > PIXEL_BUDGET) ratio = Math.max(1, Math.sqrt(PIXEL_BUDGET / css));
-  return [Math.floor(viewport.width * ratio), Math.floor(viewport.height * ratio)];
+  const ratio = viewport.deviceScaleFactor;
+  return css * ratio * ratio > PIXEL_BUDGET ? Math.max(1, Math.sqrt(PIXEL_BUDGET / css)) : ratio;
+}
+const sizeAt = (viewport, ratio) => [Math.floor(viewport.width * ratio), Math.floor(viewport.height * ratio)];
+export const drawnSize = (viewport) => sizeAt(viewport, ceilingRatio(viewport));
+export const floorSize = (viewport) => sizeAt(viewport, Math.min(ceilingRatio(viewport), MIN_PIXEL_RATIO));
+// True when [width, height] is the canvas at one pixel ratio between the floor and the ceiling
+// (the picture keeps the window's shape).
+export function isDrawnSize(viewport, [width, height]) {
+  const low = Math.max(width / viewport.width, height / viewport.height);
+  const high = Math.min((width + 1) / viewport.width, (height + 1) / viewport.height);
+  const floor = Math.min(ceilingRatio(viewport), MIN_PIXEL_RATIO);
+  return low < high && high > floor - 1e-9 && low <= ceilingRatio(viewport) + 1e-9;
 }
 
 const parse = (log) => traceLines(log).map((line) => JSON.parse(line));

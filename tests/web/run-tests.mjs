@@ -14,7 +14,8 @@ import {
 import { inspectorTests } from './inspector.mjs';
 import { motionTests } from './motion-tests.mjs';
 import { pageTests } from './page-tests.mjs';
-import { drawnSize, forceOf, lastHold, phoneDayTests } from './phone-day.mjs';
+import { drawnSize, forceOf, isDrawnSize, lastHold, phoneDayTests } from './phone-day.mjs';
+import { resolutionTests } from './resolution.mjs';
 import { decodePng } from './png.mjs';
 import { startServer } from './server.mjs';
 
@@ -142,8 +143,8 @@ test('the page loads without console errors and shows the waiting phase', async 
       };
     });
     const [width, height] = drawnSize(PHONE);
-    check(layout.width === width && layout.height === height,
-      `the canvas has ${layout.width} x ${layout.height} pixels, not ${width} x ${height}`);
+    check(isDrawnSize(PHONE, [layout.width, layout.height]),
+      `the canvas has ${layout.width} x ${layout.height} pixels, not ${width} x ${height} or fewer at the phone's shape`);
     check(!layout.scrolls && layout.touchAction === 'none' && layout.menuBlocked && !layout.zoomable,
       `the page may scroll, zoom or show a menu: ${JSON.stringify(layout)}`);
     // Turning the phone or resizing the window resizes the canvas with it.
@@ -151,8 +152,11 @@ test('the page loads without console errors and shows the waiting phase', async 
     await page.setViewport(turned);
     await page.waitForFunction((w, h) => {
       const c = document.getElementById('canvas');
-      return c.width === w && c.height === h;
-    }, { timeout: 5000 }, ...drawnSize(turned)).catch(async () => {
+      return c.width <= w && c.height <= h && c.width > c.height;
+    }, { timeout: 5000 }, ...drawnSize(turned)).then(async () => {
+      const size = await page.evaluate(() => [canvas.width, canvas.height]);
+      check(isDrawnSize(turned, size), `after a resize to ${turned.width} x ${turned.height} the canvas has ${size.join(' x ')} pixels`);
+    }, async () => {
       const size = await page.evaluate(() => [canvas.width, canvas.height]);
       throw new Error(`after a resize to ${turned.width} x ${turned.height} the canvas has ${size.join(' x ')} pixels`);
     });
@@ -424,6 +428,7 @@ test('with the network gone, the service worker starts the game', async ({ brows
 });
 
 tests.push(...phoneDayTests({ root, webDir, centreOf }));
+tests.push(...resolutionTests());
 
 // The coin total a desktop run of the built-in player last names (its account goes to stdout).
 const coinsOfRuns = new Map();

@@ -31,7 +31,8 @@ float DynamicMass(const BodyDesc& desc) {
 
 }  // namespace
 
-Body::Body(BodyId id, const BodyDesc& desc, btDiscreteDynamicsWorld& world)
+Body::Body(BodyId id, const BodyDesc& desc, btDiscreteDynamicsWorld& world,
+           const CollisionLayers& layers)
     : _id(id),
       _motion(desc.motion),
       _isTrigger(desc.isTrigger),
@@ -39,6 +40,7 @@ Body::Body(BodyId id, const BodyDesc& desc, btDiscreteDynamicsWorld& world)
       _user(desc.user),
       _useGravity(desc.useGravity),
       _world(world),
+      _layers(layers),
       _shape(desc.shapes) {
     if (desc.layer >= CollisionLayers::kCount) {
         engine::Log::Warning("physics: layer " + std::to_string(desc.layer) +
@@ -87,7 +89,10 @@ void Body::Attach() {
     if (_attached) {
         return;
     }
-    _world.addRigidBody(_rigid.get());
+    // The proxy carries the layer as its group and the layers it meets as its mask, so the
+    // pair filter reads the proxies alone (a layer table changed later re-adds every body).
+    _world.addRigidBody(_rigid.get(), static_cast<int>(1u << _layer),
+                        static_cast<int>(_layers.Mask(_layer)));
     // Bullet puts static bodies to sleep when they are added, and two sleeping or inactive
     // objects are never tested against each other: a static trigger would then miss a static
     // collider moved into it. Bodies the caller moves must never fall asleep either.
@@ -134,6 +139,10 @@ void Body::WakeTouching(btDiscreteDynamicsWorld& world, const std::vector<Body*>
 Pose Body::GetPose() const {
     const btTransform& t = _rigid->getWorldTransform();
     return Pose{ToGlm(t.getOrigin()), ToGlm(t.getRotation())};
+}
+
+bool Body::IsAsleep() const {
+    return _rigid->getActivationState() == ISLAND_SLEEPING;
 }
 
 bool Body::Teleport(glm::vec3 position, glm::quat rotation) {

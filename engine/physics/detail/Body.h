@@ -18,12 +18,15 @@ class btRigidBody;
 
 namespace engine::physics {
 
+class CollisionLayers;
+
 // One body of the world: its Bullet rigid body, its shapes and what the caller said about it.
 // It puts itself into the Bullet world and takes itself out again, at the latest when destroyed,
 // so Bullet never keeps a pointer to a dead body.
 class Body {
 public:
-    Body(BodyId id, const BodyDesc& desc, btDiscreteDynamicsWorld& world);
+    Body(BodyId id, const BodyDesc& desc, btDiscreteDynamicsWorld& world,
+         const CollisionLayers& layers);
     ~Body();
     Body(const Body&) = delete;
     Body& operator=(const Body&) = delete;
@@ -46,6 +49,8 @@ public:
     btRigidBody& Rigid() { return *_rigid; }
 
     Pose GetPose() const;
+    // Put to sleep by Bullet: it does not move until something wakes it.
+    bool IsAsleep() const;
     // Both give true when the body jumped while in the world: what rests on it must be woken
     // before the next step (see WakeTouching).
     bool Teleport(glm::vec3 position, glm::quat rotation);
@@ -73,6 +78,7 @@ private:
     bool _attached = false;
     bool _waking = false;  // marked while WakeTouching runs
     btDiscreteDynamicsWorld& _world;
+    const CollisionLayers& _layers;
     BodyShape _shape;
     std::unique_ptr<btRigidBody> _rigid;
 };

@@ -11,6 +11,7 @@
 #include "engine/physics/detail/Body.h"
 #include "engine/physics/detail/BulletMath.h"
 #include "engine/physics/detail/OverlapFilter.h"
+#include "engine/physics/detail/SteppedWorld.h"
 
 namespace engine::physics {
 namespace {
@@ -81,14 +82,14 @@ private:
 
 }  // namespace
 
-BulletWorld::BulletWorld(const CollisionLayers& layers)
-    : _filter(std::make_unique<OverlapFilter>(layers)),
+BulletWorld::BulletWorld()
+    : _filter(std::make_unique<OverlapFilter>()),
       _config(std::make_unique<btDefaultCollisionConfiguration>()),
       _dispatcher(std::make_unique<btCollisionDispatcher>(_config.get())),
       _broadphase(MakeBroadphase(_kind)),
       _solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      _world(std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(),
-                                                       _solver.get(), _config.get())) {
+      _world(std::make_unique<SteppedWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
+                                            _config.get())) {
     _broadphase->getOverlappingPairCache()->setOverlapFilterCallback(_filter.get());
     UseSphereBoxContacts();
     // Pairs are otherwise processed in hash order, which differs between runs that add and

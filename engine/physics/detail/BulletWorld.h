@@ -19,7 +19,6 @@ class btDiscreteDynamicsWorld;
 namespace engine::physics {
 
 class Body;
-class CollisionLayers;
 class OverlapFilter;
 
 // The Bullet machinery of one world, built and torn down in the order Bullet needs.
@@ -28,7 +27,7 @@ public:
     // Bodies the sweep-and-prune broadphase has room for at a time.
     static constexpr size_t kSweepCapacity = 16383;
 
-    explicit BulletWorld(const CollisionLayers& layers);
+    BulletWorld();
     ~BulletWorld();
     BulletWorld(const BulletWorld&) = delete;
     BulletWorld& operator=(const BulletWorld&) = delete;

@@ -16,6 +16,8 @@ public:
     // Returns whether the table changed.
     bool Set(uint32_t a, uint32_t b, bool collide);
     bool Collide(uint32_t a, uint32_t b) const;
+    // The layers that meet `layer`, one bit each.
+    uint32_t Mask(uint32_t layer) const { return _masks[Clamp(layer)]; }
 
     static uint32_t Clamp(uint32_t layer) { return layer < kCount ? layer : 0; }
 

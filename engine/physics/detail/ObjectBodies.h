@@ -15,6 +15,7 @@ namespace engine {
 class Collider;
 class GameObject;
 class Rigidbody;
+class Transform;
 
 struct BodyPart {
     physics::BodyId id;
@@ -38,9 +39,6 @@ struct ObjectBodies {
     // The body's pose as last read for the write-back: one that has not moved is not written.
     physics::Pose readPose;
     bool poseRead = false;
-    // The transform's world version when its pose was last pushed to the bodies.
-    uint32_t pushedVersion = 0;
-    bool pushed = false;
 
     // The object's colliders and Rigidbody that are switched on, not yet in the world.
     static ObjectBodies Collect(GameObject& object);
@@ -55,6 +53,41 @@ struct ObjectBodies {
     bool Matches(const BodyPart& part, bool trigger) const;
     physics::BodyDesc Settings(const BodyPart& part, bool trigger) const;
     BodyPart* PartOf(physics::BodyId id);
+};
+
+// What a step reads of each object to find what was moved or changed, kept apart from the rest
+// of its entry (one per entry, at the same index) so that a step over many objects that nothing
+// touches reads little of each.
+struct EntryWatch {
+    // Read by every step (first, so that a step over many objects reads one line of each):
+    GameObject* object = nullptr;
+    Transform* transform = nullptr;
+    // What the bodies were built from besides the components' fields (which tell the module
+    // themselves, see BodyField): the object's layer and the scale, as the transform's own
+    // and its parent's. The parent's version is the one its scale was last read at.
+    const Transform* scaleParent = nullptr;
+    Vec3 localScale;
+    int layer = 0;
+    uint32_t scaleParentVersion = 0;
+    // The transform's world version when its pose was last pushed to the bodies.
+    uint32_t pushedVersion = 0;
+    // A field of the object's collider or rigid body was set since the last step.
+    bool dirty = false;
+    bool pushed = false;
+    // The dynamic body written back after each step, if any, and whether a trigger body rides
+    // along with it (and must be pushed after it).
+    bool ridingTrigger = false;
+    // The last write-back in the transform's own terms (below). The write leaves the transform
+    // to work out its world pose when someone asks; while these still hold, nothing has moved
+    // it since, and the body is where the transform is.
+    bool written = false;
+    physics::BodyId writeBack;
+
+    Vec3 parentScale;
+    Vec3 writtenLocalPosition;
+    Quat writtenLocalRotation;
+    const Transform* writtenParent = nullptr;
+    uint32_t writtenParentVersion = 0;
 };
 
 }  // namespace engine

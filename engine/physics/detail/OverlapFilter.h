@@ -4,20 +4,15 @@
 
 namespace engine::physics {
 
-class CollisionLayers;
-
-// Decides which broadphase pairs Bullet keeps. It replaces Bullet's group/mask test, which
-// drops every pair of two static or kinematic objects: triggers must still see those (a
-// kinematic striker passing static pieces, a static volume that removes what reaches it).
+// Decides which broadphase pairs Bullet keeps: those of layers that meet (the proxies' groups
+// and masks hold the layers), and of those only pairs with something simulated or a trigger in
+// them. Bullet's own test also drops every pair of two static or kinematic objects, which
+// triggers must still see (a kinematic striker passing static pieces, a static volume that
+// removes what reaches it).
 class OverlapFilter : public btOverlapFilterCallback {
 public:
-    explicit OverlapFilter(const CollisionLayers& layers) : _layers(layers) {}
-
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0,
                                  btBroadphaseProxy* proxy1) const override;
-
-private:
-    const CollisionLayers& _layers;
 };
 
 }  // namespace engine::physics

@@ -9,9 +9,11 @@
 #include "engine/physics/detail/Body.h"
 #include "engine/physics/detail/BulletWorld.h"
 
+#include <btBulletDynamicsCommon.h>
+
 namespace engine::physics {
 
-PhysicsWorld::PhysicsWorld() : _bullet(std::make_unique<BulletWorld>(_layers)) {}
+PhysicsWorld::PhysicsWorld() : _bullet(std::make_unique<BulletWorld>()) {}
 
 PhysicsWorld::~PhysicsWorld() {
     _bullet->TearDown();
@@ -26,7 +28,7 @@ BodyId PhysicsWorld::Add(const BodyDesc& desc) {
         SetBroadphase(Broadphase::Tree);
     }
     const BodyId id = _bodies.NextId();
-    auto body = std::make_unique<Body>(id, desc, _bullet->World());
+    auto body = std::make_unique<Body>(id, desc, _bullet->World(), _layers);
     if (_bullet->GetBroadphase() == Broadphase::Tree) {
         _pending.push_back(id);
     } else {
@@ -70,6 +72,10 @@ bool PhysicsWorld::IsValid(BodyId id) const {
     return Find(id) != nullptr;
 }
 
+size_t PhysicsWorld::MovingCount() const {
+    return size_t(_bullet->World().getNonStaticRigidBodies().size());
+}
+
 uint64_t PhysicsWorld::User(BodyId id) const {
     const Body* body = Find(id);
     return body ? body->User() : 0;
@@ -96,6 +102,15 @@ void PhysicsWorld::Moved(Body& body, bool jumped) {
 Pose PhysicsWorld::GetPose(BodyId id) const {
     const Body* body = Find(id);
     return body ? body->GetPose() : Pose{};
+}
+
+bool PhysicsWorld::AwakePose(BodyId id, Pose& pose) const {
+    const Body* body = Find(id);
+    if (!body || body->IsAsleep()) {
+        return false;
+    }
+    pose = body->GetPose();
+    return true;
 }
 
 glm::vec3 PhysicsWorld::Velocity(BodyId id) const {

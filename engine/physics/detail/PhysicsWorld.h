@@ -49,7 +49,11 @@ public:
     // The number every id of this world carries, unique in the process.
     uint32_t Number() const { return _bodies.WorldNumber(); }
     size_t Count() const { return _bodies.Count(); }
+    // Dynamic and kinematic bodies in the simulation.
+    size_t MovingCount() const;
     uint64_t User(BodyId id) const;
+    // Bullet's own world beneath, for the benchmarks that set the module beside Bullet alone.
+    btDiscreteDynamicsWorld& Native() { return _bullet->World(); }
 
     // Teleports: the body is at the pose now, with no velocity gained from the jump. This is
     // how colliders that follow a transform are kept in place before each step.
@@ -58,6 +62,9 @@ public:
     // takes it there, so what it pushes is pushed right. Other bodies are teleported.
     void MoveKinematic(BodyId id, glm::vec3 position, glm::quat rotation);
     Pose GetPose(BodyId id) const;
+    // The pose of a body that is awake; false for one asleep (which has not moved since it
+    // fell asleep) or unknown.
+    bool AwakePose(BodyId id, Pose& pose) const;
 
     glm::vec3 Velocity(BodyId id) const;
     // Velocity changes affect dynamic bodies only and ignore their mass.
@@ -108,7 +115,7 @@ private:
     void Moved(Body& body, bool jumped);
 
     // Declared in this order so bodies leave the Bullet world before it is torn down, and the
-    // layer table outlives the filter that reads it.
+    // layer table outlives the bodies that read it.
     CollisionLayers _layers;
     std::unique_ptr<BulletWorld> _bullet;
     BodyPool _bodies;
