@@ -15,6 +15,7 @@
 //   record           record the player's input (also the switch on the lose and end panels,
 //                    kept for the next visits); the panels offer the recording for download,
 //                    and `nailrush --input FILE` plays it again on the desktop
+//   max-pixels=N, frame-ms=N, slow-frame-ms=N   the drawing resolution's (below)
 'use strict';
 
 (function () {
