@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Time from exec to the first offscreen frame (goal: under 200 ms): strace stamps the exec and
+# Time from exec to the first offscreen frame (goal: under 150 ms): strace stamps the exec and
 # the opening of a screenshot taken of frame one, after its draw and read-back. Median of RUNS.
 # Usage: bench/first_frame.sh [NAILRUSH_BINARY] [RUNS]
 set -euo pipefail
@@ -18,5 +18,5 @@ for i in $(seq "$runs"); do
 done
 sorted=$(printf '%s\n' "${times[@]}" | sort -n)
 median=$(echo "$sorted" | sed -n "$(((runs + 1) / 2))p")
-echo "first frame after exec: median $median ms  goal: < 200 ms"
+echo "first frame after exec: median $median ms  goal: < 150 ms"
 echo "runs (ms): $(echo "$sorted" | tr '\n' ' ')"

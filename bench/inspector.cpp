@@ -26,3 +26,5 @@ void BM_HiddenInspectorFrame(benchmark::State& state) {
 BENCHMARK(BM_HiddenInspectorFrame);
 
 }  // namespace
+
+BENCHMARK_MAIN();

@@ -10,8 +10,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <vector>
 
+#include "bench/CountingAllocator.h"
 #include "engine/core/EngineModule.h"
 #include "engine/physics/detail/PhysicsWorld.h"
 #include "game/autoplay/AutoPlayer.h"
@@ -31,6 +33,13 @@ constexpr size_t kDenseFrames = 120;  // the window of part one that is measured
 
 double Ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// On a loaded machine the wall clock also counts the time the thread waited for a core.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return 1e3 * double(t.tv_sec) + 1e-6 * double(t.tv_nsec);
 }
 
 double Median(std::vector<double> v) {
@@ -72,12 +81,14 @@ struct PlayedLevel {
         double ms;
         Phase phase;
         size_t objects;
-        int steps;  // physics steps the frame held (none in slow motion's short frames)
+        int steps;           // physics steps the frame held (none in slow motion's short frames)
+        size_t allocations;  // heap allocations of the frame, the player's look included
     };
     std::vector<Frame> frames;
     std::vector<double> rollingSteps;  // physics steps from the launch on
     double runSeconds = 0;
     double wallMs = 0;
+    double cpuMs = 0;  // this thread's CPU time over the same frames
     int launched = 0;
 };
 
@@ -103,13 +114,16 @@ PlayedLevel Play(bool twoHundredCoins, uint64_t seed = kSeed) {
     }
     size_t rollingFrom = 0;
     const auto start = Clock::now();
+    const double cpuStart = ThreadCpuMs();
     while (phase != PlayedLevel::Over && run.RunTime() < kLevelCap) {
+        const size_t allocationsBefore = bench::allocations.load();
         const std::vector<engine::PointerEvent> input = player.Step(run.engine);
         const size_t stepsBefore = timer.steps.size();
         const auto before = Clock::now();
         run.Tick(input);
         out.frames.push_back({Ms(Clock::now() - before), phase, run.engine.scene().ObjectCount(),
-                              int(timer.steps.size() - stepsBefore)});
+                              int(timer.steps.size() - stepsBefore),
+                              bench::allocations.load() - allocationsBefore});
         // The launch: the coins enter the world all at once.
         if (phase == PlayedLevel::PartThree && rollingFrom == 0 &&
             run.Physics().World().Count() >= size_t(kRollingCoins) && twoHundredCoins) {
@@ -119,6 +133,7 @@ PlayedLevel Play(bool twoHundredCoins, uint64_t seed = kSeed) {
         }
     }
     out.wallMs = Ms(Clock::now() - start);
+    out.cpuMs = ThreadCpuMs() - cpuStart;
     out.runSeconds = run.RunTime();
     if (rollingFrom > 0)
         out.rollingSteps.assign(timer.steps.begin() + long(rollingFrom) - 1, timer.steps.end());
@@ -127,27 +142,38 @@ PlayedLevel Play(bool twoHundredCoins, uint64_t seed = kSeed) {
 
 // The player's own look at the scene each frame is timed with the frame.
 void BM_WholeLevelHeadless(benchmark::State& state) {
-    std::vector<double> speedups;
+    std::vector<double> speedups, cpuSpeedups;
     double seconds = 0;
+    size_t allocations = 0, frames = 0, allocating = 0;
     for (auto _ : state) {
         PlayedLevel level = Play(false);
         seconds = level.runSeconds;
         speedups.push_back(level.runSeconds * 1000.0 / level.wallMs);
+        cpuSpeedups.push_back(level.runSeconds * 1000.0 / level.cpuMs);
+        for (const PlayedLevel::Frame& f : level.frames) {
+            allocations += f.allocations;
+            allocating += f.allocations > 0;
+        }
+        frames += level.frames.size();
         benchmark::DoNotOptimize(level);
     }
+    // The input vector the player hands over each frame is one of them when it holds a press.
+    state.counters["allocs_per_frame"] = double(allocations) / double(frames);
+    state.counters["frames_allocating"] = double(allocating) / double(frames);
     state.counters["level_seconds"] = seconds;
     state.counters["x_real_time"] = Median(speedups);
     state.counters["x_real_time_min"] = *std::min_element(speedups.begin(), speedups.end());
     state.counters["x_real_time_max"] = *std::max_element(speedups.begin(), speedups.end());
+    state.counters["x_real_time_cpu"] = Median(cpuSpeedups);
     state.SetLabel("goal: >= 2000x real time");
 }
 BENCHMARK(BM_WholeLevelHeadless)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Each seed plays a different level run: the slowest of seeds 1-20 is the figure.
 void BM_WholeLevelEverySeed(benchmark::State& state) {
-    double slowest = 0, slowestSeed = 0;
+    double slowest = 0, slowestSeed = 0, slowestCpu = 0;
     for (auto _ : state) {
-        slowest = 1e18;
+        slowest = slowestCpu = 1e18;
         for (uint64_t seed = 1; seed <= 20; ++seed) {
             PlayedLevel level = Play(false, seed);
             const double speedup = level.runSeconds * 1000.0 / level.wallMs;
@@ -155,9 +181,11 @@ void BM_WholeLevelEverySeed(benchmark::State& state) {
                 slowest = speedup;
                 slowestSeed = double(seed);
             }
+            slowestCpu = std::min(slowestCpu, level.runSeconds * 1000.0 / level.cpuMs);
         }
     }
     state.counters["x_real_time_slowest"] = slowest;
+    state.counters["x_real_time_slowest_cpu"] = slowestCpu;
     state.counters["slowest_seed"] = slowestSeed;
     state.SetLabel("goal: every seed > 1500x real time");
 }

@@ -69,24 +69,32 @@ async function webLogic(browser, server) {
   return runs;
 }
 
-// The same run natively: the whole process, less a process that stops at once (start-up and
-// loading), so what is left is the frames.
-function nativeLogic() {
+// The same run natively, two ways: the process's own timing of its frames (--stats: the mean
+// frame time after the first frame and after the rest, so the sum is the frames' time, as the
+// page times its loop), and the whole process less a process that stops at once (start-up and
+// loading; on a loaded machine this difference is mostly the noise of two process starts).
+function nativeLogic(frames) {
   const dir = mkdtempSync(path.join(os.tmpdir(), 'nailrush-bench-'));
   const env = { ...process.env, NAILRUSH_DATA_DIR: path.join(dir, 'data'), NAILRUSH_CONFIG_DIR: path.join(dir, 'config'), SDL_AUDIODRIVER: 'dummy' };
+  const stats = path.join(dir, 'stats.csv');
   const run = (seconds) => {
     const started = process.hrtime.bigint();
     execFileSync(native, ['--headless', '--autoplay', '--seed', String(LEVEL.seed), '--frame-dt', LEVEL.dt,
-      '--seconds', String(seconds)], { env, stdio: 'ignore' });
+      '--seconds', String(seconds), '--stats', stats], { env, stdio: 'ignore' });
     return Number(process.hrtime.bigint() - started) / 1e6;
   };
+  const framesMs = () => {
+    const [first, rest] = readFileSync(stats, 'utf8').trim().split('\n').slice(1).map((line) => Number(line.split(',')[5]));
+    return first + rest * (frames - 1);
+  };
   try {
-    const whole = [], start = [];
+    const whole = [], start = [], inProcess = [];
     for (let i = 0; i < RUNS; ++i) {
       whole.push(run(LEVEL.seconds));
+      inProcess.push(framesMs());
       start.push(run(0));
     }
-    return { whole, start };
+    return { whole, start, inProcess };
   } finally {
     rmSync(dir, { recursive: true, force: true });
   }
@@ -118,16 +126,18 @@ try {
 } finally {
   await server.close();
 }
-const nat = nativeLogic();
+const nat = nativeLogic(web[0].frames);
 
 const webMs = median(web.map((r) => r.ms));
 const warmMs = median(warm.map((r) => r.ms));
 const nativeMs = median(nat.whole) - median(nat.start);
+const ownMs = median(nat.inProcess);
 const frames = web[0].frames;
 const lines = [
   `download: ${kb(size.raw)} raw, ${kb(size.gz)} gzip (${size.rows.join(', ')}); goal < 2048 KB gzip: ${size.gz < 2 * 1024 * 1024 ? 'met' : 'NOT met'}`,
   `first frame after navigation start: median ${median(first).toFixed(0)} ms, worst ${Math.max(...first).toFixed(0)} ms of ${RUNS}; goal < 1000 ms: ${Math.max(...first) < 1000 ? 'met' : 'NOT met'}`,
   `frame logic, whole level (${frames} frames at ${LEVEL.dt} s, seed ${LEVEL.seed}): browser median ${webMs.toFixed(1)} ms (${(webMs * 1000 / frames).toFixed(1)} us a frame), native ${nativeMs.toFixed(1)} ms (process ${median(nat.whole).toFixed(1)} ms less start-up ${median(nat.start).toFixed(1)} ms); ratio ${(webMs / nativeMs).toFixed(2)}x; goal <= 2x: ${webMs <= 2 * nativeMs ? 'met' : 'NOT met'}`,
+  `frame logic against the native process's own timing of its frames (--stats): native median ${ownMs.toFixed(1)} ms (runs ${nat.inProcess.map((ms) => ms.toFixed(0)).join(' ')}); browser ${(webMs / ownMs).toFixed(2)}x, optimised ${(warmMs / ownMs).toFixed(2)}x; load ${os.loadavg().map((l) => l.toFixed(0)).join(' ')}`,
   `frame logic, optimised wasm compiled before the run: browser median ${warmMs.toFixed(1)} ms (${(warmMs * 1000 / frames).toFixed(1)} us a frame), runs ${warm.map((r) => r.ms.toFixed(0)).join(' ')} ms; ratio ${(warmMs / nativeMs).toFixed(2)}x; goal <= 2x: ${warmMs <= 2 * nativeMs ? 'met' : 'NOT met'}`,
 ];
 for (const line of lines) console.log(line);

@@ -32,6 +32,8 @@ public:
     Vec2 pivot{0.5f, 0.5f};
     Vec2 sizeDelta{100, 100};
 
+    bool IsRect() const override { return true; }
+
     // Position of the pivot relative to the anchor reference point.
     Vec2 AnchoredPosition() const;
     void SetAnchoredPosition(Vec2 p);

@@ -8,28 +8,39 @@
 
 namespace engine {
 
-void Transform::Refresh() const {
+void Transform::Refresh(WorldPart part) const {
     WorldPose& w = _world;
-    w.matrix = LocalMatrix();
-    if (_parent) {
-        const WorldPose& p = _parent->World();
-        w.position = Vec3(glm::vec3(p.matrix * glm::vec4(_localPosition.Glm(), 1)));
-        w.rotation = (p.rotation * _localRotation).Normalized();
-        w.scale = engine::Scale(p.scale, _localScale);
-        w.matrix = p.matrix * w.matrix;
-    } else {
-        w.position = _localPosition;
-        w.rotation = _localRotation;
-        w.scale = _localScale;
+    switch (part) {
+        case kMatrix:
+            w.matrix = _parent ? _parent->Fresh(kMatrix).matrix * LocalMatrix() : LocalMatrix();
+            // The inverse follows the matrix.
+            w.stale |= kInverse;
+            break;
+        case kPosition:
+            w.position = _parent ? Vec3(glm::vec3(_parent->Fresh(kMatrix).matrix *
+                                                  glm::vec4(_localPosition.Glm(), 1)))
+                                 : _localPosition;
+            break;
+        case kRotation:
+            w.rotation = _parent
+                             ? (_parent->Fresh(kRotation).rotation * _localRotation).Normalized()
+                             : _localRotation;
+            break;
+        case kScale:
+            w.scale =
+                _parent ? engine::Scale(_parent->Fresh(kScale).scale, _localScale) : _localScale;
+            break;
+        default:
+            w.inverse = glm::inverse(Fresh(kMatrix).matrix);
+            break;
     }
-    w.stale = false;
-    w.inverseStale = true;
+    w.stale &= static_cast<unsigned char>(~part);
 }
 
 void Transform::MarkStale() {
-    if (_world.stale)
+    if ((_world.stale & kAllParts) == kAllParts)
         return;
-    _world.stale = true;
+    _world.stale = kAllParts;
     ++_worldVersion;
     for (Transform* c : _children)
         c->MarkStale();
@@ -60,12 +71,7 @@ glm::mat4 Transform::LocalMatrix() const {
 }
 
 const glm::mat4& Transform::WorldToLocal() const {
-    const WorldPose& w = World();
-    if (w.inverseStale) {
-        _world.inverse = glm::inverse(w.matrix);
-        _world.inverseStale = false;
-    }
-    return w.inverse;
+    return Fresh(kInverse).inverse;
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {

@@ -2,6 +2,8 @@
 // Placement of a scene object: local position, rotation and scale relative to its parent, and
 // the hierarchy itself. World values are derived from the parent chain once and cached: a
 // change to this transform's local values or to any parent's marks it and its subtree stale.
+// The matrix, position, rotation and scale are each brought up to date only when read, as
+// each reader wants only some of them (drawing the matrix, physics position and rotation).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,11 +36,11 @@ public:
     }
     void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Quat::Euler(degrees)); }
 
-    Vec3 Position() const { return World().position; }
-    Quat Rotation() const { return World().rotation; }
+    Vec3 Position() const { return Fresh(kPosition).position; }
+    Quat Rotation() const { return Fresh(kRotation).rotation; }
     Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
     // Product of the local scales up the chain (exact without rotated non-uniform parents).
-    Vec3 LossyScale() const { return World().scale; }
+    Vec3 LossyScale() const { return Fresh(kScale).scale; }
     void SetPosition(Vec3 p);
     void SetRotation(Quat q);
     void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
@@ -49,8 +51,11 @@ public:
     Vec3 Right() const { return Rotation() * Vec3::Right(); }
     void Translate(Vec3 worldDelta) { SetPosition(Position() + worldDelta); }
 
+    // Whether this is a RectTransform (asked every drawn frame, where a dynamic_cast costs).
+    virtual bool IsRect() const { return false; }
+
     glm::mat4 LocalMatrix() const;
-    const glm::mat4& LocalToWorld() const { return World().matrix; }
+    const glm::mat4& LocalToWorld() const { return Fresh(kMatrix).matrix; }
     const glm::mat4& WorldToLocal() const;
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
@@ -91,16 +96,25 @@ private:
         Vec3 position;
         Quat rotation;
         Vec3 scale = Vec3::One();
-        bool stale = true;
-        bool inverseStale = true;
+        unsigned char stale = 0xFF;  // WorldPart bits of the values not yet recomputed
     };
-    const WorldPose& World() const {
-        if (_world.stale)
-            Refresh();
+    // A part is computed from the same part of the parent (the position from its matrix).
+    enum WorldPart : unsigned char {
+        kMatrix = 1,
+        kPosition = 2,
+        kRotation = 4,
+        kScale = 8,
+        kInverse = 16,
+        kAllParts = kMatrix | kPosition | kRotation | kScale | kInverse,
+    };
+    const WorldPose& Fresh(WorldPart part) const {
+        if (_world.stale & part)
+            Refresh(part);
         return _world;
     }
-    void Refresh() const;
-    // A stale transform's subtree is stale too, so marking stops at one that already is.
+    void Refresh(WorldPart part) const;
+    // A part stale here is stale in the whole subtree, so marking stops at a transform whose
+    // parts all are.
     void MarkStale();
     void SetParentLink(Transform* parent);
     void DetachFromParent();

@@ -94,15 +94,16 @@ void DrawText(const Text& text, const RectTransform& rt, render::Renderer& rende
 
 }  // namespace
 
-void DrawCanvases(const Scene& scene, render::Renderer& renderer) {
-    for (const Graphic* g : GraphicsInDrawOrder(scene)) {
-        const auto* rt = dynamic_cast<const RectTransform*>(&g->transform());
-        if (!rt)
+void DrawCanvases(const Scene& scene, render::Renderer& renderer, CanvasWalk& walk) {
+    GraphicsInDrawOrder(scene, walk);
+    for (const Graphic* g : walk.graphics) {
+        if (!g->transform().IsRect())
             continue;  // only rect transforms have a place on the canvas
-        if (const auto* image = dynamic_cast<const Image*>(g))
-            DrawImage(*image, *rt, renderer);
-        else if (const auto* text = dynamic_cast<const Text*>(g))
-            DrawText(*text, *rt, renderer);
+        const auto& rt = static_cast<const RectTransform&>(g->transform());
+        if (const Image* image = g->AsImage())
+            DrawImage(*image, rt, renderer);
+        else if (const Text* text = g->AsText())
+            DrawText(*text, rt, renderer);
     }
 }
 

@@ -3,10 +3,12 @@
 namespace engine {
 
 class Scene;
+struct CanvasWalk;
 namespace render {
 class Renderer;
 }
 
-void DrawCanvases(const Scene& scene, render::Renderer& renderer);
+// `walk` is storage kept between frames.
+void DrawCanvases(const Scene& scene, render::Renderer& renderer, CanvasWalk& walk);
 
 }  // namespace engine

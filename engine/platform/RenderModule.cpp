@@ -9,19 +9,20 @@
 
 namespace engine {
 
-void RenderModule::OnDraw(Engine& engine) {
-    if (!_renderer)
-        return;
-    render::Renderer& renderer = *_renderer;
-    glm::ivec2 size = _window.DrawableSize();
+void DrawFrame(const Scene& scene, render::Renderer& renderer, glm::ivec2 size, CanvasWalk& walk) {
     const Camera* camera = Camera::Main();
     // Without a camera only the canvases show, over black.
     glm::vec4 background = camera ? camera->backgroundColor.Glm() : glm::vec4(0, 0, 0, 1);
     renderer.BeginFrame(size.x, size.y, background);
     if (camera)
-        DrawWorld(engine.scene(), *camera, renderer);
-    DrawCanvases(engine.scene(), renderer);
+        DrawWorld(scene, *camera, renderer);
+    DrawCanvases(scene, renderer, walk);
     renderer.EndFrame();
+}
+
+void RenderModule::OnDraw(Engine& engine) {
+    if (_renderer)
+        DrawFrame(engine.scene(), *_renderer, _window.DrawableSize(), _walk);
 }
 
 bool RenderModule::SaveScreenshot(const std::string& path, std::string& error) const {

@@ -63,8 +63,9 @@ int SequenceLength(unsigned char lead) {
 }
 
 // Decodes UTF-8 leniently: a malformed byte becomes U+FFFD instead of failing the whole text.
-std::u32string DecodeUtf8(std::string_view text) {
-    std::u32string out;
+// Into `out`, whose storage is kept: text is laid out every drawn frame.
+void DecodeUtf8(std::string_view text, std::u32string& out) {
+    out.clear();
     for (size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
         const int extra = SequenceLength(lead) - 1;
@@ -83,19 +84,21 @@ std::u32string DecodeUtf8(std::string_view text) {
         out.push_back(valid ? codepoint : U'\uFFFD');
         i += valid ? extra + 1 : 1;
     }
-    return out;
 }
 
-std::vector<std::u32string_view> SplitLines(const std::u32string& text) {
-    std::vector<std::u32string_view> lines;
-    std::u32string_view rest(text);
+size_t LineCount(std::u32string_view text) {
+    return size_t(std::count(text.begin(), text.end(), U'\n')) + 1;
+}
+
+// Calls f with each line, separated by '\n', in order.
+template <class F>
+void ForEachLine(std::u32string_view rest, F&& f) {
     for (size_t newline = rest.find(U'\n'); newline != std::u32string_view::npos;
          newline = rest.find(U'\n')) {
-        lines.push_back(rest.substr(0, newline));
+        f(rest.substr(0, newline));
         rest.remove_prefix(newline + 1);
     }
-    lines.push_back(rest);
-    return lines;
+    f(rest);
 }
 
 }  // namespace
@@ -164,7 +167,8 @@ std::unique_ptr<FontAtlas> FontAtlas::Bake(const std::array<std::string, FontFac
 }
 
 bool FontAtlas::Covers(std::string_view utf8) const {
-    for (char32_t codepoint : DecodeUtf8(utf8))
+    DecodeUtf8(utf8, _decoded);
+    for (char32_t codepoint : _decoded)
         if (codepoint != U'\n' &&
             (codepoint < FirstCodepoint || codepoint >= FirstCodepoint + CodepointCount))
             return false;
@@ -186,15 +190,13 @@ float FontAtlas::LineWidth(const Face& face, std::u32string_view line) const {
 
 glm::vec2 FontAtlas::Measure(std::string_view utf8, float size, FontFace face) const {
     const Face& f = _faces[static_cast<int>(face)];
-    const std::u32string text = DecodeUtf8(utf8);
-    const std::vector<std::u32string_view> lines = SplitLines(text);
+    DecodeUtf8(utf8, _decoded);
     float widest = 0.0f;
-    for (std::u32string_view line : lines) {
-        widest = std::max(widest, LineWidth(f, line));
-    }
+    ForEachLine(_decoded,
+                [&](std::u32string_view line) { widest = std::max(widest, LineWidth(f, line)); });
     const float lineAdvance = f.ascent - f.descent + f.lineGap;
     const float height =
-        (f.ascent - f.descent) + static_cast<float>(lines.size() - 1) * lineAdvance;
+        (f.ascent - f.descent) + static_cast<float>(LineCount(_decoded) - 1) * lineAdvance;
     return glm::vec2(widest, height) * (size / BakePixelHeight);
 }
 
@@ -202,13 +204,12 @@ void FontAtlas::Layout(std::string_view utf8, float size, FontFace face, TextAli
                        std::vector<GlyphQuad>& out) const {
     const Face& f = _faces[static_cast<int>(face)];
     const float scale = size / BakePixelHeight;
-    const std::u32string text = DecodeUtf8(utf8);
-    const std::vector<std::u32string_view> lines = SplitLines(text);
+    DecodeUtf8(utf8, _decoded);
     const float lineAdvance = f.ascent - f.descent + f.lineGap;
     const float blockHeight =
-        (f.ascent - f.descent) + static_cast<float>(lines.size() - 1) * lineAdvance;
+        (f.ascent - f.descent) + static_cast<float>(LineCount(_decoded) - 1) * lineAdvance;
     float baseline = blockHeight * 0.5f - f.ascent;
-    for (std::u32string_view line : lines) {
+    ForEachLine(_decoded, [&](std::u32string_view line) {
         const float width = LineWidth(f, line);
         float pen = align == TextAlign::Left     ? 0.0f
                     : align == TextAlign::Center ? -width * 0.5f
@@ -223,7 +224,7 @@ void FontAtlas::Layout(std::string_view utf8, float size, FontFace face, TextAli
             pen += g.advance;
         }
         baseline -= lineAdvance;
-    }
+    });
 }
 
 }  // namespace engine::render

@@ -30,7 +30,8 @@ struct GlyphQuad {
 //
 // Layout anchor: horizontally the left edge, centre or right edge of each line (by TextAlign);
 // vertically the middle of the whole block of lines, so text centres on the point it is put at.
-// Lines are separated by '\n'.
+// Lines are separated by '\n'. Measuring and laying out reuse one buffer: use an atlas from
+// one thread at a time.
 class FontAtlas {
 public:
     static constexpr float BakePixelHeight = 64.0f;
@@ -71,6 +72,8 @@ private:
     int _height = 0;
     std::vector<uint8_t> _pixels;
     std::array<Face, FontFaceCount> _faces;
+    // The text being measured or laid out, decoded; kept so a drawn frame allocates nothing.
+    mutable std::u32string _decoded;
 };
 
 }  // namespace engine::render

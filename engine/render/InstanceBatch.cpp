@@ -95,26 +95,36 @@ InstanceBatch::Facing InstanceBatch::FacingOf(Primitive primitive, const glm::ma
     return volume * cameraSign > 0.0f ? Facing::Clockwise : Facing::CounterClockwise;
 }
 
-// Per primitive: by facing, then nearest first. The depth test then turns away the pixels of
-// what lies behind before they are shaded, which is most of a frame's cost on a software
-// renderer.
+// Per primitive: by facing, then nearest first, then in the order they came. The depth test
+// then turns away the pixels of what lies behind before they are shaded, which is most of a
+// frame's cost on a software renderer. The order is total, so a plain sort (which needs no
+// buffer, unlike a stable one) gives the one order.
 void InstanceBatch::SortOpaque(Primitive primitive, const glm::mat4& viewProjection) {
-    std::vector<Instance>& group = _opaque[size_t(primitive)];
+    const std::vector<Instance>& group = _opaque[size_t(primitive)];
+    std::vector<Ordered>& order = _orders[size_t(primitive)];
     const float cameraSign = glm::determinant(viewProjection) < 0.0f ? -1.0f : 1.0f;
-    _order.clear();
-    for (size_t i = 0; i < group.size(); ++i)
-        _order.push_back({FacingOf(primitive, group[i].model, cameraSign),
-                          (viewProjection * group[i].model[3]).w, i});
-    std::stable_sort(_order.begin(), _order.end(), [](const Ordered& a, const Ordered& b) {
-        return a.facing != b.facing ? a.facing < b.facing : a.depth < b.depth;
+    order.clear();
+    for (size_t i = 0; i < group.size(); ++i) {
+        const float depth = (viewProjection * group[i].model[3]).w;
+        // A broken matrix sorts last rather than breaking the order.
+        order.push_back({FacingOf(primitive, group[i].model, cameraSign),
+                         std::isnan(depth) ? INFINITY : depth, i});
+    }
+    std::sort(order.begin(), order.end(), [](const Ordered& a, const Ordered& b) {
+        if (a.facing != b.facing)
+            return a.facing < b.facing;
+        if (a.depth != b.depth)
+            return a.depth < b.depth;
+        return a.index < b.index;
     });
 }
 
 void InstanceBatch::DrawOpaque(Primitive primitive, size_t first) {
-    for (size_t i = 0; i < _order.size();) {
-        const Facing facing = _order[i].facing;
+    const std::vector<Ordered>& order = _orders[size_t(primitive)];
+    for (size_t i = 0; i < order.size();) {
+        const Facing facing = order[i].facing;
         size_t run = 1;
-        while (i + run < _order.size() && _order[i + run].facing == facing)
+        while (i + run < order.size() && order[i + run].facing == facing)
             ++run;
         if (facing == Facing::BothSides) {
             glDisable(GL_CULL_FACE);
@@ -131,12 +141,10 @@ void InstanceBatch::Flush(const glm::mat4& viewProjection) {
     if (_count == 0)
         return;
     _upload.clear();
-    std::array<std::vector<Ordered>, PrimitiveCount> orders;
     for (int p = 0; p < PrimitiveCount; ++p) {
         SortOpaque(Primitive(p), viewProjection);
-        for (const Ordered& o : _order)
+        for (const Ordered& o : _orders[size_t(p)])
             _upload.push_back(_opaque[size_t(p)][o.index]);
-        orders[size_t(p)].swap(_order);
     }
     for (const auto& [primitive, instance] : _translucent)
         _upload.push_back(instance);
@@ -149,7 +157,6 @@ void InstanceBatch::Flush(const glm::mat4& viewProjection) {
     glDisable(GL_BLEND);
     size_t first = 0;
     for (int p = 0; p < PrimitiveCount; ++p) {
-        _order.swap(orders[size_t(p)]);
         DrawOpaque(Primitive(p), first);
         first += _opaque[size_t(p)].size();
         _opaque[size_t(p)].clear();

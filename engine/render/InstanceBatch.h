@@ -63,7 +63,8 @@ private:
     std::array<std::vector<Instance>, PrimitiveCount> _opaque;
     std::vector<std::pair<Primitive, Instance>> _translucent;
     std::vector<Instance> _upload;
-    std::vector<Ordered> _order;  // scratch: one primitive's opaque objects in drawing order
+    // By primitive: its opaque objects in drawing order (kept: a frame allocates nothing).
+    std::array<std::vector<Ordered>, PrimitiveCount> _orders;
     size_t _count = 0;
     int _drawCalls = 0;
 };

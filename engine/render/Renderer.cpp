@@ -204,22 +204,38 @@ void Renderer::FlushPass() {
         _batch->Flush();
 }
 
-void Renderer::AddGlyphs(const glm::mat4& model, glm::vec4 color) {
+void Renderer::LayOut(std::string_view text, float size, FontFace face, TextAlign align) {
+    // An outlined text is drawn nine times in a row at the same size: it is laid out once.
+    if (_laidOut.valid && _laidOut.size == size && _laidOut.face == face &&
+        _laidOut.align == align && _laidOut.text == text)
+        return;
+    _glyphScratch.clear();
+    _font->Layout(text, size, face, align, _glyphScratch);
+    _laidOut.text.assign(text);
+    _laidOut.size = size;
+    _laidOut.face = face;
+    _laidOut.align = align;
+    _laidOut.valid = true;
+}
+
+// The corners of each glyph go through `place`, counter-clockwise from the bottom left.
+template <class Place>
+void Renderer::AddGlyphs(glm::vec4 color, Place&& place) {
     for (const GlyphQuad& glyph : _glyphScratch) {
         const uint16_t first = _batch->Reserve(4);
-        const glm::vec2 corners[4] = {
-            glyph.min, {glyph.max.x, glyph.min.y}, glyph.max, {glyph.min.x, glyph.max.y}};
-        const glm::vec2 uvs[4] = {glyph.uvMin,
-                                  {glyph.uvMax.x, glyph.uvMin.y},
-                                  glyph.uvMax,
-                                  {glyph.uvMin.x, glyph.uvMax.y}};
-        for (int c = 0; c < 4; ++c) {
-            _batch->Add({glm::vec3(model * glm::vec4(corners[c], 0.0f, 1.0f)), glm::vec3(0.0f),
-                         color, glm::vec4(0.0f), uvs[c]});
-        }
-        for (int offset : {0, 1, 2, 0, 2, 3}) {
-            _batch->AddIndex(static_cast<uint16_t>(first + offset));
-        }
+        _batch->AddQuad(
+            first, {Vertex{place(glyph.min), glm::vec3(0.0f), color, glm::vec4(0.0f), glyph.uvMin},
+                    Vertex{place({glyph.max.x, glyph.min.y}),
+                           glm::vec3(0.0f),
+                           color,
+                           glm::vec4(0.0f),
+                           {glyph.uvMax.x, glyph.uvMin.y}},
+                    Vertex{place(glyph.max), glm::vec3(0.0f), color, glm::vec4(0.0f), glyph.uvMax},
+                    Vertex{place({glyph.min.x, glyph.max.y}),
+                           glm::vec3(0.0f),
+                           color,
+                           glm::vec4(0.0f),
+                           {glyph.uvMin.x, glyph.uvMax.y}}});
     }
 }
 
@@ -228,9 +244,10 @@ void Renderer::DrawText3D(std::string_view text, const glm::mat4& model, glm::ve
     if (color.a < kVisibleAlpha)
         return;
     Use(Pass::WorldText);
-    _glyphScratch.clear();
-    _font->Layout(text, size, face, align, _glyphScratch);
-    AddGlyphs(model, color);
+    LayOut(text, size, face, align);
+    AddGlyphs(color, [&model](glm::vec2 corner) {
+        return glm::vec3(model * glm::vec4(corner, 0.0f, 1.0f));
+    });
 }
 
 void Renderer::DrawText2D(std::string_view text, glm::vec2 pos, float fontPixelSize,
@@ -238,9 +255,9 @@ void Renderer::DrawText2D(std::string_view text, glm::vec2 pos, float fontPixelS
     if (color.a < kVisibleAlpha)
         return;
     Use(Pass::Screen);
-    _glyphScratch.clear();
-    _font->Layout(text, fontPixelSize, face, align, _glyphScratch);
-    AddGlyphs(glm::translate(glm::mat4(1.0f), glm::vec3(pos, 0.0f)), color);
+    LayOut(text, fontPixelSize, face, align);
+    // A translation alone: the same sums a translation matrix would make, without the matrix.
+    AddGlyphs(color, [pos](glm::vec2 corner) { return glm::vec3(corner + pos, 0.0f); });
 }
 
 glm::vec2 Renderer::MeasureText(std::string_view text, float fontPixelSize, FontFace face) const {
@@ -260,14 +277,11 @@ void Renderer::DrawRect(glm::vec2 center, glm::vec2 size, float rotationDeg, glm
     const glm::vec4 shapeParams(1.0f + static_cast<float>(shape), static_cast<float>(fill),
                                 fillAmount, RingInnerRadius);
     const uint16_t first = _batch->Reserve(4);
-    for (const glm::vec2 local :
-         {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)}) {
-        const glm::vec2 corner = center + axisX * local.x + axisY * local.y;
-        _batch->Add({glm::vec3(corner, 0.0f), glm::vec3(0.0f), color, shapeParams, local});
-    }
-    for (int offset : {0, 1, 2, 0, 2, 3}) {
-        _batch->AddIndex(static_cast<uint16_t>(first + offset));
-    }
+    const auto corner = [&](glm::vec2 local) {
+        return Vertex{glm::vec3(center + axisX * local.x + axisY * local.y, 0.0f), glm::vec3(0.0f),
+                      color, shapeParams, local};
+    };
+    _batch->AddQuad(first, {corner({-1, -1}), corner({1, -1}), corner({1, 1}), corner({-1, 1})});
 }
 
 void Renderer::EndFrame() {

@@ -92,7 +92,9 @@ private:
 
     Renderer() = default;
     void Use(Pass pass);
-    void AddGlyphs(const glm::mat4& model, glm::vec4 color);
+    void LayOut(std::string_view text, float size, FontFace face, TextAlign align);
+    template <class Place>
+    void AddGlyphs(glm::vec4 color, Place&& place);
     void FlushPass();
     void FindUniforms();
 
@@ -113,6 +115,14 @@ private:
     std::unique_ptr<FontAtlas> _font;
     unsigned int _atlasTexture = 0;  // GL texture name
     std::vector<GlyphQuad> _glyphScratch;
+    // What _glyphScratch holds the layout of.
+    struct LaidOut {
+        std::string text;
+        float size = 0;
+        FontFace face = FontFace::Regular;
+        TextAlign align = TextAlign::Left;
+        bool valid = false;
+    } _laidOut;
 
     Pass _pass = Pass::None;
     glm::mat4 _viewProjection{1.0f};

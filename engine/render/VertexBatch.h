@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "engine/render/Vertex.h"
@@ -26,6 +27,13 @@ public:
     uint16_t Reserve(size_t vertexCount);
     void Add(const Vertex& vertex) { _vertices.push_back(vertex); }
     void AddIndex(uint16_t index) { _indices.push_back(index); }
+    // Four corners counter-clockwise and the two triangles over them; `first` from Reserve(4).
+    void AddQuad(uint16_t first, const Vertex (&corners)[4]) {
+        _vertices.insert(_vertices.end(), std::begin(corners), std::end(corners));
+        const uint16_t quad[6] = {first, uint16_t(first + 1), uint16_t(first + 2),
+                                  first, uint16_t(first + 2), uint16_t(first + 3)};
+        _indices.insert(_indices.end(), std::begin(quad), std::end(quad));
+    }
 
     void Flush();
     int DrawCalls() const { return _drawCalls; }

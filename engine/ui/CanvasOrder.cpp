@@ -36,17 +36,29 @@ void Collect(const Transform& t, std::vector<Graphic*>& out) {
 
 }  // namespace
 
-std::vector<Graphic*> GraphicsInDrawOrder(const Scene& scene) {
-    std::vector<Canvas*> canvases;
-    for (Canvas* c : scene.FindAllOfType<Canvas>())
-        if (c->Enabled() && !IsNested(*c))
-            canvases.push_back(c);
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
-    std::vector<Graphic*> out;
+void GraphicsInDrawOrder(const Scene& scene, CanvasWalk& walk) {
+    std::vector<Canvas*>& canvases = walk.canvases;
+    canvases.clear();
+    for (Component* c : scene.OfType<Canvas>()) {
+        auto* canvas = static_cast<Canvas*>(c);
+        if (!canvas->IsDestroyed() && canvas->gameObject().ActiveInHierarchy() &&
+            canvas->Enabled() && !IsNested(*canvas))
+            canvases.push_back(canvas);
+    }
+    // By sortOrder, ties in creation order: an insertion sort, stable and without the buffer a
+    // stable_sort takes, over the handful of canvases a scene has.
+    for (size_t i = 1; i < canvases.size(); ++i)
+        for (size_t j = i; j > 0 && canvases[j]->sortOrder < canvases[j - 1]->sortOrder; --j)
+            std::swap(canvases[j], canvases[j - 1]);
+    walk.graphics.clear();
     for (const Canvas* c : canvases)
-        Collect(c->transform(), out);
-    return out;
+        Collect(c->transform(), walk.graphics);
+}
+
+std::vector<Graphic*> GraphicsInDrawOrder(const Scene& scene) {
+    CanvasWalk walk;
+    GraphicsInDrawOrder(scene, walk);
+    return std::move(walk.graphics);
 }
 
 }  // namespace engine

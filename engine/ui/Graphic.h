@@ -7,6 +7,9 @@
 
 namespace engine {
 
+class Image;
+class Text;
+
 class Graphic : public Component {
     ENGINE_ABSTRACT_COMPONENT(Graphic)
 public:
@@ -15,6 +18,9 @@ public:
     bool blocksPresses = false;
 
     Graphic* AsGraphic() override { return this; }
+    // The canvas drawing asks each graphic what it is every frame: a virtual call answers.
+    virtual const Image* AsImage() const { return nullptr; }
+    virtual const Text* AsText() const { return nullptr; }
 
     void Describe(FieldVisitor& v) override {
         v("color", color);

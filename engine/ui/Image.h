@@ -14,6 +14,8 @@ public:
     std::string fillMethod = "none";  // none, horizontal, vertical, radial
     float fillAmount = 1;
 
+    const Image* AsImage() const override { return this; }
+
     void Describe(FieldVisitor& v) override {
         Graphic::Describe(v);
         v("shape", shape);

@@ -18,6 +18,8 @@ public:
     Rgba outlineColor = Rgba::Clear();
     float outlineWidth = 0;  // pixels at scale 1
 
+    const Text* AsText() const override { return this; }
+
     void Describe(FieldVisitor& v) override {
         Graphic::Describe(v);
         v("text", text);

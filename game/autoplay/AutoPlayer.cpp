@@ -218,12 +218,14 @@ void AutoPlayer::Watch(Engine& engine, double now, const StrikeZone& zone) {
     // What rides the track moves in physics steps only, so where it is now is where the last
     // step left it: its speed is measured, and its arrival foreseen, from that step's time.
     _sampleTime = now - engine.time().fixedAccumulator;
-    std::vector<Sighting> seen;
-    seen.reserve(_seen.size());
+    std::vector<Sighting>& seen = _seenNext;
+    seen.clear();
     // The scene lists its hittables in the same order each frame, so last frame's sighting of
     // a target is nearly always the one after the previous match.
     auto next = _seen.begin();
-    for (Hittable* h : engine.scene().FindAllOfType<Hittable>()) {
+    // The scene's list read in place (it also holds destroyed and inactive ones).
+    for (engine::Component* c : engine.scene().OfType<Hittable>()) {
+        auto* h = static_cast<Hittable*>(c);
         if (!h->IsActiveAndEnabled())
             continue;
         GameObject& object = h->gameObject();
@@ -233,7 +235,8 @@ void AutoPlayer::Watch(Engine& engine, double now, const StrikeZone& zone) {
                        : std::find_if(_seen.begin(), _seen.end(), sees);
         if (old != _seen.end())
             next = old + 1;
-        Sighting s = old != _seen.end() ? *old : FirstSight(object, now);
+        // Made in its place in the list: a sighting is large enough for copies to show.
+        Sighting& s = seen.emplace_back(old != _seen.end() ? *old : FirstSight(object, now));
         Vec3 p = ColliderCenter(object, s.collider.Get());
         s.position = p;
         s.stillSince = now;
@@ -274,9 +277,8 @@ void AutoPlayer::Watch(Engine& engine, double now, const StrikeZone& zone) {
             }
         }
         Attend(s, now);
-        seen.push_back(s);
     }
-    _seen = std::move(seen);
+    _seen.swap(seen);
     if (!_lastZone || (zone.center - *_lastZone).Length() > kStillSpeed * dt)
         _zoneStillSince = now;
     _lastZone = zone.center;

@@ -163,6 +163,7 @@ private:
     Style _style;
     std::mt19937_64 _rng;
     std::vector<Sighting> _seen;
+    std::vector<Sighting> _seenNext;  // the next frame's, kept so a frame allocates nothing
     std::optional<Plan> _plan;
     bool _holding = false;
     bool _tapped = false;

@@ -146,5 +146,29 @@ TEST_F(FontAtlasTest, UncoveredOrMalformedCharactersDrawAsQuestionMark) {
     EXPECT_NE(accented[0].uvMin, question[0].uvMin);
 }
 
+// Measuring and laying out reuse one decoding buffer: what a longer text or one of more lines
+// left in it must not show in the next text's glyphs or size.
+TEST_F(FontAtlasTest, ATextLooksTheSameWhateverWasLaidOutBeforeIt) {
+    const char* longer = "a much longer first line\nand a second\n\nand a fourth";
+    const auto same = [](const std::vector<GlyphQuad>& a, const std::vector<GlyphQuad>& b) {
+        if (a.size() != b.size())
+            return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i].min != b[i].min || a[i].max != b[i].max || a[i].uvMin != b[i].uvMin)
+                return false;
+        return true;
+    };
+    for (const char* text : {"", "x", "two\nlines", "trailing\n", "\xC3\xA9t\xC3\xA9"}) {
+        SCOPED_TRACE(testing::PrintToString(text));
+        Layout("");
+        const std::vector<GlyphQuad> alone = Layout(text, 40.0f, TextAlign::Center);
+        const glm::vec2 size = _atlas->Measure(text, 40.0f, FontFace::Regular);
+        Layout(longer);
+        EXPECT_TRUE(same(Layout(text, 40.0f, TextAlign::Center), alone));
+        _atlas->Measure(longer, 40.0f, FontFace::Regular);
+        EXPECT_EQ(_atlas->Measure(text, 40.0f, FontFace::Regular), size);
+    }
+}
+
 }  // namespace
 }  // namespace engine::render

@@ -151,6 +151,48 @@ TEST_F(DemoFrame, SavesAViewablePng) {
     EXPECT_EQ(std::string(magic + 1, 3), "PNG");
 }
 
+// A text laid out just before is reused only when it is the same text at the same size, face
+// and alignment: drawn right after any other, a text looks as it does drawn alone.
+class TextReuse : public testing::GlTest {
+protected:
+    const glm::vec2 _at{540.0f, 900.0f};
+    // The frame with the text at _at, after an earlier one far above it (or none).
+    Image Frame(const char* earlier, float size, FontFace face, TextAlign align) {
+        Begin(Sky);
+        if (earlier)
+            Draw().DrawText2D(earlier, {540.0f, 1700.0f}, size, Orange, align, face);
+        Draw().DrawText2D("Wave", _at, 64.0f, Orange, TextAlign::Center, FontFace::Regular);
+        Draw().EndFrame();
+        return Draw().ReadPixels();
+    }
+};
+
+TEST_F(TextReuse, ATextDrawnAfterAnotherLooksAsDrawnAlone) {
+    const Image alone = Frame(nullptr, 64.0f, FontFace::Regular, TextAlign::Center);
+    const struct {
+        const char* earlier;
+        float size;
+        FontFace face;
+        TextAlign align;
+    } cases[] = {
+        {"Wave", 64.0f, FontFace::Regular, TextAlign::Center},  // the same: reused
+        {"Wavy", 64.0f, FontFace::Regular, TextAlign::Center},
+        {"Wave", 32.0f, FontFace::Regular, TextAlign::Center},
+        {"Wave", 64.0f, FontFace::Bold, TextAlign::Center},
+        {"Wave", 64.0f, FontFace::Regular, TextAlign::Left},
+        {"Wave and more", 64.0f, FontFace::Regular, TextAlign::Center},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.earlier);
+        const Image after = Frame(c.earlier, c.size, c.face, c.align);
+        int differing = 0;
+        for (float y = 600.0f; y < 1200.0f; y += 2.0f)
+            for (float x = 0.0f; x < 1080.0f; x += 2.0f)
+                differing += SampleLogical(after, {x, y}) != SampleLogical(alone, {x, y});
+        EXPECT_EQ(differing, 0);
+    }
+}
+
 class Batching : public testing::GlTest {};
 
 TEST_F(Batching, HundredsOfObjectsStayAFewDrawCalls) {

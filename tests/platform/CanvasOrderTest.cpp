@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "UiFixture.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "support/World.h"
 
@@ -64,6 +65,34 @@ TEST_F(CanvasWalk, RemovedDisabledAndInactiveGraphicsAreLeftOut) {
     EXPECT_EQ(Names(w.scene()), (std::vector<std::string>{"TopParent"}));
     w.Tick();
     EXPECT_EQ(Names(w.scene()), (std::vector<std::string>{"TopParent"}));
+}
+
+// The drawing keeps one walk from frame to frame: what it held last frame must not leak into
+// this one, and canvases of equal sortOrder keep their creation order.
+TEST_F(CanvasWalk, AWalkKeptBetweenFramesFollowsTheScene) {
+    engine::CanvasWalk kept;
+    const auto walked = [&] {
+        engine::GraphicsInDrawOrder(w.scene(), kept);
+        std::vector<std::string> out;
+        for (const engine::Graphic* g : kept.graphics)
+            out.push_back(g->gameObject().name);
+        return out;
+    };
+    EXPECT_EQ(walked(), Names(w.scene()));
+    engine::Canvas* low =
+        lowParent->transform().Parent()->gameObject().GetComponent<engine::Canvas>();
+    engine::Canvas* top =
+        topChild->transform().Parent()->Parent()->gameObject().GetComponent<engine::Canvas>();
+    top->sortOrder = low->sortOrder;  // a tie: the first made goes first
+    EXPECT_EQ(walked(),
+              (std::vector<std::string>{"TopParent", "TopChild", "LowParent", "LowChild"}));
+    top->sortOrder = low->sortOrder + 1;
+    EXPECT_EQ(walked(),
+              (std::vector<std::string>{"LowParent", "LowChild", "TopParent", "TopChild"}));
+    low->SetEnabled(false);
+    EXPECT_EQ(walked(), (std::vector<std::string>{"TopParent", "TopChild"}));
+    top->gameObject().SetActive(false);
+    EXPECT_TRUE(walked().empty());
 }
 
 }  // namespace
