@@ -23,6 +23,7 @@
 #include "engine/storage/FileIo.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/GameTypes.h"
+#include "game/core/EffectTrace.h"
 #include "game/level/GameSettings.h"
 #include "game/level/LevelManager.h"
 #include "game/level/PlayerProgress.h"
@@ -387,6 +388,7 @@ bool App::OpenObservers() {
             return false;
         }
         _trace = std::make_unique<TraceWriter>(_engine, &_traceFile);
+        game::EffectTrace::SetOn(_options.traceEffects);
         if (_inspector)
             _inspector->UseTrace(_trace.get());
     }
@@ -487,14 +489,8 @@ bool App::Frame(float& realDelta) {
     // happened. Every frame's span is on the run clock, so a replay given the same deltas
     // computes the same spans and touch times to the bit.
     std::string error;
-    if (RunsInRealTime()) {
+    if (RunsInRealTime())
         realDelta = MeasureRealDelta();
-        if (!_recorder.RecordDelta(realDelta, error)) {
-            engine::Log::Error("--record: " + error + "; the run stops here");
-            _failed = true;
-            return false;
-        }
-    }
     double runTime = _engine.time().realTime;
     _frameEnd = runTime + realDelta;
     _engine.input().SetFrameSpan(runTime, _frameEnd);
@@ -511,7 +507,15 @@ bool App::Frame(float& realDelta) {
     }
     if (quit)
         return false;
-    _engine.Tick(_inspector ? _inspector->FrameDelta(realDelta) : realDelta);
+    // The step the game takes (the inspector may pause it or scale its time) is what a
+    // real-time recording keeps.
+    const float delta = _inspector ? _inspector->FrameDelta(realDelta) : realDelta;
+    if (RunsInRealTime() && !_recorder.RecordDelta(delta, error)) {
+        engine::Log::Error("--record: " + error + "; the run stops here");
+        _failed = true;
+        return false;
+    }
+    _engine.Tick(delta);
     if (ObserversFailed() || !DigestKept())
         return false;
     if (_renderer) {

@@ -162,6 +162,8 @@ bool ParseAppOptions(int argc, char** argv, AppOptions& out, std::string& error)
             out.mode = RunMode::Offscreen;
         } else if (arg == "--autoplay") {
             out.autoplay = true;
+        } else if (arg == "--trace-effects") {
+            out.traceEffects = true;
         } else if (arg == "--inspect") {
             out.inspect = true;
         } else if (arg == "--watch") {
@@ -210,6 +212,7 @@ const char* AppUsage() {
            "  --input FILE            scripted pointer input ('T down|move|up|cancel X Y' lines)\n"
            "  --record FILE           write this run's pointer input in the --input format\n"
            "  --trace FILE            JSON line per game event and log line\n"
+           "  --trace-effects         ... and per look the game never reads (a camera shake)\n"
            "  --stats FILE            CSV line a minute: objects, memory, frame time\n"
            "  --progress FILE         start from and keep the progress (level, coins, looks) here\n"
            "  --autoplay              let the built-in player play\n"

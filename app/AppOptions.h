@@ -48,6 +48,7 @@ struct AppOptions {
     // user's own for a run played by hand, none for an unattended one.
     std::string progress;
     bool autoplay = false;
+    bool traceEffects = false;  // the trace has lines for looks too (a camera shake)
     bool inspect = false;  // the inspector shown from the start (F1 shows and hides it)
     WatchMode watch = WatchMode::Off;
     bool help = false;

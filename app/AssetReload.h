@@ -4,6 +4,13 @@
 // loads, the run is told to restart on it, otherwise the old set keeps playing and the loader's
 // problems are shown over the game (and logged) until a later save loads. A half-written file
 // is just a set that does not load yet: the next write settles and is tried again.
+//
+// The probe runs between two frames, on the frame path: about 6 to 8 ms for the shipped set, 1 to
+// 2 ms for a half-written scene (bench_reload_probe), inside a 60 Hz frame's 16.7 ms even with
+// the restart a good save brings. It stays on the game's thread on purpose: an engine built
+// elsewhere would share the process-wide state of the running game (the handle table, the
+// current engine, the `main` instances components set in Awake, the log's sinks, which the
+// trace writes through), so a second thread would race with it.
 #include <chrono>
 #include <functional>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // Writes the pointer input of a run (--record) in the --input format, so it can be replayed.
 // The file starts with the header a replay needs (seed, frame delta, jitter); a run in real time
-// writes each frame's delta instead, before the frame's actions. Each line is written to the
+// writes each frame's delta instead, after the frame's actions. Each line is written to the
 // file as it happens, so a recording outlives a crash of the run it records.
 #include <cstdint>
 #include <string>
@@ -23,7 +23,7 @@ public:
     // of its frame on the clock of its time).
     bool Record(double runTime, const engine::PointerEvent& event, double frameEnd,
                 std::string& error);
-    // A `# dt S` line: the delta of the frame whose actions follow.
+    // A `# dt S` line: the delta of the frame whose actions came last.
     bool RecordDelta(float delta, std::string& error);
     // A `# digest FRAME HEX` line: the state a replay has to reach at the end of that frame.
     bool RecordDigest(int64_t frame, uint64_t digest, std::string& error);

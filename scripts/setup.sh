@@ -3,10 +3,12 @@
 # runs apt-get update only when something must be installed.
 set -euo pipefail
 
+# libgl1: Debian's ImGui OpenGL 3 backend (the inspector's) finds its GL functions through it.
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
-  libbullet-dev libglm-dev nlohmann-json3-dev libstb-dev zlib1g-dev fonts-dejavu-core libimgui-dev
+  libbullet-dev libglm-dev nlohmann-json3-dev libstb-dev zlib1g-dev fonts-dejavu-core
+  libimgui-dev libgl1
   libgtest-dev libgmock-dev libbenchmark-dev libsigc++-3.0-dev libboost-dev
   clang libclang-rt-14-dev
   python3-matplotlib

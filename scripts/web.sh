@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The web build: installs what is missing (emscripten, chromium, dpkg-dev and a deb-src entry),
-# builds SDL2, SDL2_mixer, Bullet, zlib and Dear ImGui for WebAssembly from Debian's source packages once (cached
-# under ~/.cache/nailrush-web, keyed by source and emscripten versions), then builds the game
-# into build-web/.
+# builds SDL2, SDL2_mixer, Bullet, zlib and Dear ImGui for WebAssembly from Debian's source
+# packages once (cached under ~/.cache/nailrush-web, keyed by source and emscripten versions),
+# then builds the game into build-web/.
 #   scripts/web.sh            build
 #   scripts/web.sh --serve    build, then serve build-web/ on http://127.0.0.1:8080/ (PORT=...;
 #                             compressed, with validators: web/serve.mjs)

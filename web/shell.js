@@ -6,6 +6,7 @@
 //   frame-dt=S       fixed frame delta in seconds (as a headless run; otherwise real time)
 //   input=FILE       scripted pointer input, fetched from FILE next to the page
 //   trace            every trace line, as the desktop's --trace writes it, to console.log
+//   effects          the trace has lines for looks too (a camera shake: --trace-effects)
 //   headless         logic only, no drawing, as fast as it goes (with seconds=N: the bench)
 //   seconds=N        stop after N seconds of run time
 //   level=N          play level N
@@ -14,6 +15,7 @@
 //   record           record the player's input (also the switch on the lose and end panels,
 //                    kept for the next visits); the panels offer the recording for download,
 //                    and `nailrush --input FILE` plays it again on the desktop
+//   max-pixels=N, frame-ms=N, slow-frame-ms=N   the drawing resolution's (below)
 'use strict';
 
 (function () {
@@ -53,7 +55,7 @@
   // --- the game's arguments, console and files ---
 
   const VALUED = { 'seed': '--seed', 'frame-dt': '--frame-dt', 'seconds': '--seconds', 'level': '--level' };
-  const FLAGS = ['autoplay', 'headless', 'trace', 'fast', 'record', 'inspect'];
+  const FLAGS = ['autoplay', 'headless', 'trace', 'effects', 'fast', 'record', 'inspect'];
   // Read by the page itself (the drawing resolution's, below).
   const PAGE_OPTIONS = ['input', 'max-pixels', 'frame-ms', 'slow-frame-ms'];
 
@@ -67,6 +69,7 @@
     }
     if (query.has('input')) args.push('--input', INPUT_FILE);
     if (query.has('trace')) args.push('--trace', '/dev/trace');
+    if (query.has('effects')) args.push('--trace-effects');
     if (recording.on) args.push('--record', RECORD_FILE);
     return args;
   }

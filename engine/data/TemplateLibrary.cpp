@@ -16,6 +16,19 @@ std::string TemplateLibrary::Resolve(const std::string& path) const {
 
 bool TemplateLibrary::ResolveInside(const std::string& path, std::string& full,
                                     std::string& why) const {
+    if (_loads == 0)
+        return ResolveNow(path, full, why);
+    // Keyed by the root too: a root set again mid-load resolves afresh.
+    auto [it, added] = _resolved.try_emplace(assetsRoot + '\0' + path);
+    Resolved& r = it->second;
+    if (added)
+        r.ok = ResolveNow(path, r.full, r.why);
+    (r.ok ? full : why) = r.ok ? r.full : r.why;
+    return r.ok;
+}
+
+bool TemplateLibrary::ResolveNow(const std::string& path, std::string& full,
+                                 std::string& why) const {
     namespace fs = std::filesystem;
     if (path.empty() || path.find('\0') != std::string::npos) {
         why = "expected a file path relative to the assets folder";
@@ -57,8 +70,10 @@ void TemplateLibrary::Add(const std::string& key, GameObject* root) {
 namespace engine::data {
 
 void TemplateLibrary::EndLoad() {
-    if (--_loads == 0)
+    if (--_loads == 0) {
         _failed.clear();
+        _resolved.clear();
+    }
 }
 
 bool TemplateLibrary::IsLoading(const std::string& key) const {

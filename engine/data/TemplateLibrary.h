@@ -75,9 +75,20 @@ public:
 private:
     void EndLoad();
 
+    struct Resolved {
+        bool ok = false;
+        std::string full, why;
+    };
+    bool ResolveNow(const std::string& path, std::string& full, std::string& why) const;
+
     std::map<std::string, Handle<GameObject>> _roots;
     std::vector<std::string> _loading;
     std::set<std::string> _failed;
+    // Paths resolved during the current load, by path as written: a level names the same few
+    // sounds and templates hundreds of times, and each resolution walks the links of every
+    // folder on the way. Forgotten when the outermost load ends, so a link changed between
+    // loads (a designer's edit) is followed again.
+    mutable std::map<std::string, Resolved> _resolved;
     int _loads = 0;  // loads in progress
 };
 

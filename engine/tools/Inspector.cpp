@@ -90,7 +90,9 @@ bool Inspector::Start() {
     ImGui::SetCurrentContext(_context);
     if (!_graphics) {
         if (!ImGui_ImplOpenGL3_Init(kGlslVersion)) {
-            Log::Error("inspector: cannot make its GL objects");
+            // Said once: the inspector goes away rather than fail again every frame.
+            Log::Error("inspector: cannot make its GL objects; hidden");
+            SetShown(false);
             return false;
         }
         _graphics = true;

@@ -39,6 +39,7 @@ void FinalHitCoinsCreator::Describe(FieldVisitor& v) {
     v("_prefab", _prefab);
     v("_createPoint", _createPoint);
     v("_scoreMesh", _scoreMesh);
+    v("_popUpColor", _popUpColor);
     v("_bonusScene", _bonusScene);
     v("_speed", _speed);
     v("_speedPerForce", _speedPerForce);
@@ -171,7 +172,7 @@ void FinalHitCoinsCreator::ShowMultiplier(Vec3 at, int multiplier) {
     Vec3 s = camera->WorldToScreenPoint(at);
     Transform& t = text->transform();
     t.SetPosition({s.x, s.y, 0});
-    text->color = Rgba::Black();
+    text->color = _popUpColor;
     text->text = "X" + std::to_string(multiplier);
     const Vec3 to{s.x, s.y + kPopUpRise, 0};
     if (_keepPopUp) {

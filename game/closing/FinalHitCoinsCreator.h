@@ -61,6 +61,8 @@ private:
     engine::TemplateRef _prefab;
     engine::Handle<engine::Transform> _createPoint;
     engine::TemplateRef _scoreMesh;
+    // The multiplier pop-up's colour: it ends up over the end panel's dark backdrop.
+    engine::Rgba _popUpColor = engine::Rgba::Black();
     engine::Handle<BonusScene> _bonusScene;
     bool _folowing = false;
     bool _slowMotion = false;  // this component changed the time scale

@@ -1,5 +1,6 @@
 #include "game/presentation/CameraShake.h"
 
+#include "game/core/EffectTrace.h"
 #include "game/core/Tween.h"
 #include "game/hammer/Hammer.h"
 #include "game/level/LevelManager.h"
@@ -43,6 +44,7 @@ void CameraShake::Shake(float t) {
     // A player who asked for less motion gets a still camera; the game is the same either way.
     if (PlayerOptions::ReducedMotion())
         return;
+    EffectTrace::Note("CameraShake", "shake", {TraceArg(t)});
     _startPos = transform().LocalPosition();
     StartRoutine(IEShake(t));
 }

@@ -165,6 +165,16 @@ TEST_F(UntrustedFile, AnAssetsFolderReachedThroughALinkStillWorks) {
     EXPECT_FALSE(LoadProbe("spawn", R"({"template": "templates/link_out.json"})"));
 }
 
+// A load remembers where each path led; the next load must follow the links again.
+TEST_F(UntrustedFile, ALinkRepointedOutsideBetweenLoadsIsRefusedOnTheNextLoad) {
+    fs::create_symlink("ok.wav", assets / "sounds/moving.wav");
+    EXPECT_TRUE(LoadProbe("clip", R"({"sound": "sounds/moving.wav"})")) << Joined();
+    fs::remove(assets / "sounds/moving.wav");
+    fs::create_symlink(outside / "secret.wav", assets / "sounds/moving.wav");
+    EXPECT_FALSE(LoadProbe("clip", R"({"sound": "sounds/moving.wav"})"));
+    EXPECT_NE(Joined().find("leads out of it"), std::string::npos) << Joined();
+}
+
 TEST_F(UntrustedFile, SceneFilesThatAreNotRegularFilesAreRefusedAtOnce) {
     // The program names these itself, so an absolute path is allowed; what it names is not.
     struct {

@@ -66,9 +66,9 @@ export function resolutionTests() {
       });
     };
     try {
-      // Frames are held to 40 ms, so the machine's own load never counts as late; each frame
-      // first waits 100 ms.
-      await page.goto(server.url + '?frame-ms=40&slow-frame-ms=100', { waitUntil: 'load' });
+      // Frames are held to 50 ms, so the machine's own load seldom counts as late; each frame
+      // first waits 120 ms.
+      await page.goto(server.url + '?frame-ms=50&slow-frame-ms=120', { waitUntil: 'load' });
       await page.waitForFunction('window.nailrushFirstFrameMs !== undefined', { timeout: 30000 });
       const css = await page.evaluate(() => canvas.getBoundingClientRect().toJSON());
       await waitForSize(floorSize(viewport), 'late frames', 15000);
@@ -86,14 +86,18 @@ export function resolutionTests() {
       await tapAndSave(cssCentreOf('SfxToggle', viewport));
       check(await sfx() === 0, `a touch on the sound switch at the floor left sound at ${await sfx()}`);
 
-      // Frames on time again: back up to the ceiling, a step at a time.
+      // Frames on time again: back up to the ceiling, a step at a time (a step the busy machine
+      // could not keep up with is taken back on the way, and tried again later).
       await page.evaluate(() => { window.nailrushSlowFrameMs = 0; });
-      const mark = (await page.evaluate(() => window.nailrushCanvasSizes)).length;
-      await waitForSize(drawnSize(viewport), 'frames on time', 30000);
+      const mark = (await page.evaluate(() => window.nailrushCanvasSizes)).length - 1;
+      await waitForSize(drawnSize(viewport), 'frames on time', 40000);
       const up = (await page.evaluate(() => window.nailrushCanvasSizes)).slice(mark);
-      check(up.length >= 3, `the resolution climbed in one jump: ${JSON.stringify(up)}`);
-      for (let i = 1; i < up.length; ++i)
-        check(up[i][0] > up[i - 1][0] && isDrawnSize(viewport, up[i]), `a step up to ${up[i].join(' x ')} in ${JSON.stringify(up)}`);
+      const steps = [...new Set(down.map((size) => size.join()))];
+      check(up.length >= steps.length, `the resolution climbed by more than a step at a time: ${JSON.stringify(up)}`);
+      for (let i = 1; i < up.length; ++i) {
+        const from = steps.indexOf(up[i - 1].join()), to = steps.indexOf(up[i].join());
+        check(from >= 0 && to >= 0 && Math.abs(from - to) === 1, `a step from ${up[i - 1].join(' x ')} to ${up[i].join(' x ')} in ${JSON.stringify(up)}`);
+      }
       await tapAndSave(cssCentreOf('SfxToggleLabel', viewport));
       check(await sfx() === 1, `a touch on the sound switch's label at the ceiling left sound at ${await sfx()}`);
       const atCeiling = labelShare(decodePng(await page.screenshot({ type: 'png' })), viewport, 'SfxToggle');

@@ -12,6 +12,7 @@ import {
   PHONE, cssCentreOf, launchBrowser, layoutOf, logicalToCss, openPage, openSettings, press, screenHeight, touch, traceLines, waitForGame,
 } from './browser.mjs';
 import { inspectorTests } from './inspector.mjs';
+import { motionTests } from './motion-tests.mjs';
 import { pageTests } from './page-tests.mjs';
 import { drawnSize, forceOf, isDrawnSize, lastHold, phoneDayTests } from './phone-day.mjs';
 import { resolutionTests } from './resolution.mjs';
@@ -450,6 +451,7 @@ function nativeCoins(seed, frameDt, seconds) {
 }
 
 for (const { name, fn } of pageTests) test(name, fn);
+for (const { name, fn } of motionTests) test(name, fn);
 for (const { name, fn } of inspectorTests) test(name, fn);
 
 const only = process.argv[2] ? new RegExp(process.argv[2]) : null;
