@@ -1,9 +1,10 @@
 // Loading (checking, then building) scene files whose size is in their hierarchy, from text:
 //  - a chain: each object the child of the one before, up to the deepest a file may go;
-//  - chains of that depth side by side, up to 128,000 objects;
-//  - one parent with every other object as its child.
-// Goal: time linear in the objects for each shape: the fitted complexity is O(N) and the time
-// per object stays flat from the smallest size to the largest.
+//  - chains of that depth side by side, 1,000 to 128,000 objects, doubling;
+//  - one parent with every other object as its child, the same sizes.
+// Each time includes unloading the scene of the iteration before, as a reload does.
+// Goal: time linear in the objects for each shape: each doubling of the objects at most 2.1x
+// the time (the time per object flat from 1,000 to 128,000), the fitted complexity O(N).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -63,9 +64,14 @@ void BM_LoadDeepChains(benchmark::State& state) {
     Load(state, SceneText(static_cast<int>(state.range(0)),
                           [depth](int i) { return i % depth == 0 ? -1 : i - 1; }));
 }
+// 1,000 objects doubled up to 128,000, so that neighbouring sizes give the doubling ratio.
+void Doublings(benchmark::internal::Benchmark* b) {
+    for (int n = 1000; n <= 128000; n *= 2)
+        b->Arg(n);
+}
+
 BENCHMARK(BM_LoadDeepChains)
-    ->RangeMultiplier(4)
-    ->Range(2000, 128000)
+    ->Apply(Doublings)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 
@@ -73,8 +79,7 @@ void BM_LoadWide(benchmark::State& state) {
     Load(state, SceneText(static_cast<int>(state.range(0)), [](int i) { return i ? 0 : -1; }));
 }
 BENCHMARK(BM_LoadWide)
-    ->RangeMultiplier(4)
-    ->Range(2000, 128000)
+    ->Apply(Doublings)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 

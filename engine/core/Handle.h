@@ -4,9 +4,12 @@
 // outlive its target only has to check the handle. A handle is a slot index and a generation
 // in the HandleTable: two words, copied freely (signal handlers, lambda captures) at no cost.
 // Dereferencing an empty handle with -> or * stops a debug build with an error.
+#include <cstddef>
+#include <new>
 #include <type_traits>
 
 #include "engine/core/HandleTable.h"
+#include "engine/core/ObjectPool.h"
 
 namespace engine {
 
@@ -18,6 +21,18 @@ public:
     Trackable& operator=(const Trackable&) = delete;
 
     SlotId Slot() const { return _slot; }
+
+    // Objects and components come from the object pool (see ObjectPool.h). The deleting
+    // destructor passes the size of the most derived type, so each returns to its own list.
+    static void* operator new(std::size_t size) { return ObjectPool::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) { ObjectPool::Free(p, size); }
+    // A type aligned beyond the heap's own alignment is not pooled.
+    static void* operator new(std::size_t size, std::align_val_t align) {
+        return ::operator new(size, align);
+    }
+    static void operator delete(void* p, std::size_t, std::align_val_t align) {
+        ::operator delete(p, align);
+    }
 
 protected:
     // Called before destruction starts, so handles read empty while members are torn down.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <numeric>
 
 #include "engine/core/Engine.h"
 #include "engine/core/FieldAccess.h"
@@ -39,8 +40,8 @@ SceneBuilder::SceneBuilder(Scene& into, LoadErrors& errors, const TemplateLibrar
       _reader(*this, errors) {}
 
 GameObject* SceneBuilder::Object(const std::string& id) const {
-    auto it = _ids.find(id);
-    return it == _ids.end() ? nullptr : it->second;
+    int entry = _ids.Find(id);
+    return entry < 0 ? nullptr : _entries[static_cast<size_t>(entry)].object;
 }
 
 GameObject* SceneBuilder::Template(const std::string& path, const std::string& jsonPath) {
@@ -80,6 +81,8 @@ void SceneBuilder::Build(const json& document) {
         return;
     }
     const json& objects = document["objects"];
+    _entries.reserve(objects.size());
+    _ids.Reserve(objects.size());
     for (size_t i = 0; i < objects.size(); ++i)
         CreateObject(objects[i], Child("/objects", i));
     // The hierarchy is checked whole before any of it is linked, so linking it and placing the
@@ -130,18 +133,24 @@ void SceneBuilder::CreateObject(const json& j, const std::string& path) {
             _reader.WrongType(j["active"], Child(path, "active"), "true or false");
     }
     if (j.contains("id")) {
+        // The index views the document's own text, which outlives this builder's use of it.
         if (id.empty())
             _errors.Add(Child(path, "id"), "expected a non-empty id");
-        else if (!_ids.emplace(id, o).second)
+        else if (!_ids.Insert(j["id"].get_ref<const std::string&>(),
+                              static_cast<int>(_entries.size())))
             _errors.Add(Child(path, "id"), "expected an id unique in this file, '" + id +
                                                "' is used by an earlier object");
     }
-    _entryOf[o] = static_cast<int>(_entries.size());
     _entries.push_back({&j, path, o});
+    // Files mostly name a parent before its children, and close to them: finding those now,
+    // while the parent's id is fresh in the cache, leaves FindParent the forward references
+    // and the problems.
+    if (auto p = j.find("parent"); p != j.end() && p->is_string())
+        _entries.back().parent = _ids.Find(p->get_ref<const std::string&>());
 }
 
 void SceneBuilder::FindParent(Entry& e) {
-    if (!e.json->contains("parent"))
+    if (e.parent >= 0 || !e.json->contains("parent"))
         return;
     const json& p = (*e.json)["parent"];
     std::string path = Child(e.path, "parent");
@@ -149,13 +158,14 @@ void SceneBuilder::FindParent(Entry& e) {
         _reader.WrongType(p, path, "the id of an object of this file");
         return;
     }
-    GameObject* parent = Object(p.get<std::string>());
-    if (!parent) {
-        _errors.Add(path, "expected the id of an object of this file, no object has id '" +
-                              p.get<std::string>() + "'");
+    const std::string& id = p.get_ref<const std::string&>();
+    int parent = _ids.Find(id);
+    if (parent < 0) {
+        _errors.Add(path,
+                    "expected the id of an object of this file, no object has id '" + id + "'");
         return;
     }
-    e.parent = _entryOf.at(parent);
+    e.parent = parent;
 }
 
 void SceneBuilder::BreakCycles() {
@@ -210,12 +220,21 @@ void SceneBuilder::LimitDepth() {
 }
 
 std::vector<size_t> SceneBuilder::ParentsFirst() const {
+    // Files mostly list each parent before its children; then the file's own order will do,
+    // and walking objects in the order they were made keeps the walk in step with memory.
+    std::vector<size_t> order(_entries.size());
+    bool fileOrder = true;
+    for (size_t i = 0; i < _entries.size() && fileOrder; ++i)
+        fileOrder = _entries[i].parent < static_cast<int>(i);
+    if (fileOrder) {
+        std::iota(order.begin(), order.end(), size_t{0});
+        return order;
+    }
     std::vector<size_t> start(kMaxObjectDepth + 2, 0);
     for (const Entry& e : _entries)
         ++start[e.depth + 1];
     for (size_t d = 1; d < start.size(); ++d)
         start[d] += start[d - 1];
-    std::vector<size_t> order(_entries.size());
     for (size_t i = 0; i < _entries.size(); ++i)
         order[start[_entries[i].depth]++] = i;
     return order;

@@ -6,13 +6,13 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/RectTransform.h"
 #include "engine/data/FieldReader.h"
+#include "engine/data/IdIndex.h"
 #include "engine/data/LoadErrors.h"
 
 namespace engine {
@@ -62,7 +62,8 @@ private:
     void FindParent(Entry& entry);
     void BreakCycles();
     void LimitDepth();
-    // Entry indices with parents before their children, each depth in file order.
+    // Entry indices with parents before their children and siblings in file order: the file's
+    // order when it has them so, else depth by depth, each depth in file order.
     std::vector<size_t> ParentsFirst() const;
     void Attach(const std::vector<size_t>& order);
     void ApplyPlacements(const std::vector<size_t>& order);
@@ -81,8 +82,7 @@ private:
     FieldReader _reader;
     std::vector<Entry> _entries;
     std::vector<Part> _parts;
-    std::unordered_map<std::string, GameObject*> _ids;
-    std::unordered_map<const GameObject*, int> _entryOf;
+    IdIndex _ids;  // entry index by id, viewing the ids in the document
 };
 
 }  // namespace engine::data
