@@ -84,9 +84,32 @@ function(nailrush_web_main target app_library)
   nailrush_web_page(${target})
 endfunction()
 
+# The page carries only the glyphs the font atlas packs (codepoints 32-255): 40 KB instead of
+# 1.4 MB of DejaVu. Glyph 0 keeps its outline because the atlas packs it for the unused control
+# codes, so the atlas comes out the same as the desktop's, pixel for pixel.
+function(nailrush_web_fonts out)
+  set(_from /usr/share/fonts/truetype/dejavu)
+  set(_to ${CMAKE_BINARY_DIR}/fonts)
+  file(MAKE_DIRECTORY ${_to})
+  foreach(_face DejaVuSans DejaVuSans-Bold)
+    if(NOT EXISTS ${_to}/${_face}.ttf OR ${_from}/${_face}.ttf IS_NEWER_THAN ${_to}/${_face}.ttf)
+      execute_process(
+        COMMAND /usr/bin/python3 -m fontTools.subset ${_from}/${_face}.ttf --unicodes=U+0020-00FF
+                --notdef-outline --recalc-bounds --output-file=${_to}/${_face}.ttf
+        RESULT_VARIABLE _failed ERROR_VARIABLE _why)
+      if(_failed)
+        message(FATAL_ERROR "cannot cut ${_face}.ttf down to the atlas's glyphs (python3-fonttools "
+                            "installed?): ${_why}")
+      endif()
+    endif()
+  endforeach()
+  set(${out} ${_to} PARENT_SCOPE)
+endfunction()
+
 # The page: nailrush.js/.wasm/.data beside index.html, the service worker, manifest and icons.
 function(nailrush_web_page target)
   set(_fonts /usr/share/fonts/truetype/dejavu)
+  nailrush_web_fonts(_cut)
   # SDL's audio needs these JS helpers; a file, because no quoting carries "$" through every
   # generator's shell.
   file(WRITE ${CMAKE_BINARY_DIR}/web_library_funcs.json [=[["$autoResumeAudioContext","$dynCall"]]=])
@@ -104,8 +127,8 @@ function(nailrush_web_page target)
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
     "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/assets/README.md"
     # The renderer's two faces, at the paths it opens on the desktop.
-    "SHELL:--preload-file ${_fonts}/DejaVuSans.ttf@${_fonts}/DejaVuSans.ttf"
-    "SHELL:--preload-file ${_fonts}/DejaVuSans-Bold.ttf@${_fonts}/DejaVuSans-Bold.ttf")
+    "SHELL:--preload-file ${_cut}/DejaVuSans.ttf@${_fonts}/DejaVuSans.ttf"
+    "SHELL:--preload-file ${_cut}/DejaVuSans-Bold.ttf@${_fonts}/DejaVuSans-Bold.ttf")
   target_compile_definitions(${target} PRIVATE NAILRUSH_ASSETS="/assets")
   # The assets are packed at link time: a changed scene file links the program again.
   file(GLOB_RECURSE _assets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)

@@ -26,8 +26,8 @@ export DEBIAN_FRONTEND=noninteractive
 # Debian's emscripten finds its node modules (acorn, ...) only through NODE_PATH.
 export NODE_PATH=/usr/share/nodejs
 
-PACKAGES=(emscripten chromium dpkg-dev cmake ninja-build python3 fonts-dejavu-core libglm-dev
-  nlohmann-json3-dev libstb-dev)
+PACKAGES=(emscripten chromium dpkg-dev cmake ninja-build python3 python3-fonttools fonts-dejavu-core
+  libglm-dev nlohmann-json3-dev libstb-dev)
 SRC_LIST=/etc/apt/sources.list.d/nailrush-web-src.sources
 
 install_missing() {
