@@ -117,7 +117,7 @@ App::App(AppOptions options) : _options(std::move(options)) {
 App::~App() {
     // The scene goes first, while the modules its objects use are still there.
     _engine.ResetScene("Empty", -1);
-    _inspector.reset();
+    _tuningPanels.reset();
     _haptics.reset();
     _playByPlay.reset();
     _trace.reset();
@@ -192,8 +192,8 @@ void App::Resume(PauseReason why) {
 void App::DropGraphics() {
     if (!_renderer)
         return;
-    if (_inspector)
-        _inspector->DropGraphics();
+    if (_tuningPanels)
+        _tuningPanels->DropGraphics();
     _engine.Get<engine::RenderModule>().SetRenderer(nullptr);
     _renderer.reset();
 }
@@ -343,7 +343,7 @@ bool App::OpenDisplay() {
         return false;
     }
     _engine.SetDrawing(true);
-    _inspector = std::make_unique<InspectorHost>(_engine, *_window, _options.inspect);
+    _tuningPanels = std::make_unique<TuningPanels>(_engine, *_window, _options.inspect);
     return true;
 }
 
@@ -389,8 +389,8 @@ bool App::OpenObservers() {
         }
         _trace = std::make_unique<TraceWriter>(_engine, &_traceFile);
         game::EffectTrace::SetOn(_options.traceEffects);
-        if (_inspector)
-            _inspector->UseTrace(_trace.get());
+        if (_tuningPanels)
+            _tuningPanels->UseTrace(_trace.get());
     }
     if (!_options.stats.empty() && !_stats.Open(_options.stats, error)) {
         engine::Log::Error("--stats: " + error);
@@ -509,7 +509,7 @@ bool App::Frame(float& realDelta) {
         return false;
     // The step the game takes (the inspector may pause it or scale its time) is what a
     // real-time recording keeps.
-    const float delta = _inspector ? _inspector->FrameDelta(realDelta) : realDelta;
+    const float delta = _tuningPanels ? _tuningPanels->FrameDelta(realDelta) : realDelta;
     if (RunsInRealTime() && !_recorder.RecordDelta(delta, error)) {
         engine::Log::Error("--record: " + error + "; the run stops here");
         _failed = true;
@@ -520,8 +520,8 @@ bool App::Frame(float& realDelta) {
         return false;
     if (_renderer) {
         DrawReloadErrors();
-        if (_inspector)
-            _inspector->Draw();
+        if (_tuningPanels)
+            _tuningPanels->Draw();
         TakeScreenshots(runTime);
         _window->Present();
     }

@@ -13,11 +13,11 @@
 #include "app/HapticsObserver.h"
 #include "app/InputRecorder.h"
 #include "app/InputScript.h"
-#include "app/InspectorHost.h"
 #include "app/PlayByPlay.h"
 #include "app/ProgressKeeper.h"
 #include "app/RunStats.h"
 #include "app/TraceWriter.h"
+#include "app/TuningPanels.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/AudioModule.h"
 #include "engine/platform/RenderModule.h"
@@ -133,7 +133,7 @@ private:
     std::vector<ScriptedPointer> _scriptActions;
     std::vector<LoggedFrame> _frameLog;
     // After the window, the engine and the trace: goes before them.
-    std::unique_ptr<InspectorHost> _inspector;
+    std::unique_ptr<TuningPanels> _tuningPanels;
 };
 
 }  // namespace app

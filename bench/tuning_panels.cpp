@@ -1,4 +1,4 @@
-// What the inspector costs a frame while it is hidden: the program asks it for the frame's
+// What the tuning panels cost a frame while hidden: the program asks them for the frame's
 // delta, hands it every window event and calls its Draw, each of which must do next to nothing
 // (no ImGui context exists until it is first shown).
 #include <SDL.h>
@@ -9,21 +9,21 @@
 
 namespace {
 
-void BM_HiddenInspectorFrame(benchmark::State& state) {
+void BM_HiddenTuningPanelsFrame(benchmark::State& state) {
     engine::Engine engine;
-    engine::tools::Inspector inspector(engine);
+    engine::tools::Inspector panels(engine);
     SDL_Event motion{};
     motion.type = SDL_MOUSEMOTION;
     motion.motion.x = 100;
     motion.motion.y = 200;
     const glm::ivec2 size{540, 960};
     for (auto _ : state) {
-        benchmark::DoNotOptimize(inspector.HandleEvent(motion, size));
-        benchmark::DoNotOptimize(inspector.FrameDelta(1.0f / 60.0f));
-        inspector.Draw(size, size);
+        benchmark::DoNotOptimize(panels.HandleEvent(motion, size));
+        benchmark::DoNotOptimize(panels.FrameDelta(1.0f / 60.0f));
+        panels.Draw(size, size);
     }
 }
-BENCHMARK(BM_HiddenInspectorFrame);
+BENCHMARK(BM_HiddenTuningPanelsFrame);
 
 }  // namespace
 

@@ -1,4 +1,4 @@
-#include "app/InspectorHost.h"
+#include "app/TuningPanels.h"
 
 #include "app/TraceWriter.h"
 #include "engine/core/Engine.h"
@@ -37,20 +37,20 @@ bool StrikePoint(engine::Vec3& out) {
 
 }  // namespace
 
-InspectorHost::InspectorHost(engine::Engine& engine, engine::render::Window& window, bool shown)
+TuningPanels::TuningPanels(engine::Engine& engine, engine::render::Window& window, bool shown)
     : _engine(engine), _window(window), _inspector(engine) {
     _inspector.SetShown(shown);
     _window.SetEventFilter(
         [this](const SDL_Event& e) { return _inspector.HandleEvent(e, _window.WindowSize()); });
 }
 
-InspectorHost::~InspectorHost() {
+TuningPanels::~TuningPanels() {
     _window.SetEventFilter(nullptr);
     if (_trace)
         _trace->SetTap(nullptr);
 }
 
-void InspectorHost::UseTrace(TraceWriter* trace) {
+void TuningPanels::UseTrace(TraceWriter* trace) {
     _trace = trace;
     if (!_trace)
         return;
@@ -63,7 +63,7 @@ void InspectorHost::UseTrace(TraceWriter* trace) {
         });
 }
 
-void InspectorHost::Draw() {
+void TuningPanels::Draw() {
     if (!_inspector.Shown())
         return;
     // A run without a trace gets one of its own for the panel, writing nowhere, once shown.
@@ -74,13 +74,13 @@ void InspectorHost::Draw() {
     _inspector.Draw(_window.DrawableSize(), _window.WindowSize());
 }
 
-void InspectorHost::MarkStrike(const std::string& label, engine::Rgba colour, float seconds) {
+void TuningPanels::MarkStrike(const std::string& label, engine::Rgba colour, float seconds) {
     engine::Vec3 at;
     if (StrikePoint(at))
         _inspector.Mark(at, label, colour, seconds);
 }
 
-void InspectorHost::OnTrace(const std::string& owner, const std::string& name) {
+void TuningPanels::OnTrace(const std::string& owner, const std::string& name) {
     if (owner != "Hammer")
         return;
     if (name == "OnHammerHitForceEvent") {

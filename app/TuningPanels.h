@@ -1,5 +1,5 @@
 #pragma once
-// The inspector in a run that draws: it sees the window's events first, holds the game's time
+// The tuning panels in a run that draws: it sees the window's events first, holds the game's time
 // while paused, draws over each frame before it is shown or captured, reads the trace, and
 // marks the hammer's strikes (the downswing, where contacts are blows, and each verdict).
 #include <memory>
@@ -20,12 +20,12 @@ namespace app {
 
 class TraceWriter;
 
-class InspectorHost {
+class TuningPanels {
 public:
-    InspectorHost(engine::Engine& engine, engine::render::Window& window, bool shown);
-    ~InspectorHost();
-    InspectorHost(const InspectorHost&) = delete;
-    InspectorHost& operator=(const InspectorHost&) = delete;
+    TuningPanels(engine::Engine& engine, engine::render::Window& window, bool shown);
+    ~TuningPanels();
+    TuningPanels(const TuningPanels&) = delete;
+    TuningPanels& operator=(const TuningPanels&) = delete;
 
     // The run's trace writer, if it has one; else the host makes its own once it is shown.
     void UseTrace(TraceWriter* trace);
