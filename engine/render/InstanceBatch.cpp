@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <glm/geometric.hpp>
+#include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
 
@@ -15,48 +16,55 @@ namespace {
 struct MeshVertex {
     glm::vec3 position;
     glm::vec3 normal;
+    float slot;  // which of the draw's objects this copy of the mesh belongs to
 };
 
-// One object's record: model matrix, colour, emission.
-constexpr GLsizei kStride = GLsizei(sizeof(glm::mat4) + 2 * sizeof(glm::vec4));
-
-void PerObject(GLuint location, int components, size_t offset) {
-    glEnableVertexAttribArray(location);
-    glVertexAttribDivisor(location, 1);
-    glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, kStride,
-                          reinterpret_cast<const void*>(offset));
-}
+// Past this many objects a draw gains little (a few draws a frame cost nothing next to a
+// hundred), while the static copies of the sphere grow by 28 KB each.
+constexpr int kMaxObjectsPerDraw = 128;
+// Vectors left to the lit program's other uniforms (a matrix and three vectors) and to what a
+// driver keeps for itself.
+constexpr int kOtherUniformVectors = 16;
 
 }  // namespace
 
-InstanceBatch::InstanceBatch(const std::array<MeshData, PrimitiveCount>& meshes) {
-    // Every primitive in one vertex and one index buffer; indices count from the start of the
-    // whole buffer, as ES 3.0 has no base vertex.
+int InstanceBatch::ObjectsPerDraw(int uniformVectors) {
+    return std::clamp((uniformVectors - kOtherUniformVectors) / VectorsPerObject, 1,
+                      kMaxObjectsPerDraw);
+}
+
+InstanceBatch::InstanceBatch(const std::array<MeshData, PrimitiveCount>& meshes, int objectsPerDraw)
+    : _objectsPerDraw(std::max(1, objectsPerDraw)) {
+    // Every primitive's copies in one vertex and one index buffer; indices count from the start
+    // of the whole buffer, as ES 3.0 has no base vertex.
     std::vector<MeshVertex> vertices;
     std::vector<uint32_t> indices;
     for (int p = 0; p < PrimitiveCount; ++p) {
         const MeshData& mesh = meshes[size_t(p)];
-        const auto base = uint32_t(vertices.size());
-        for (size_t i = 0; i < mesh.positions.size(); ++i)
-            vertices.push_back({mesh.positions[i], mesh.normals[i]});
         _ranges[size_t(p)] = {GLsizei(mesh.indices.size()), indices.size()};
-        for (uint16_t index : mesh.indices)
-            indices.push_back(base + index);
+        for (int slot = 0; slot < _objectsPerDraw; ++slot) {
+            const auto base = uint32_t(vertices.size());
+            for (size_t i = 0; i < mesh.positions.size(); ++i)
+                vertices.push_back({mesh.positions[i], mesh.normals[i], float(slot)});
+            for (uint16_t index : mesh.indices)
+                indices.push_back(base + index);
+        }
     }
     glGenVertexArrays(1, &_vao);
     glGenBuffers(1, &_meshBuffer);
     glGenBuffers(1, &_indexBuffer);
-    glGenBuffers(1, &_instanceBuffer);
     glBindVertexArray(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _meshBuffer);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(MeshVertex)), vertices.data(),
                  GL_STATIC_DRAW);
-    glEnableVertexAttribArray(AttribPosition);
-    glVertexAttribPointer(AttribPosition, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(AttribNormal);
-    glVertexAttribPointer(AttribNormal, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+    const auto attribute = [](GLuint location, int components, size_t offset) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<const void*>(offset));
+    };
+    attribute(AttribPosition, 3, offsetof(MeshVertex, position));
+    attribute(AttribNormal, 3, offsetof(MeshVertex, normal));
+    attribute(AttribSlot, 1, offsetof(MeshVertex, slot));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)),
                  indices.data(), GL_STATIC_DRAW);
@@ -64,7 +72,6 @@ InstanceBatch::InstanceBatch(const std::array<MeshData, PrimitiveCount>& meshes)
 }
 
 InstanceBatch::~InstanceBatch() {
-    glDeleteBuffers(1, &_instanceBuffer);
     glDeleteBuffers(1, &_indexBuffer);
     glDeleteBuffers(1, &_meshBuffer);
     glDeleteVertexArrays(1, &_vao);
@@ -119,7 +126,7 @@ void InstanceBatch::SortOpaque(Primitive primitive, const glm::mat4& viewProject
     });
 }
 
-void InstanceBatch::DrawOpaque(Primitive primitive, size_t first) {
+void InstanceBatch::DrawOpaque(Primitive primitive, size_t first, GLint objects) {
     const std::vector<Ordered>& order = _orders[size_t(primitive)];
     for (size_t i = 0; i < order.size();) {
         const Facing facing = order[i].facing;
@@ -132,12 +139,12 @@ void InstanceBatch::DrawOpaque(Primitive primitive, size_t first) {
             glEnable(GL_CULL_FACE);
             glFrontFace(facing == Facing::Clockwise ? GL_CW : GL_CCW);
         }
-        Draw(primitive, first + i, run);
+        Draw(primitive, first + i, run, objects);
         i += run;
     }
 }
 
-void InstanceBatch::Flush(const glm::mat4& viewProjection) {
+void InstanceBatch::Flush(const glm::mat4& viewProjection, GLint objects) {
     if (_count == 0)
         return;
     _upload.clear();
@@ -149,15 +156,11 @@ void InstanceBatch::Flush(const glm::mat4& viewProjection) {
     for (const auto& [primitive, instance] : _translucent)
         _upload.push_back(instance);
     glBindVertexArray(_vao);
-    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
-    // Re-specified whole each flush, so the driver need not wait for the last draw's copy.
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_upload.size() * sizeof(Instance)), _upload.data(),
-                 GL_STREAM_DRAW);
     // Opaque objects replace what is behind them: blending them would only cost time.
     glDisable(GL_BLEND);
     size_t first = 0;
     for (int p = 0; p < PrimitiveCount; ++p) {
-        DrawOpaque(Primitive(p), first);
+        DrawOpaque(Primitive(p), first, objects);
         first += _opaque[size_t(p)].size();
         _opaque[size_t(p)].clear();
     }
@@ -171,7 +174,7 @@ void InstanceBatch::Flush(const glm::mat4& viewProjection) {
         while (i + run < _translucent.size() &&
                _translucent[i + run].first == _translucent[i].first)
             ++run;
-        Draw(_translucent[i].first, first + i, run);
+        Draw(_translucent[i].first, first + i, run, objects);
         i += run;
     }
     _translucent.clear();
@@ -179,20 +182,18 @@ void InstanceBatch::Flush(const glm::mat4& viewProjection) {
     glBindVertexArray(0);
 }
 
-void InstanceBatch::Draw(Primitive primitive, size_t firstInstance, size_t instances) {
-    if (instances == 0)
-        return;
-    // ES 3.0 has no base instance either: the per-object attributes start at the run.
-    const size_t base = firstInstance * sizeof(Instance);
-    for (int column = 0; column < 4; ++column)
-        PerObject(AttribModel + column, 4, base + size_t(column) * sizeof(glm::vec4));
-    PerObject(AttribColor, 4, base + offsetof(Instance, color));
-    PerObject(AttribExtra, 4, base + offsetof(Instance, emission));
+// `count` objects from _upload[first] on, as many draws as the slots need.
+void InstanceBatch::Draw(Primitive primitive, size_t first, size_t count, GLint objects) {
     const Range& range = _ranges[size_t(primitive)];
-    glDrawElementsInstanced(GL_TRIANGLES, range.indexCount, GL_UNSIGNED_INT,
-                            reinterpret_cast<const void*>(range.firstIndex * sizeof(uint32_t)),
-                            GLsizei(instances));
-    ++_drawCalls;
+    for (size_t done = 0; done < count;) {
+        const size_t n = std::min(count - done, size_t(_objectsPerDraw));
+        glUniform4fv(objects, GLsizei(n * VectorsPerObject),
+                     glm::value_ptr(_upload[first + done].model[0]));
+        glDrawElements(GL_TRIANGLES, GLsizei(n) * range.indexCount, GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(range.firstIndex * sizeof(uint32_t)));
+        ++_drawCalls;
+        done += n;
+    }
 }
 
 }  // namespace engine::render

@@ -13,24 +13,36 @@
 
 namespace engine::render {
 
-// Lit objects drawn instanced: the primitive meshes live on the GPU once, and each object adds
-// only its model matrix, colour and emission, which the vertex shader applies. A flush draws
-// the opaque objects with one call per primitive and way of facing, nearest first, without
+// Lit objects, drawn many to a call without GL instancing. Each primitive's mesh lives on the
+// GPU once per slot, ObjectsPerDraw copies in one static buffer, every copy's vertices naming
+// their slot; a draw sends the model matrix, colour and emission of up to that many objects as
+// a uniform array and draws as many copies, and the vertex shader reads its object's values by
+// slot. (The software renderer browsers fall back to spends a whole draw's fixed cost on each
+// instance of an instanced draw: a hundred small objects cost it more than the screen's pixels.)
+// A flush draws the opaque objects by primitive and way of facing, nearest first, without
 // blending and without the faces turned away from the camera; then the translucent ones in the
-// order they came (one call per run of the same primitive), so they blend over everything
-// opaque.
-// Like VertexBatch, it draws with the program bound at the moment of the flush.
+// order they came (runs of the same primitive), so they blend over everything opaque.
+// Like VertexBatch, it draws with the program bound at the moment of the flush, whose
+// `objects` uniform array holds ObjectsPerDraw records (ShaderSources.h).
 class InstanceBatch {
 public:
-    explicit InstanceBatch(const std::array<MeshData, PrimitiveCount>& meshes);
+    // The values of one object, as the vertex shader reads them: six vec4s.
+    static constexpr int VectorsPerObject = 6;
+    // How many objects one draw takes when the vertex stage has `uniformVectors` vec4 uniforms
+    // (GL_MAX_VERTEX_UNIFORM_VECTORS; ES 3 guarantees 256): all but a few for the lit program's
+    // other uniforms, up to a cap that keeps the static copies small.
+    static int ObjectsPerDraw(int uniformVectors);
+
+    InstanceBatch(const std::array<MeshData, PrimitiveCount>& meshes, int objectsPerDraw);
     ~InstanceBatch();
     InstanceBatch(const InstanceBatch&) = delete;
     InstanceBatch& operator=(const InstanceBatch&) = delete;
 
     void Add(Primitive primitive, const glm::mat4& model, glm::vec4 color, glm::vec4 emission);
     bool Empty() const { return _count == 0; }
-    // The camera's matrix orders the opaque objects by distance.
-    void Flush(const glm::mat4& viewProjection);
+    // The camera's matrix orders the opaque objects by distance; `objects` is the location of
+    // the bound program's array.
+    void Flush(const glm::mat4& viewProjection, GLint objects);
     int DrawCalls() const { return _drawCalls; }
     void ResetDrawCalls() { _drawCalls = 0; }
 
@@ -40,8 +52,9 @@ private:
         glm::vec4 color;
         glm::vec4 emission;
     };
+    static_assert(sizeof(Instance) == VectorsPerObject * sizeof(glm::vec4));
     struct Range {
-        GLsizei indexCount = 0;
+        GLsizei indexCount = 0;  // of one copy
         size_t firstIndex = 0;
     };
     enum class Facing { Clockwise, CounterClockwise, BothSides };
@@ -52,13 +65,13 @@ private:
     };
     static Facing FacingOf(Primitive primitive, const glm::mat4& model, float cameraSign);
     void SortOpaque(Primitive primitive, const glm::mat4& viewProjection);
-    void DrawOpaque(Primitive primitive, size_t first);
-    void Draw(Primitive primitive, size_t firstInstance, size_t instances);
+    void DrawOpaque(Primitive primitive, size_t first, GLint objects);
+    void Draw(Primitive primitive, size_t first, size_t count, GLint objects);
 
     GLuint _vao = 0;
     GLuint _meshBuffer = 0;
     GLuint _indexBuffer = 0;
-    GLuint _instanceBuffer = 0;
+    int _objectsPerDraw = 1;
     std::array<Range, PrimitiveCount> _ranges;
     std::array<std::vector<Instance>, PrimitiveCount> _opaque;
     std::vector<std::pair<Primitive, Instance>> _translucent;

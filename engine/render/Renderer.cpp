@@ -76,7 +76,12 @@ std::unique_ptr<Renderer> Renderer::Create(std::string& error, std::unique_ptr<F
         return nullptr;
     }
     auto renderer = std::unique_ptr<Renderer>(new Renderer());
-    renderer->_lit = ShaderProgram::Build(shaders::LitVertex, shaders::LitFragment, error);
+    // ES 3 guarantees 256; a context that answers nothing gets that.
+    GLint uniformVectors = 256;
+    glGetIntegerv(GL_MAX_VERTEX_UNIFORM_VECTORS, &uniformVectors);
+    const int objectsPerDraw = InstanceBatch::ObjectsPerDraw(uniformVectors);
+    renderer->_lit = ShaderProgram::Build(shaders::LitVertexSource(objectsPerDraw).c_str(),
+                                          shaders::LitFragment, error);
     if (!renderer->_lit) {
         return nullptr;
     }
@@ -91,7 +96,7 @@ std::unique_ptr<Renderer> Renderer::Create(std::string& error, std::unique_ptr<F
     for (int p = 0; p < PrimitiveCount; ++p) {
         meshes[size_t(p)] = BuildPrimitive(static_cast<Primitive>(p));
     }
-    renderer->_instances = std::make_unique<InstanceBatch>(meshes);
+    renderer->_instances = std::make_unique<InstanceBatch>(meshes, objectsPerDraw);
     renderer->FindUniforms();
     renderer->_screenProjection = glm::ortho(0.0f, LogicalWidth, 0.0f, LogicalHeight, -1.0f, 1.0f);
     return renderer;
@@ -102,6 +107,7 @@ void Renderer::FindUniforms() {
     _litUniforms.lightDirection = _lit->Uniform("uLightDirection");
     _litUniforms.lightColor = _lit->Uniform("uLightColor");
     _litUniforms.ambient = _lit->Uniform("uAmbient");
+    _litUniforms.objects = _lit->Uniform("uObjects");
     _flatUniforms.viewProjection = _flat->Uniform("uViewProjection");
     _flatUniforms.atlas = _flat->Uniform("uAtlas");
 }
@@ -199,7 +205,7 @@ void Renderer::DrawPrimitive(Primitive primitive, const glm::mat4& model, glm::v
 
 void Renderer::FlushPass() {
     if (_pass == Pass::Lit)
-        _instances->Flush(_viewProjection);
+        _instances->Flush(_viewProjection, _litUniforms.objects);
     else
         _batch->Flush();
 }

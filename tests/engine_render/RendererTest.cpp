@@ -7,6 +7,7 @@
 
 #include "GlFixture.h"
 #include "engine/render/CameraMath.h"
+#include "engine/render/InstanceBatch.h"
 
 namespace engine::render {
 namespace {
@@ -195,27 +196,65 @@ TEST_F(TextReuse, ATextDrawnAfterAnotherLooksAsDrawnAlone) {
 
 class Batching : public testing::GlTest {};
 
-TEST_F(Batching, HundredsOfObjectsStayAFewDrawCalls) {
+// Objects go a few hundred to a draw call, so hundreds of them stay a few calls; each object
+// keeps its own matrix and colours however the batch splits, orders and draws them: opaque ones
+// sorted by their facing (every third one mirrored), see-through ones in the order they came,
+// in runs of one primitive when two alternate.
+TEST_F(Batching, HundredsOfObjectsStayAFewDrawCallsEachInItsOwnPlaceAndColour) {
+    GLint vectors = 0;
+    glGetIntegerv(GL_MAX_VERTEX_UNIFORM_VECTORS, &vectors);
+    const int perDraw = InstanceBatch::ObjectsPerDraw(vectors);
+    ASSERT_GE(perDraw, 32);
+    constexpr int Count = 300;
+    const int fewest = (Count + perDraw - 1) / perDraw;
     const struct {
-        Primitive primitive;
+        const char* name;
+        Primitive primitive, other;  // the even objects' and the odd ones'
+        float alpha;
+        bool mirrorSome;
         int maxDrawCalls;
-    } cases[] = {{Primitive::Box, 1}, {Primitive::Sphere, 2}, {Primitive::Cylinder, 1}};
+    } cases[] = {
+        {"boxes", Primitive::Box, Primitive::Box, 1.0f, false, fewest},
+        {"spheres, some mirrored", Primitive::Sphere, Primitive::Sphere, 1.0f, true, 2 * fewest},
+        {"cylinders", Primitive::Cylinder, Primitive::Cylinder, 1.0f, false, fewest},
+        {"see-through boxes", Primitive::Box, Primitive::Box, 0.5f, true, fewest},
+        {"see-through boxes and quads", Primitive::Box, Primitive::Quad, 0.5f, false, Count},
+    };
+    const glm::vec3 eye{0, 0, -30};
+    const auto place = [](int i) {
+        return glm::vec3((i % 20 - 9.5f) * 0.9f, (i / 20 - 7) * 0.9f, 0);
+    };
+    // Three digits base 7: a colour of its own for every object.
+    const auto glow = [](int i) {
+        return glm::vec4((i % 7) / 6.0f, (i / 7 % 7) / 6.0f, (i / 49) / 6.0f, 0.0f);
+    };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         Begin(Sky);
-        Draw().SetCamera(ViewMatrix({0, 0, -30}, glm::quat(1, 0, 0, 0)),
+        Draw().SetCamera(ViewMatrix(eye, glm::quat(1, 0, 0, 0)),
                          Projection(60.0f, LogicalWidth / LogicalHeight, 0.1f, 100.0f));
-        for (int i = 0; i < 300; ++i) {
-            Draw().DrawPrimitive(c.primitive, At({i % 20 - 10.0f, i / 20 - 7.0f, 0.0f}, 0.4f), Red);
+        for (int i = 0; i < Count; ++i) {
+            glm::mat4 model = At(place(i), 0.5f);
+            if (c.mirrorSome && i % 3 == 0)
+                model = glm::scale(model, glm::vec3(-1, 1, 1));
+            // Black lit by nothing but its emission: the pixel is the emission itself.
+            Draw().DrawPrimitive(i % 2 ? c.other : c.primitive, model, glm::vec4(0, 0, 0, c.alpha),
+                                 glow(i));
         }
         Draw().EndFrame();
         EXPECT_LE(Draw().DrawCallsLastFrame(), c.maxDrawCalls);
-        EXPECT_GE(Draw().DrawCallsLastFrame(), 1);
+        const Image image = Draw().ReadPixels();
+        int wrong = 0;
+        for (int i = 0; i < Count; ++i) {
+            const glm::vec3 at =
+                WorldToScreen(place(i), eye, glm::quat(1, 0, 0, 0), 60.0f, 0.1f, 100.0f);
+            const glm::vec4 expected = glm::mix(Sky, glow(i), c.alpha) + glm::vec4(0, 0, 0, 1);
+            if (!Near(SampleLogical(image, glm::vec2(at)), glm::min(expected, glm::vec4(1.0f))) &&
+                ++wrong <= 3)
+                ADD_FAILURE() << "object " << i << " shows the wrong colour";
+        }
+        EXPECT_EQ(wrong, 0);
     }
-    // A full batch flushes early instead of dropping shapes: the last sphere is still drawn.
-    const Image image = Draw().ReadPixels();
-    const glm::vec3 last = WorldToScreen({299 % 20 - 10.0f, 299 / 20 - 7.0f, 0.0f}, {0, 0, -30},
-                                         glm::quat(1, 0, 0, 0), 60.0f, 0.1f, 100.0f);
-    EXPECT_FALSE(Near(SampleLogical(image, glm::vec2(last)), Sky));
 }
 
 // A see-through object blends over what is behind it, whatever the order of the calls: one
