@@ -92,10 +92,11 @@ std::unique_ptr<Renderer> Renderer::Create(std::string& error, std::unique_ptr<F
     renderer->_font = std::move(font);
     renderer->_atlasTexture = UploadAtlas(*renderer->_font);
     renderer->_batch = std::make_unique<VertexBatch>();
-    std::array<MeshData, PrimitiveCount> meshes;
-    for (int p = 0; p < PrimitiveCount; ++p) {
-        meshes[size_t(p)] = BuildPrimitive(static_cast<Primitive>(p));
-    }
+    std::array<MeshData, InstanceBatch::MeshCount> meshes;
+    for (int p = 0; p < PrimitiveCount; ++p)
+        for (int detail = 0; detail < PrimitiveDetails; ++detail)
+            meshes[size_t(p * PrimitiveDetails + detail)] =
+                BuildPrimitive(static_cast<Primitive>(p), detail);
     renderer->_instances = std::make_unique<InstanceBatch>(meshes, objectsPerDraw);
     renderer->FindUniforms();
     renderer->_screenProjection = glm::ortho(0.0f, LogicalWidth, 0.0f, LogicalHeight, -1.0f, 1.0f);
@@ -140,6 +141,7 @@ void Renderer::BeginFrame(int drawableW, int drawableH, glm::vec4 clearColor) {
     glEnable(GL_SCISSOR_TEST);
     glScissor(box.x, box.y, box.width, box.height);
     glViewport(box.x, box.y, box.width, box.height);
+    _viewportPixels = {float(box.width), float(box.height)};
     if (bars) {
         glClearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
         glClear(GL_COLOR_BUFFER_BIT);
@@ -205,7 +207,7 @@ void Renderer::DrawPrimitive(Primitive primitive, const glm::mat4& model, glm::v
 
 void Renderer::FlushPass() {
     if (_pass == Pass::Lit)
-        _instances->Flush(_viewProjection, _litUniforms.objects);
+        _instances->Flush(_viewProjection, _viewportPixels, _litUniforms.objects);
     else
         _batch->Flush();
 }

@@ -130,6 +130,7 @@ private:
     glm::mat4 _screenProjection{1.0f};
     Light _light;
     glm::ivec2 _drawableSize{0, 0};
+    glm::vec2 _viewportPixels{0.0f, 0.0f};  // the logical screen's, in drawable pixels
     int _drawCallsLastFrame = 0;
 };
 

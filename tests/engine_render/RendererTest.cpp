@@ -257,6 +257,57 @@ TEST_F(Batching, HundredsOfObjectsStayAFewDrawCallsEachInItsOwnPlaceAndColour) {
     }
 }
 
+// Rounds drawn small get coarser meshes, and objects out of view none: a sphere, and a cylinder
+// seen along its axis, cover the disc the true shape projects to at every size (within what the
+// full mesh misses, and half a pixel all round), and an object whose centre is out of view
+// still shows its part in it.
+TEST_F(Batching, SmallRoundsKeepTheirOutlineAndObjectsHalfInViewStillShow) {
+    const glm::vec4 glow{0.0f, 1.0f, 0.0f, 0.0f};
+    // Drawable pixels a unit spans at distance 1 (the drawable is the logical screen's shape).
+    const float focal = 0.5f * Height / std::tan(glm::radians(30.0f));
+    const auto frame = [&](Primitive primitive, const glm::mat4& model) {
+        Begin(Sky);
+        Draw().SetCamera(ViewMatrix({0, 0, 0}, glm::quat(1, 0, 0, 0)),
+                         Projection(60.0f, LogicalWidth / LogicalHeight, 0.1f, 1000.0f));
+        Draw().DrawPrimitive(primitive, model, glm::vec4(0, 0, 0, 1), glow);
+        Draw().EndFrame();
+        return Draw().ReadPixels();
+    };
+    const auto covered = [](const Image& image) {
+        int count = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                count += image.At(x, y).g > 128 && image.At(x, y).b < 100;
+        return count;
+    };
+    for (Primitive primitive : {Primitive::Sphere, Primitive::Cylinder}) {
+        for (float radius : {2.5f, 4.0f, 7.0f, 12.0f, 20.0f, 40.0f, 120.0f}) {
+            SCOPED_TRACE(::testing::Message()
+                         << "primitive " << int(primitive) << ", " << radius << " px");
+            // Unit scale: the sphere's radius 0.5, the cylinder's near cap 1 in front of its
+            // centre, its axis turned toward the eye.
+            float distance = 0;
+            glm::mat4 turn(1.0f);
+            if (primitive == Primitive::Sphere) {
+                distance = std::sqrt(std::pow(focal * 0.5f / radius, 2.0f) + 0.25f);
+            } else {
+                distance = focal * 0.5f / radius + 1.0f;
+                turn = glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), glm::vec3(1, 0, 0));
+            }
+            const Image image = frame(primitive, At({0, 0, distance}) * turn);
+            // The full mesh's 24 sides already fall short of the disc by a little.
+            const float pi = 3.14159265f, disc = pi * radius * radius;
+            const float fullMesh = 12.0f * radius * radius * std::sin(2.0f * pi / 24.0f);
+            EXPECT_NEAR(covered(image), disc, disc - fullMesh + pi * radius + 2.0f);
+        }
+    }
+    // A box far wider than it shows, its centre past the left edge: its right end is in view.
+    const Image image =
+        frame(Primitive::Box, glm::scale(At({-8.0f, 0, 10}), glm::vec3(12.0f, 1.0f, 1.0f)));
+    EXPECT_GT(covered(image), 0);
+    EXPECT_EQ(image.At(0, Height / 2).g, 255);
+}
+
 // A see-through object blends over what is behind it, whatever the order of the calls: one
 // drawn before the opaque box behind it must not hide the box (it used to show the sky).
 TEST_F(Batching, SeeThroughObjectsBlendOverOpaqueOnesDrawnAfterThem) {
