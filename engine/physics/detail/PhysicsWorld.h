@@ -112,6 +112,8 @@ public:
 private:
     Body* Find(BodyId id) const { return _bodies.Find(id); }
     void ReinsertAll();
+    // Every body goes into Bullet's world through here.
+    void Attach(Body& body);
     void Moved(Body& body, bool jumped);
 
     // Declared in this order so bodies leave the Bullet world before it is torn down, and the
@@ -126,6 +128,8 @@ private:
     // Bodies that jumped since the last step; what touches them is woken before it.
     std::vector<BodyId> _jumped;
     std::vector<Body*> _wakeScratch;
+    // Static colliders awake for the next step only (Body::WakeForStep).
+    std::vector<BodyId> _awakeForStep;
 };
 
 }  // namespace engine::physics
