@@ -161,6 +161,17 @@ void BulletWorld::Step(float dt) {
     _world->stepSimulation(dt, 0, dt);
 }
 
+bool BulletWorld::DynamicsAsleep() const {
+    const auto& moving = _world->getNonStaticRigidBodies();
+    for (int i = 0; i < moving.size(); ++i) {
+        const btRigidBody& body = *moving[i];
+        const int state = body.getActivationState();
+        if (!body.isKinematicObject() && state != ISLAND_SLEEPING && state != DISABLE_SIMULATION)
+            return false;
+    }
+    return true;
+}
+
 void BulletWorld::SetGravity(glm::vec3 gravity) {
     _world->setGravity(ToBullet(gravity));
 }
