@@ -27,6 +27,7 @@ BodyId PhysicsWorld::Add(const BodyDesc& desc) {
                              " bodies; moving the world to the tree broadphase");
         SetBroadphase(Broadphase::Tree);
     }
+    _stirred = true;
     const BodyId id = _bodies.NextId();
     auto body = std::make_unique<Body>(id, desc, _bullet->World(), _layers);
     if (_bullet->GetBroadphase() == Broadphase::Tree) {
@@ -73,6 +74,7 @@ void PhysicsWorld::Attach(Body& body) {
 
 void PhysicsWorld::Remove(BodyId id) {
     if (_bodies.Erase(id)) {
+        _stirred = true;
         _triggers.Forget(id);
     }
 }
@@ -98,7 +100,10 @@ void PhysicsWorld::SetPose(BodyId id, glm::vec3 position, glm::quat rotation) {
 
 void PhysicsWorld::MoveKinematic(BodyId id, glm::vec3 position, glm::quat rotation) {
     if (Body* body = Find(id)) {
+        const btTransform before = body->Object().getWorldTransform();
         Moved(*body, body->MoveKinematic(position, rotation));
+        if (!(before == body->Object().getWorldTransform()))
+            _stirred = _kinematicMoved = true;
     }
 }
 
@@ -108,6 +113,7 @@ void PhysicsWorld::Moved(Body& body, bool jumped) {
         if (body.WakeForStep()) {
             _awakeForStep.push_back(body.Id());
         }
+        _stirred = true;
     }
 }
 
@@ -133,12 +139,14 @@ glm::vec3 PhysicsWorld::Velocity(BodyId id) const {
 void PhysicsWorld::SetVelocity(BodyId id, glm::vec3 velocity) {
     if (Body* body = Find(id)) {
         body->SetVelocity(velocity);
+        _stirred = true;
     }
 }
 
 void PhysicsWorld::AddVelocityChange(BodyId id, glm::vec3 change) {
     if (Body* body = Find(id)) {
         body->SetVelocity(body->Velocity() + change);
+        _stirred = true;
     }
 }
 
@@ -148,6 +156,7 @@ void PhysicsWorld::SetEnabled(BodyId id, bool enabled) {
     if (!body || body->IsAttached() == enabled) {
         return;
     }
+    _stirred = true;
     if (enabled) {
         Attach(*body);
     } else {
@@ -164,6 +173,7 @@ bool PhysicsWorld::IsEnabled(BodyId id) const {
 
 void PhysicsWorld::SetLayersCollide(uint32_t a, uint32_t b, bool collide) {
     if (_layers.Set(a, b, collide)) {
+        _stirred = true;
         ReinsertAll();
     }
 }
@@ -172,6 +182,7 @@ void PhysicsWorld::SetBroadphase(Broadphase kind) {
     if (kind == _bullet->GetBroadphase()) {
         return;
     }
+    _stirred = true;
     AttachPending();
     std::vector<Body*> attached;
     _bodies.ForEach([&attached](Body& body) {
@@ -213,6 +224,7 @@ void PhysicsWorld::ReinsertAll() {
 }
 
 void PhysicsWorld::SetGravity(glm::vec3 gravity) {
+    _stirred = true;
     _bullet->SetGravity(gravity);
 }
 
@@ -221,6 +233,7 @@ glm::vec3 PhysicsWorld::Gravity() const {
 }
 
 void PhysicsWorld::SetSolverIterations(int iterations) {
+    _stirred = true;
     _bullet->SetSolverIterations(iterations);
 }
 
@@ -229,6 +242,7 @@ int PhysicsWorld::SolverIterations() const {
 }
 
 std::vector<TriggerEnter> PhysicsWorld::CheckTriggerNow(BodyId trigger) {
+    _stirred = true;
     AttachPending();
     const Body* body = Find(trigger);
     if (!body) {
@@ -251,6 +265,20 @@ void PhysicsWorld::Step(float dt) {
         _triggers.ClearEnters();
         return;
     }
+    const bool calm =
+        _bullet->GetBroadphase() == Broadphase::SweepAndPrune && _bullet->DynamicsAsleep();
+    const bool skip = calm && !_stirred && _settled && _skipsQuietSteps && _awakeForStep.empty();
+    _stirred = false;
+    _lastSkipped = skip;
+    if (skip) {
+        _triggers.ClearEnters();
+        ++_skippedSteps;
+        return;
+    }
+    // A kinematic body moved before this step still carries the velocity of that move through
+    // it; the next step takes it to rest.
+    _settled = calm && !_kinematicMoved;
+    _kinematicMoved = false;
     AttachPending();
     _wakeScratch.clear();
     for (BodyId id : _jumped) {
