@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <utility>
@@ -96,6 +97,10 @@ bool CheckOutputPaths(const AppOptions& options, const NamedFiles& ownFiles, std
             outputs.push_back(Identify(option, path));
     for (const Screenshot& shot : options.screenshots)
         outputs.push_back(Identify("--screenshot", shot.path));
+    // A run that writes nothing of its own has nothing to check (most runs: start-up pays for
+    // every path resolved here).
+    if (outputs.empty())
+        return true;
     std::vector<FileId> inputs;
     if (!options.input.empty())
         inputs.push_back(Identify("--input", options.input));
@@ -106,7 +111,10 @@ bool CheckOutputPaths(const AppOptions& options, const NamedFiles& ownFiles, std
 
     std::error_code ec;
     const fs::path assets = fs::weakly_canonical(fs::absolute(options.assets, ec), ec);
-    const auto assetFiles = AssetFiles(assets);
+    // Only an output that exists can be a hard link to an asset: the folder is walked for those.
+    const bool anyExists = std::any_of(outputs.begin(), outputs.end(),
+                                       [](const FileId& out) { return out.exists && !out.device; });
+    const auto assetFiles = anyExists ? AssetFiles(assets) : std::set<std::pair<dev_t, ino_t>>{};
     for (size_t i = 0; i < outputs.size(); ++i) {
         const FileId& out = outputs[i];
         if (out.device)

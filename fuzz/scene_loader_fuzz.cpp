@@ -53,6 +53,9 @@ nlohmann::json LoadAndDump(engine::Engine& engine, const std::string& text, cons
     if (!engine::data::LoadFromString(engine, scene, text, name, errors)) {
         if (errors.empty())
             Fail("a rejected file gave no error message", text);
+        // What the load built went back before anything of it woke.
+        if (scene.ObjectCount() != 0 || !scene.AllComponents().empty())
+            Fail("a rejected file left objects behind", text);
         return nullptr;
     }
     return engine::data::DumpScene(scene);

@@ -109,6 +109,10 @@ public:
     private:
         Scene& _scene;
     };
+    // Deletes objects made inside the open batch whose components never woke (what a failed
+    // load built), as if they had never been made: no callback runs and no list keeps them.
+    // Their parents and children must be among them.
+    void Unmake(const std::vector<GameObject*>& objects);
     // A scene used only to hold templates: its components never wake and get no callbacks.
     void SetTemplateStore(bool store) { _templateStore = store; }
     bool IsTemplateStore() const { return _templateStore; }

@@ -427,4 +427,12 @@ std::vector<GameObject*> SceneBuilder::Roots() const {
     return roots;
 }
 
+std::vector<GameObject*> SceneBuilder::Objects() const {
+    std::vector<GameObject*> objects;
+    objects.reserve(_entries.size());
+    for (const Entry& e : _entries)
+        objects.push_back(e.object);
+    return objects;
+}
+
 }  // namespace engine::data

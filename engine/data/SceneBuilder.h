@@ -1,8 +1,8 @@
 #pragma once
 // Builds the objects of one parsed scene or template file into a scene, reporting every
 // problem it meets. It builds whatever it can, so one pass finds all of a file's problems;
-// callers therefore build into a throwaway scene first and into the real one only when that
-// build found nothing wrong (see SceneFiles.cpp).
+// callers build inside an AwakeBatch and take the objects back when that pass found anything
+// wrong, before any of them woke (see SceneFiles.cpp).
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,6 +39,8 @@ public:
     void ValidateComponents();
     // Objects without a parent, in file order.
     std::vector<GameObject*> Roots() const;
+    // Every object it made, in file order.
+    std::vector<GameObject*> Objects() const;
 
     GameObject* Object(const std::string& id) const override;
     GameObject* Template(const std::string& path, const std::string& jsonPath) override;

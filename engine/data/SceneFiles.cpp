@@ -44,36 +44,29 @@ SceneBuilder::TemplateLoader TemplatesOf(Engine& engine) {
     };
 }
 
-// Builds the file into a scene that never wakes and throws it away: this finds every problem
-// without touching the real target. Template files must have one root.
-bool Check(Engine& engine, const json& doc, LoadErrors& errors, bool isTemplate) {
+// Builds the file into `into` with every Awake held back until the whole file is known to be
+// sound; a file with any problem is taken back before anything of it woke, leaving `into` as it
+// was. Template files must have one root. The roots in file order, or nothing.
+std::optional<std::vector<GameObject*>> BuildWhole(Engine& engine, Scene& into, const json& doc,
+                                                   LoadErrors& errors, bool isTemplate) {
+    Scene::AwakeBatch batch(into);
     size_t before = errors.Count();
-    Scene staging(&engine, "staging " + errors.File());
-    staging.SetTemplateStore(true);
-    SceneBuilder builder(staging, errors, engine.GetOrAdd<TemplateLibrary>(), TemplatesOf(engine));
+    SceneBuilder builder(into, errors, engine.GetOrAdd<TemplateLibrary>(), TemplatesOf(engine));
     builder.Build(doc);
     if (errors.Count() == before)
         builder.ValidateComponents();
+    std::vector<GameObject*> roots = builder.Roots();
     if (isTemplate && errors.Count() == before) {
-        auto roots = builder.Roots();
         if (roots.empty())
             errors.Add("/objects", "expected at least one object, the template's root");
         else if (roots.size() > 1)
             errors.Add("/objects", "expected a single root object in a template, '" +
                                        roots[1]->name + "' is a second one");
     }
-    return errors.Count() == before;
-}
-
-// Builds a checked file for real; the same steps as the check, so it cannot fail now.
-std::vector<GameObject*> Build(Engine& engine, Scene& into, const json& doc, LoadErrors& errors) {
-    Scene::AwakeBatch batch(into);
-    size_t before = errors.Count();
-    SceneBuilder builder(into, errors, engine.GetOrAdd<TemplateLibrary>(), TemplatesOf(engine));
-    builder.Build(doc);
-    if (errors.Count() != before)
-        Log::Error(errors.File() + ": problems appeared after the file was checked");
-    return builder.Roots();
+    if (errors.Count() == before)
+        return roots;
+    into.Unmake(builder.Objects());
+    return std::nullopt;
 }
 
 GameObject* LoadTemplateText(Engine& engine, const std::string& key, const std::string& text,
@@ -86,12 +79,12 @@ GameObject* LoadTemplateText(Engine& engine, const std::string& key, const std::
     if (!doc || !Patch(engine, key, *doc, out, patch))
         return nullptr;
     const TemplateLibrary::Building building{library, key};
-    bool ok = Check(engine, *doc, errors, true);
+    auto roots = BuildWhole(engine, engine.templates(), *doc, errors, true);
     patch.Redirect(out, first);
-    GameObject* root = ok ? Build(engine, engine.templates(), *doc, errors).front() : nullptr;
-    if (root)
-        library.Add(key, root);
-    return root;
+    if (!roots)
+        return nullptr;
+    library.Add(key, roots->front());
+    return roots->front();
 }
 
 std::string Chain(const std::vector<std::string>& keys, const std::string& last) {
@@ -194,12 +187,9 @@ bool LoadFromString(Engine& engine, Scene& into, const std::string& text, const 
     size_t first = out.size();
     if (!doc || !Patch(engine, TemplateLibrary::Key(name), *doc, out, patch))
         return false;
-    bool ok = Check(engine, *doc, errors, false);
+    bool ok = BuildWhole(engine, into, *doc, errors, false).has_value();
     patch.Redirect(out, first);
-    if (!ok)
-        return false;
-    Build(engine, into, *doc, errors);
-    return true;
+    return ok;
 }
 
 GameObject* LoadTemplate(Engine& engine, const std::string& path,

@@ -6,8 +6,9 @@
 //     engine.SetSceneList({{"Level", "scenes/level.json"}});   // build index 0
 //     engine.LoadSceneNow(0);
 //
-// A file is checked completely before anything of it is built: a file with any problem builds
-// nothing, and every problem is reported as "file: /json/path: what was expected".
+// A file is built with every Awake held back until all of it is known to be sound: a file with
+// any problem leaves nothing behind and runs no callback, and every problem is reported as
+// "file: /json/path: what was expected".
 #include <string>
 #include <vector>
 

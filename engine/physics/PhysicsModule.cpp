@@ -368,7 +368,8 @@ void PhysicsModule::PushMoved(ObjectBodies& entry, EntryWatch& w) {
 
 void PhysicsModule::WriteBack() {
     physics::PhysicsWorld& world = Current();
-    if (world.MovingCount() == 0)
+    // A world at rest that skipped its step has nothing awake to read.
+    if (world.MovingCount() == 0 || world.LastStepSkipped())
         return;
     for (size_t i = 0; i < _watch.size(); ++i) {
         EntryWatch& w = _watch[i];

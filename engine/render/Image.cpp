@@ -29,25 +29,50 @@ void PutChunk(std::vector<uint8_t>& out, const char type[4], const uint8_t* data
 // Each row stored as its difference from the row above ("up" filter): game frames are mostly
 // flat colour, so that and zlib's fastest level keep a screenshot small and cheap to write
 // (a frame is written in a few milliseconds, where a thorough encoder took a tenth of a second).
-bool EncodePng(const Image& image, std::vector<uint8_t>& png) {
+// Rows are filtered one at a time into a buffer that zlib takes in: the whole filtered picture
+// (as large as the pixels) is never held, and only what zlib gives back is written to.
+bool Deflate(const Image& image, std::vector<uint8_t>& packed) {
     const size_t rowBytes = static_cast<size_t>(image.width) * 4;
-    std::vector<uint8_t> filtered((rowBytes + 1) * image.height);
-    for (int y = 0; y < image.height; ++y) {
-        uint8_t* out = filtered.data() + y * (rowBytes + 1);
-        const uint8_t* row = image.rgba.data() + y * rowBytes;
-        out[0] = y == 0 ? 0 : 2;
-        if (y == 0) {
-            std::memcpy(out + 1, row, rowBytes);
-            continue;
+    z_stream stream{};
+    if (deflateInit(&stream, Z_BEST_SPEED) != Z_OK)
+        return false;
+    std::vector<uint8_t> filtered(rowBytes + 1);
+    std::vector<uint8_t> chunk(64 * 1024);
+    bool ok = true;
+    for (int y = 0; ok && y <= image.height; ++y) {
+        const bool last = y == image.height;
+        if (!last) {
+            const uint8_t* row = image.rgba.data() + y * rowBytes;
+            filtered[0] = y == 0 ? 0 : 2;
+            if (y == 0) {
+                std::memcpy(filtered.data() + 1, row, rowBytes);
+            } else {
+                const uint8_t* above = row - rowBytes;
+                for (size_t i = 0; i < rowBytes; ++i)
+                    filtered[1 + i] = static_cast<uint8_t>(row[i] - above[i]);
+            }
+            stream.next_in = filtered.data();
+            stream.avail_in = static_cast<uInt>(filtered.size());
         }
-        const uint8_t* above = row - rowBytes;
-        for (size_t i = 0; i < rowBytes; ++i)
-            out[1 + i] = static_cast<uint8_t>(row[i] - above[i]);
+        int result = Z_OK;
+        do {
+            stream.next_out = chunk.data();
+            stream.avail_out = static_cast<uInt>(chunk.size());
+            result = deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
+            if (result == Z_STREAM_ERROR) {
+                ok = false;
+                break;
+            }
+            packed.insert(packed.end(), chunk.data(), stream.next_out);
+        } while (stream.avail_out == 0 || (last && result != Z_STREAM_END));
     }
-    uLongf packedSize = compressBound(static_cast<uLong>(filtered.size()));
-    std::vector<uint8_t> packed(packedSize);
-    if (compress2(packed.data(), &packedSize, filtered.data(), static_cast<uLong>(filtered.size()),
-                  Z_BEST_SPEED) != Z_OK)
+    deflateEnd(&stream);
+    return ok;
+}
+
+bool EncodePng(const Image& image, std::vector<uint8_t>& png) {
+    std::vector<uint8_t> packed;
+    if (!Deflate(image, packed))
         return false;
     static constexpr std::array<uint8_t, 8> Signature{137, 80, 78, 71, 13, 10, 26, 10};
     png.assign(Signature.begin(), Signature.end());
@@ -56,7 +81,7 @@ bool EncodePng(const Image& image, std::vector<uint8_t>& png) {
     PutBigEndian(header, static_cast<uint32_t>(image.height));
     header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, no interlace
     PutChunk(png, "IHDR", header.data(), header.size());
-    PutChunk(png, "IDAT", packed.data(), packedSize);
+    PutChunk(png, "IDAT", packed.data(), packed.size());
     PutChunk(png, "IEND", nullptr, 0);
     return true;
 }

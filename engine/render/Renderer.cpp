@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -297,14 +298,17 @@ Image Renderer::ReadPixels() const {
     image.width = _drawableSize.x;
     image.height = _drawableSize.y;
     const size_t rowBytes = static_cast<size_t>(image.width) * 4;
-    std::vector<uint8_t> bottomUp(rowBytes * image.height);
+    image.rgba.resize(rowBytes * image.height);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-    image.rgba.resize(bottomUp.size());
-    for (int row = 0; row < image.height; ++row) {
-        std::copy_n(
-            bottomUp.begin() + static_cast<std::ptrdiff_t>(row * rowBytes), rowBytes,
-            image.rgba.begin() + static_cast<std::ptrdiff_t>((image.height - 1 - row) * rowBytes));
+    glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    // GL reads bottom row first; turned over in place, a row at a time.
+    std::vector<uint8_t> spare(rowBytes);
+    for (int top = 0, bottom = image.height - 1; top < bottom; ++top, --bottom) {
+        uint8_t* a = image.rgba.data() + static_cast<size_t>(top) * rowBytes;
+        uint8_t* b = image.rgba.data() + static_cast<size_t>(bottom) * rowBytes;
+        std::memcpy(spare.data(), a, rowBytes);
+        std::memcpy(a, b, rowBytes);
+        std::memcpy(b, spare.data(), rowBytes);
     }
     return image;
 }

@@ -61,6 +61,29 @@ TEST(Capacity, SwitchingBroadphaseMidRunKeepsBodiesSimulating) {
     }
 }
 
+// Bullet keeps a few hundred contacts ready in its pools and takes the rest from the heap: a
+// world with far more bodies resting at once than that still holds every one of them up.
+TEST(Capacity, MoreRestingContactsThanThePoolsHoldAllHold) {
+    PhysicsWorld world;
+    world.Add(Box(Motion::Static, {0, -0.5f, 0}, {40, 1, 40}));
+    std::vector<BodyId> balls;
+    for (int x = 0; x < 30; ++x)
+        for (int z = 0; z < 30; ++z)
+            balls.push_back(world.Add(Ball({float(x) * 1.2f - 18, 0.6f, float(z) * 1.2f - 18})));
+    StepFor(world, 0.5f);
+    for (BodyId b : balls)
+        ASSERT_NEAR(world.GetPose(b).position.y, 0.5f, 0.02f);
+    // Half of them leave and come back: contacts go back to the pool or the heap they came from.
+    for (size_t i = 0; i < balls.size(); i += 2) {
+        const glm::vec3 at = world.GetPose(balls[i]).position;
+        world.Remove(balls[i]);
+        balls[i] = world.Add(Ball(at + glm::vec3(0, 0.1f, 0)));
+    }
+    StepFor(world, 0.5f);
+    for (BodyId b : balls)
+        ASSERT_NEAR(world.GetPose(b).position.y, 0.5f, 0.02f);
+}
+
 // Beyond the broadphase's bounds pairs are found coarsely, but contacts must still be right.
 TEST(Capacity, BodiesFarOutsideTheBoundsStillLandAndPassByRight) {
     PhysicsWorld world;

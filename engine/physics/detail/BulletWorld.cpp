@@ -18,6 +18,19 @@ namespace {
 
 constexpr btScalar kHalfBounds = 1000;  // metres from the origin along each axis
 
+// Contacts (manifolds) and contact algorithms kept ready in Bullet's pools; beyond them Bullet
+// takes each from the heap, with the same results. The shipped level has at most about twenty
+// pairs in contact at once. Bullet's own 4,096 of each are about 4.4 MB that the pools write
+// through when the world is made: most of a headless run's page faults before its first frame.
+constexpr int kContactPool = 256;
+
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = kContactPool;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = kContactPool;
+    return info;
+}
+
 // Bullet keeps contact points a little apart from each other (its breaking threshold) so that
 // resting contacts stay stable; only points at or below zero distance mean the shapes overlap.
 bool ShapesOverlap(const btPersistentManifold& manifold) {
@@ -84,7 +97,7 @@ private:
 
 BulletWorld::BulletWorld()
     : _filter(std::make_unique<OverlapFilter>()),
-      _config(std::make_unique<btDefaultCollisionConfiguration>()),
+      _config(std::make_unique<btDefaultCollisionConfiguration>(PoolSizes())),
       _dispatcher(std::make_unique<btCollisionDispatcher>(_config.get())),
       _broadphase(MakeBroadphase(_kind)),
       _solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
@@ -159,6 +172,17 @@ void BulletWorld::UseSphereBoxContacts() {
 void BulletWorld::Step(float dt) {
     // No sub-steps and no interpolation: the caller owns the fixed step.
     _world->stepSimulation(dt, 0, dt);
+}
+
+bool BulletWorld::DynamicsAsleep() const {
+    const auto& moving = _world->getNonStaticRigidBodies();
+    for (int i = 0; i < moving.size(); ++i) {
+        const btRigidBody& body = *moving[i];
+        const int state = body.getActivationState();
+        if (!body.isKinematicObject() && state != ISLAND_SLEEPING && state != DISABLE_SIMULATION)
+            return false;
+    }
+    return true;
 }
 
 void BulletWorld::SetGravity(glm::vec3 gravity) {

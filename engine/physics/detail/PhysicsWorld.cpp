@@ -27,6 +27,7 @@ BodyId PhysicsWorld::Add(const BodyDesc& desc) {
                              " bodies; moving the world to the tree broadphase");
         SetBroadphase(Broadphase::Tree);
     }
+    _stirred = true;
     const BodyId id = _bodies.NextId();
     auto body = std::make_unique<Body>(id, desc, _bullet->World(), _layers);
     if (_bullet->GetBroadphase() == Broadphase::Tree) {
@@ -64,6 +65,7 @@ void PhysicsWorld::AttachPending() {
 
 void PhysicsWorld::Remove(BodyId id) {
     if (_bodies.Erase(id)) {
+        _stirred = true;
         _triggers.Forget(id);
     }
 }
@@ -89,13 +91,17 @@ void PhysicsWorld::SetPose(BodyId id, glm::vec3 position, glm::quat rotation) {
 
 void PhysicsWorld::MoveKinematic(BodyId id, glm::vec3 position, glm::quat rotation) {
     if (Body* body = Find(id)) {
+        const btTransform before = body->Object().getWorldTransform();
         Moved(*body, body->MoveKinematic(position, rotation));
+        if (!(before == body->Object().getWorldTransform()))
+            _stirred = _kinematicMoved = true;
     }
 }
 
 void PhysicsWorld::Moved(Body& body, bool jumped) {
     if (jumped) {
         _jumped.push_back(body.Id());
+        _stirred = true;
     }
 }
 
@@ -121,12 +127,14 @@ glm::vec3 PhysicsWorld::Velocity(BodyId id) const {
 void PhysicsWorld::SetVelocity(BodyId id, glm::vec3 velocity) {
     if (Body* body = Find(id)) {
         body->SetVelocity(velocity);
+        _stirred = true;
     }
 }
 
 void PhysicsWorld::AddVelocityChange(BodyId id, glm::vec3 change) {
     if (Body* body = Find(id)) {
         body->SetVelocity(body->Velocity() + change);
+        _stirred = true;
     }
 }
 
@@ -136,6 +144,7 @@ void PhysicsWorld::SetEnabled(BodyId id, bool enabled) {
     if (!body || body->IsAttached() == enabled) {
         return;
     }
+    _stirred = true;
     if (enabled) {
         body->Attach();
     } else {
@@ -152,6 +161,7 @@ bool PhysicsWorld::IsEnabled(BodyId id) const {
 
 void PhysicsWorld::SetLayersCollide(uint32_t a, uint32_t b, bool collide) {
     if (_layers.Set(a, b, collide)) {
+        _stirred = true;
         ReinsertAll();
     }
 }
@@ -160,6 +170,7 @@ void PhysicsWorld::SetBroadphase(Broadphase kind) {
     if (kind == _bullet->GetBroadphase()) {
         return;
     }
+    _stirred = true;
     AttachPending();
     std::vector<Body*> attached;
     _bodies.ForEach([&attached](Body& body) {
@@ -201,6 +212,7 @@ void PhysicsWorld::ReinsertAll() {
 }
 
 void PhysicsWorld::SetGravity(glm::vec3 gravity) {
+    _stirred = true;
     _bullet->SetGravity(gravity);
 }
 
@@ -209,6 +221,7 @@ glm::vec3 PhysicsWorld::Gravity() const {
 }
 
 void PhysicsWorld::SetSolverIterations(int iterations) {
+    _stirred = true;
     _bullet->SetSolverIterations(iterations);
 }
 
@@ -217,6 +230,7 @@ int PhysicsWorld::SolverIterations() const {
 }
 
 std::vector<TriggerEnter> PhysicsWorld::CheckTriggerNow(BodyId trigger) {
+    _stirred = true;
     AttachPending();
     const Body* body = Find(trigger);
     if (!body) {
@@ -239,6 +253,20 @@ void PhysicsWorld::Step(float dt) {
         _triggers.ClearEnters();
         return;
     }
+    const bool calm =
+        _bullet->GetBroadphase() == Broadphase::SweepAndPrune && _bullet->DynamicsAsleep();
+    const bool skip = calm && !_stirred && _settled && _skipsQuietSteps;
+    _stirred = false;
+    _lastSkipped = skip;
+    if (skip) {
+        _triggers.ClearEnters();
+        ++_skippedSteps;
+        return;
+    }
+    // A kinematic body moved before this step still carries the velocity of that move through
+    // it; the next step takes it to rest.
+    _settled = calm && !_kinematicMoved;
+    _kinematicMoved = false;
     AttachPending();
     _wakeScratch.clear();
     for (BodyId id : _jumped) {
