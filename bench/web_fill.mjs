@@ -10,7 +10,7 @@
 // its frames are counted (the page's resolution settles in the first two or three).
 // Other engineers' builds come and go, so a before/after comparison is made under a load of our
 // own on top (LOAD busy processes) and with both builds taking turns in the same rounds
-// (BASELINE_DIR: a second build, served beside the first, measured as the page is).
+// (BASELINE_DIR: a second build, served beside the first, measured as the page is and held).
 // Usage: bench/web_fill.sh (builds build-web/ first).
 // Environment: NAILRUSH_WEB_DIR (build-web/), VIEWPORTS (comma list of WxH@R, default
 // 390x844@3; VIEWPORT is the same for one), SECONDS (3), WARMUP (5), BUDGETS (comma list of pixel
@@ -120,6 +120,7 @@ async function measure(browser, urls, viewport) {
   const rows = [[`game, as the page is`, urls.game]];
   if (urls.baseline) rows.push([`baseline, as the page is`, urls.baseline]);
   if (HELD) rows.push([`game, held at budget`, `${urls.game}?frame-ms=1000`]);
+  if (HELD && urls.baseline) rows.push([`baseline, held at budget`, `${urls.baseline}?frame-ms=1000`]);
   for (const budget of BUDGETS) rows.push([`game, budget ${budget || 'none'}`, `${urls.game}?max-pixels=${budget || 1e12}&frame-ms=1000`]);
   const ratios = rows.map(() => []);
   const sizes = [];
