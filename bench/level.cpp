@@ -3,7 +3,8 @@
 //  - frame cost without drawing at the busiest moments: part one where the most objects are
 //    alive, and part three with 200 coins rolling (goal: median under 0.5 ms);
 //  - the physics step of the final launch of those 200 coins (goal: none over 4 ms);
-//  - loading the level scene and a restart (goal: under 20 ms each).
+//  - loading the level scene and a restart (goal: under 20 ms each);
+//  - a frame of the end panel waiting for a tap (goal: well under 1 us).
 // For the 200 coins the score is raised as part two ends (the piggy bank pays one coin per 10
 // points); the shipped files are used as they are.
 #include <benchmark/benchmark.h>
@@ -241,6 +242,34 @@ void BM_FramePartThreeRollingCoins(benchmark::State& state) {
     state.SetLabel("goal: median frame with a step < 0.5 ms, no step > 4 ms");
 }
 BENCHMARK(BM_FramePartThreeRollingCoins)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// After the level ends its panel waits for a tap: the frames of that wait, played by the
+// built-in player as a run given more seconds than the level lasts plays them (goal: well
+// under 1 us a frame). The panel's entrance is left to finish first.
+void BM_EndPanelFrame(benchmark::State& state) {
+    HeadlessLevel run(kSeed);
+    run.Load();
+    game::AutoPlayer player(kSeed);
+    bool over = false;
+    if (game::LevelManager* level = game::LevelManager::main.Get())
+        level->OnLevelEnd.Add([&] { over = true; });
+    while (!over && run.RunTime() < kLevelCap)
+        run.Tick(player.Step(run.engine));
+    constexpr int kEntranceFrames = 600;
+    for (int i = 0; i < kEntranceFrames; ++i)
+        run.Tick(player.Step(run.engine));
+    const size_t allocationsBefore = bench::allocations.load();
+    const double cpuStart = ThreadCpuMs();
+    for (auto _ : state)
+        run.Tick(player.Step(run.engine));
+    const double frames = double(state.iterations());
+    state.counters["cpu_us_per_frame"] = (ThreadCpuMs() - cpuStart) * 1e3 / frames;
+    state.counters["allocs_per_frame"] =
+        double(bench::allocations.load() - allocationsBefore) / frames;
+    state.counters["level_over"] = over;
+    state.SetLabel("goal: well under 1 us");
+}
+BENCHMARK(BM_EndPanelFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadLevel(benchmark::State& state) {
     HeadlessLevel run(kSeed);

@@ -64,7 +64,7 @@ RECIPE=2
 SOURCES=(libsdl2 libsdl2-mixer bullet zlib imgui)
 CACHE_ROOT=${NAILRUSH_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/nailrush-web}
 jobs=$(nproc)
-[ "$jobs" -gt 6 ] && jobs=6
+[ "$jobs" -gt 4 ] && jobs=4
 
 source_versions() {
   apt-get source --print-uris "${SOURCES[@]}" 2>/dev/null | awk '$2 ~ /\.dsc$/ {print $2}' | sort

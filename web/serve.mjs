@@ -78,9 +78,10 @@ function notModified(request, etag, modified) {
 
 // options.extraFiles: path -> text served as it is (tests' input scripts);
 // options.missing: paths answered with 404 although they are there (tests of a broken deploy);
+// options.types: path -> the Content-Type sent for it instead of its own (tests of other servers);
 // options.log: called with (method, path, status, bytes sent).
 export async function startServer(root, options = {}) {
-  const { extraFiles = {}, missing = [], host = '127.0.0.1', port = 0, log = null } = options;
+  const { extraFiles = {}, missing = [], types = {}, host = '127.0.0.1', port = 0, log = null } = options;
   const base = path.resolve(root);
   const realBase = await realpath(base);
   const server = createServer(async (request, response) => {
@@ -100,7 +101,7 @@ export async function startServer(root, options = {}) {
       const variant = await pickVariant(found, request.headers['accept-encoding']);
       const etag = etagOf(variant);
       const headers = {
-        'Content-Type': TYPES[path.extname(found.file)] || 'application/octet-stream',
+        'Content-Type': types[urlPath] || TYPES[path.extname(found.file)] || 'application/octet-stream',
         // Kept, but asked about each time: a new build shows up at the next visit.
         'Cache-Control': 'no-cache',
         ETag: etag,

@@ -8,6 +8,8 @@
 //   trace            every trace line, as the desktop's --trace writes it, to console.log
 //   effects          the trace has lines for looks too (a camera shake: --trace-effects)
 //   headless         logic only, no drawing, as fast as it goes (with seconds=N: the bench)
+//   paced            with headless: one frame per display refresh, as a player sees them, each
+//                    frame's logic timed (window.nailrushPacedFrames, milliseconds per frame)
 //   seconds=N        stop after N seconds of run time
 //   level=N          play level N
 //   fast             frames as fast as the browser runs them, not one per display refresh
@@ -56,8 +58,8 @@
 
   const VALUED = { 'seed': '--seed', 'frame-dt': '--frame-dt', 'seconds': '--seconds', 'level': '--level' };
   const FLAGS = ['autoplay', 'headless', 'trace', 'effects', 'fast', 'record', 'inspect'];
-  // Read by the page itself (the drawing resolution's, below).
-  const PAGE_OPTIONS = ['input', 'max-pixels', 'frame-ms', 'slow-frame-ms'];
+  // Read by the page itself (the paced headless run's and the drawing resolution's, below).
+  const PAGE_OPTIONS = ['input', 'paced', 'max-pixels', 'frame-ms', 'slow-frame-ms'];
 
   function gameArguments() {
     const args = [];
@@ -325,7 +327,7 @@
     window.nailrushLoadPercent = percent;
   }
 
-  async function fetchBytes(name, counted) {
+  async function fetchFile(name) {
     let response;
     try {
       response = await fetch(name);
@@ -333,6 +335,10 @@
       throw new Error(name + ' could not be downloaded (' + e.message + ')');
     }
     if (!response.ok) throw new Error(name + ' could not be downloaded (' + response.status + ' ' + response.statusText + ')');
+    return response;
+  }
+
+  async function readBytes(response, counted) {
     const reader = response.body.getReader();
     const chunks = [];
     let length = 0;
@@ -365,6 +371,31 @@
     }
   }
 
+  // The code is compiled from its download as it arrives (WebAssembly.compileStreaming), which
+  // is also what lets the browser keep the code it optimised during a visit beside the cached
+  // file and start the next visit with it. The bytes are read from a copy of the stream for the
+  // progress bar, and compiled from that copy when the streamed compile is refused (a server
+  // that sends the file with another type than application/wasm).
+  function compileCode(response) {
+    if (typeof WebAssembly.compileStreaming !== 'function') return Promise.reject(new Error('no streaming'));
+    const compiled = WebAssembly.compileStreaming(response);
+    compiled.catch(() => {});  // a refusal is handled where the module is wanted
+    return compiled;
+  }
+
+  function instantiateWith(compiled, bytes) {
+    return (imports, receive) => {
+      compiled
+        .catch((e) => {
+          console.warn('[warning] page: the code is compiled after its download (' + e.message + ')');
+          return WebAssembly.compile(bytes);
+        })
+        .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+        .catch((e) => showFailure('The game could not start', String(e.message || e)));
+      return {};
+    };
+  }
+
   async function loadGame() {
     const sizes = await expectedSizes();
     // A file missing from the list counts as 1 MB until its own length is known.
@@ -372,8 +403,13 @@
     let received = 0;
     showProgress(0);
     const counted = (n) => { received += n; showProgress(received / total); };
-    const [code, wasm, data] = await Promise.all(LOADED_FILES.map((name) => fetchBytes(name, counted)));
-    Module.wasmBinary = wasm.buffer;
+    const responses = await Promise.all(LOADED_FILES.map(fetchFile));
+    const [codeResponse, wasmResponse, dataResponse] = responses;
+    // The original response is the one the browser can keep compiled code beside.
+    const wasmCopy = wasmResponse.clone();
+    const compiled = compileCode(wasmResponse);
+    const [code, wasm, data] = await Promise.all([codeResponse, wasmCopy, dataResponse].map((r) => readBytes(r, counted)));
+    Module.instantiateWasm = instantiateWith(compiled, wasm);
     Module.getPreloadedPackage = () => data.buffer;
     const script = document.createElement('script');
     script.textContent = new TextDecoder().decode(code);
@@ -674,11 +710,14 @@
     };
   })();
   window.nailrushRecording = recording.text;
+  window.nailrushPacedFrames = [];
 
   window.Module = {
     canvas: canvas,
     arguments: gameArguments(),
     fastFrames: query.has('fast'),
+    pacedFrames: query.has('paced'),
+    onPacedFrame: (ms) => window.nailrushPacedFrames.push(ms),
     preRun: [prepareFiles],
     onRuntimeInitialized: () => screenShape.update(),
     print: (text) => console.log(text),

@@ -130,6 +130,53 @@ void RunHeadless() {
     Stop(page.app->Finish());
 }
 
+// Logic only at the display's pace, each frame's step timed: what the level's logic costs a
+// player, who plays it in real time while the browser optimises the code that runs hot. Each
+// frame's milliseconds go to the page (Module.onPacedFrame), outside the timed step.
+struct PacedRun {
+    int frames = 0;
+    double ms = 0;
+};
+
+PacedRun& ThePacedRun() {
+    static PacedRun run;
+    return run;
+}
+
+void PacedFrame() {
+    Page& page = ThePage();
+    PacedRun& run = ThePacedRun();
+    bool more = false;
+    double start = emscripten_get_now();
+    try {
+        more = page.app->Step();
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("nailrush: ") + e.what());
+        Stop(1);
+        return;
+    }
+    double ms = emscripten_get_now() - start;
+    if (more) {
+        ++run.frames;
+        run.ms += ms;
+        EM_ASM(
+            {
+                if (Module.onPacedFrame)
+                    Module.onPacedFrame($0);
+            },
+            ms);
+        return;
+    }
+    std::fflush(nullptr);
+    EM_ASM(
+        {
+            if (Module.onHeadlessDone)
+                Module.onHeadlessDone($0, $1);
+        },
+        run.frames, run.ms);
+    Stop(page.app->Finish());
+}
+
 void SetPaused(app::App::PauseReason why, bool paused) {
     Page& page = ThePage();
     if (!page.app)
@@ -226,6 +273,11 @@ int main(int argc, char** argv) {
         engine::Log::Error(std::string("nailrush: ") + e.what());
         Stop(1);
         return 1;
+    }
+    if (headless && EM_ASM_INT({ return Module.pacedFrames ? 1 : 0; })) {
+        emscripten_set_main_loop(PacedFrame, 0, false);
+        page.looping = true;
+        return 0;
     }
     if (headless) {
         RunHeadless();

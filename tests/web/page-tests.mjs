@@ -170,6 +170,23 @@ test('a cold visit on a slow link: one bar in percent, compressed files, the wor
   }
 });
 
+// The code is compiled from its download as it streams in, which browsers allow only for a
+// file sent as application/wasm; a server that sends another type still gets a game, compiled
+// once the file is in.
+test('a server that sends the code with another type than application/wasm still starts the game', async ({ browser, webDir }) => {
+  const server = await startServer(webDir, {}, { types: { '/nailrush.wasm': 'application/octet-stream' } });
+  const { context, page, log } = await openPage(browser);
+  try {
+    await page.goto(server.url, { waitUntil: 'load' });
+    await waitForGame(page, log);
+    check(log.lines.some((l) => /the code is compiled after its download/.test(l)), `no word of the refused streamed compile: ${log.lines.slice(0, 8).join(' | ')}`);
+    check(log.errors.length === 0, `console errors: ${log.errors.join(' | ')}`);
+  } finally {
+    await context.close();
+    await server.close();
+  }
+});
+
 // A copy of the build with one file changed, stamped again as a new build.
 function newBuild(webDir, root) {
   const dir = mkdtempSync(path.join(os.tmpdir(), 'nailrush-build-'));

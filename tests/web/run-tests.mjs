@@ -333,6 +333,31 @@ test('an unattended run with a seed and a fixed delta gives the desktop trace li
   }
 });
 
+// The bench's player-paced figure: a headless run at the display's pace plays the desktop's
+// frames, one a refresh (not back to back), and its frame times add up to the total it reports.
+test('a paced headless run plays the desktop trace a frame a refresh and times each frame', async ({ browser, server }) => {
+  const seed = 7, dt = '0.0166667', seconds = 3;
+  const { context, page, log } = await openPage(browser, SMALL);
+  try {
+    const started = Date.now();
+    await page.goto(`${server.url}?headless&paced&autoplay&seed=${seed}&frame-dt=${dt}&trace&seconds=${seconds}`, { waitUntil: 'load' });
+    await waitForGame(page, log, 'window.nailrushHeadless !== undefined', 60000);
+    const wallMs = Date.now() - started;
+    const run = await page.evaluate(() => ({ ...window.nailrushHeadless, perFrame: window.nailrushPacedFrames }));
+    checkSameTrace(nativeTrace({ autoplay: true, seed, 'frame-dt': dt, seconds }), traceLines(log).map(withoutReal));
+    check(run.frames === Math.round(seconds / Number(dt)) && run.perFrame.length === run.frames,
+      `${run.frames} frames reported, ${run.perFrame.length} timed, for ${seconds} s at ${dt} s`);
+    const sum = run.perFrame.reduce((a, b) => a + b, 0);
+    check(run.perFrame.every((ms) => ms >= 0) && Math.abs(sum - run.ms) < 0.01 * run.ms + 0.01,
+      `frame times add up to ${sum.toFixed(3)} ms, the run reported ${run.ms.toFixed(3)} ms`);
+    // A refresh a frame: the run cannot end sooner than its frames at 60 Hz would.
+    check(wallMs > 0.8 * seconds * 1000, `${run.frames} paced frames took only ${wallMs} ms`);
+    check(log.errors.length === 0, `console errors: ${log.errors.join(' | ')}`);
+  } finally {
+    await context.close();
+  }
+});
+
 test('scripted input fetched beside the page plays as the same script on the desktop', async ({ browser }) => {
   // Logical pixels, origin bottom-left: a tap to start, then a hold of 0.6 s.
   const script = '0.5 down 540 620\n0.55 up 540 620\n1.5 down 540 620\n2.1 up 540 620\n';

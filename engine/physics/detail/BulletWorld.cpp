@@ -174,6 +174,17 @@ void BulletWorld::Step(float dt) {
     _world->stepSimulation(dt, 0, dt);
 }
 
+bool BulletWorld::DynamicsAsleep() const {
+    const auto& moving = _world->getNonStaticRigidBodies();
+    for (int i = 0; i < moving.size(); ++i) {
+        const btRigidBody& body = *moving[i];
+        const int state = body.getActivationState();
+        if (!body.isKinematicObject() && state != ISLAND_SLEEPING && state != DISABLE_SIMULATION)
+            return false;
+    }
+    return true;
+}
+
 void BulletWorld::SetGravity(glm::vec3 gravity) {
     _world->setGravity(ToBullet(gravity));
 }
@@ -209,6 +220,12 @@ void BulletWorld::CollectTriggerOverlaps(std::vector<TriggerEnter>& out) const {
     const int count = _dispatcher->getNumManifolds();
     for (int i = 0; i < count; ++i) {
         const btPersistentManifold* manifold = _dispatcher->getManifoldByIndexInternal(i);
+        // Triggers are the bodies without contact response: the flag is on Bullet's objects,
+        // which the step has just read, so most contacts are passed over without a body.
+        if (manifold->getBody0()->hasContactResponse() &&
+            manifold->getBody1()->hasContactResponse()) {
+            continue;
+        }
         const Body* a = Body::From(manifold->getBody0());
         const Body* b = Body::From(manifold->getBody1());
         if (!a || !b || !(a->IsTrigger() || b->IsTrigger()) || !ShapesOverlap(*manifold)) {

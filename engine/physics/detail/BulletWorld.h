@@ -46,6 +46,8 @@ public:
     void TearDown();
 
     void Step(float dt);
+    // True when no dynamic body in the simulation is awake (kinematic ones are not asked).
+    bool DynamicsAsleep() const;
     void SetGravity(glm::vec3 gravity);
     glm::vec3 Gravity() const;
     void SetSolverIterations(int iterations);

@@ -27,14 +27,17 @@ BodyId PhysicsWorld::Add(const BodyDesc& desc) {
                              " bodies; moving the world to the tree broadphase");
         SetBroadphase(Broadphase::Tree);
     }
+    _stirred = true;
     const BodyId id = _bodies.NextId();
     auto body = std::make_unique<Body>(id, desc, _bullet->World(), _layers);
     if (_bullet->GetBroadphase() == Broadphase::Tree) {
         _pending.push_back(id);
-    } else {
-        body->Attach();
+        return _bodies.Insert(std::move(body));
     }
-    return _bodies.Insert(std::move(body));
+    Body& added = *body;
+    const BodyId inserted = _bodies.Insert(std::move(body));
+    Attach(added);
+    return inserted;
 }
 
 void PhysicsWorld::AttachPending() {
@@ -57,13 +60,21 @@ void PhysicsWorld::AttachPending() {
     });
     for (const auto& entry : order) {
         if (Body* body = Find(entry.second)) {
-            body->Attach();
+            Attach(*body);
         }
+    }
+}
+
+void PhysicsWorld::Attach(Body& body) {
+    body.Attach();
+    if (body.WakeForStep()) {
+        _awakeForStep.push_back(body.Id());
     }
 }
 
 void PhysicsWorld::Remove(BodyId id) {
     if (_bodies.Erase(id)) {
+        _stirred = true;
         _triggers.Forget(id);
     }
 }
@@ -89,13 +100,20 @@ void PhysicsWorld::SetPose(BodyId id, glm::vec3 position, glm::quat rotation) {
 
 void PhysicsWorld::MoveKinematic(BodyId id, glm::vec3 position, glm::quat rotation) {
     if (Body* body = Find(id)) {
+        const btTransform before = body->Object().getWorldTransform();
         Moved(*body, body->MoveKinematic(position, rotation));
+        if (!(before == body->Object().getWorldTransform()))
+            _stirred = _kinematicMoved = true;
     }
 }
 
 void PhysicsWorld::Moved(Body& body, bool jumped) {
     if (jumped) {
         _jumped.push_back(body.Id());
+        if (body.WakeForStep()) {
+            _awakeForStep.push_back(body.Id());
+        }
+        _stirred = true;
     }
 }
 
@@ -121,12 +139,14 @@ glm::vec3 PhysicsWorld::Velocity(BodyId id) const {
 void PhysicsWorld::SetVelocity(BodyId id, glm::vec3 velocity) {
     if (Body* body = Find(id)) {
         body->SetVelocity(velocity);
+        _stirred = true;
     }
 }
 
 void PhysicsWorld::AddVelocityChange(BodyId id, glm::vec3 change) {
     if (Body* body = Find(id)) {
         body->SetVelocity(body->Velocity() + change);
+        _stirred = true;
     }
 }
 
@@ -136,8 +156,9 @@ void PhysicsWorld::SetEnabled(BodyId id, bool enabled) {
     if (!body || body->IsAttached() == enabled) {
         return;
     }
+    _stirred = true;
     if (enabled) {
-        body->Attach();
+        Attach(*body);
     } else {
         body->Detach();
         _triggers.Forget(id);
@@ -152,6 +173,7 @@ bool PhysicsWorld::IsEnabled(BodyId id) const {
 
 void PhysicsWorld::SetLayersCollide(uint32_t a, uint32_t b, bool collide) {
     if (_layers.Set(a, b, collide)) {
+        _stirred = true;
         ReinsertAll();
     }
 }
@@ -160,6 +182,7 @@ void PhysicsWorld::SetBroadphase(Broadphase kind) {
     if (kind == _bullet->GetBroadphase()) {
         return;
     }
+    _stirred = true;
     AttachPending();
     std::vector<Body*> attached;
     _bodies.ForEach([&attached](Body& body) {
@@ -173,7 +196,7 @@ void PhysicsWorld::SetBroadphase(Broadphase kind) {
         if (kind == Broadphase::Tree) {
             _pending.push_back(body->Id());
         } else {
-            body->Attach();
+            Attach(*body);
         }
     }
     AttachPending();
@@ -192,15 +215,16 @@ void PhysicsWorld::ReinsertAll() {
     // Bullet filters a pair only when it first forms; taking every body out and putting it
     // back makes the broadphase rebuild its pairs under the new table. Overlaps that survive
     // are still in the trigger cache, so they are not reported again.
-    _bodies.ForEach([](Body& body) {
+    _bodies.ForEach([this](Body& body) {
         if (body.IsAttached()) {
             body.Detach();
-            body.Attach();
+            Attach(body);
         }
     });
 }
 
 void PhysicsWorld::SetGravity(glm::vec3 gravity) {
+    _stirred = true;
     _bullet->SetGravity(gravity);
 }
 
@@ -209,6 +233,7 @@ glm::vec3 PhysicsWorld::Gravity() const {
 }
 
 void PhysicsWorld::SetSolverIterations(int iterations) {
+    _stirred = true;
     _bullet->SetSolverIterations(iterations);
 }
 
@@ -217,6 +242,7 @@ int PhysicsWorld::SolverIterations() const {
 }
 
 std::vector<TriggerEnter> PhysicsWorld::CheckTriggerNow(BodyId trigger) {
+    _stirred = true;
     AttachPending();
     const Body* body = Find(trigger);
     if (!body) {
@@ -239,6 +265,20 @@ void PhysicsWorld::Step(float dt) {
         _triggers.ClearEnters();
         return;
     }
+    const bool calm =
+        _bullet->GetBroadphase() == Broadphase::SweepAndPrune && _bullet->DynamicsAsleep();
+    const bool skip = calm && !_stirred && _settled && _skipsQuietSteps && _awakeForStep.empty();
+    _stirred = false;
+    _lastSkipped = skip;
+    if (skip) {
+        _triggers.ClearEnters();
+        ++_skippedSteps;
+        return;
+    }
+    // A kinematic body moved before this step still carries the velocity of that move through
+    // it; the next step takes it to rest.
+    _settled = calm && !_kinematicMoved;
+    _kinematicMoved = false;
     AttachPending();
     _wakeScratch.clear();
     for (BodyId id : _jumped) {
@@ -249,6 +289,12 @@ void PhysicsWorld::Step(float dt) {
     _jumped.clear();
     Body::WakeTouching(_bullet->World(), _wakeScratch);
     _bullet->Step(dt);
+    for (BodyId id : _awakeForStep) {
+        if (Body* body = Find(id)) {
+            body->SleepAfterStep();
+        }
+    }
+    _awakeForStep.clear();
     std::vector<TriggerEnter> overlapping;
     _bullet->CollectTriggerOverlaps(overlapping);
     _triggers.Update(std::move(overlapping));

@@ -93,7 +93,23 @@ public:
     int SolverIterations() const;
 
     // One fixed step of dt seconds.
+    //
+    // A world at rest skips its steps: when every dynamic body sleeps, nothing was added,
+    // removed, moved, switched or reconfigured since the last step, and the last step taken
+    // began with every dynamic body asleep, Bullet would only test the same resting contacts
+    // again and change nothing but their age. Poses, velocities, sleep and trigger entries
+    // come out as if it had stepped. After a change the step that sees it is taken (the
+    // bounds, pairs, contacts and trigger overlaps it brings are found there); after a
+    // kinematic body's move, one more, which takes the velocity of that move back to rest.
+    // Only with sweep and prune: the tree rebalances itself a little every step, and its
+    // shape decides the order new pairs are found in later.
     void Step(float dt);
+    // For the tests and benchmarks that set a world beside one that steps every time, or
+    // that change Bullet's world behind this one's back through Native().
+    void SetSkipsQuietSteps(bool skip) { _skipsQuietSteps = skip; }
+    // Steps skipped so far as above, and whether the last one was.
+    size_t SkippedSteps() const { return _skippedSteps; }
+    bool LastStepSkipped() const { return _lastSkipped; }
     // Pairs that began overlapping during the last step, in a stable order. The list stays
     // as it is until the next Step; ids in it may have been removed since (check IsValid).
     // Overlap is judged in the step's contact pass: static and kinematic bodies at the poses
@@ -107,11 +123,16 @@ public:
     std::vector<TriggerEnter> CheckTriggerNow(BodyId trigger);
     // Forgets that two bodies overlap: while they still do, the next step or check reports
     // them as a new entry.
-    void ForgetOverlap(BodyId a, BodyId b) { _triggers.ForgetPair(a, b); }
+    void ForgetOverlap(BodyId a, BodyId b) {
+        _stirred = true;
+        _triggers.ForgetPair(a, b);
+    }
 
 private:
     Body* Find(BodyId id) const { return _bodies.Find(id); }
     void ReinsertAll();
+    // Every body goes into Bullet's world through here.
+    void Attach(Body& body);
     void Moved(Body& body, bool jumped);
 
     // Declared in this order so bodies leave the Bullet world before it is torn down, and the
@@ -126,6 +147,17 @@ private:
     // Bodies that jumped since the last step; what touches them is woken before it.
     std::vector<BodyId> _jumped;
     std::vector<Body*> _wakeScratch;
+    // Static colliders awake for the next step only (Body::WakeForStep).
+    std::vector<BodyId> _awakeForStep;
+    // Something changed since the last step (set by every operation that can change what a
+    // step does), a kinematic body among it; the last step taken left the world at rest;
+    // and whether the steps of a world at rest are skipped.
+    bool _stirred = true;
+    bool _kinematicMoved = false;
+    bool _settled = false;
+    bool _lastSkipped = false;
+    bool _skipsQuietSteps = true;
+    size_t _skippedSteps = 0;
 };
 
 }  // namespace engine::physics
