@@ -2,10 +2,12 @@
 """Medians, spreads and doubling ratios of benchmark runs saved as Google Benchmark JSON.
 
     bench_scene_load --benchmark_filter=Wide --benchmark_format=json > run1.json   (five times)
-    bench/doubling.py run1.json run2.json ...
+    bench/doubling.py [--cpu] run1.json run2.json ...
 
 Per benchmark and size: the median time over the runs, the spread (fastest to slowest), the
-median time per object and the ratio of each size's median to the one of half its size.
+median time per object and the ratio of each size's median to the one of half its size. With
+--cpu, the process's CPU time instead of the wall clock (less of the waiting a loaded machine
+adds, though not its share of the caches).
 """
 import json
 import statistics
@@ -14,6 +16,9 @@ from collections import defaultdict
 
 
 def main(paths):
+    clock = "real_time"
+    if paths and paths[0] == "--cpu":
+        clock, paths = "cpu_time", paths[1:]
     times = defaultdict(list)  # (family, n) -> real times in ms
     for path in paths:
         with open(path) as f:
@@ -25,7 +30,7 @@ def main(paths):
             if not n.isdigit():
                 continue
             scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
-            times[(family, int(n))].append(b["real_time"] * scale)
+            times[(family, int(n))].append(b[clock] * scale)
     print("| benchmark | objects | median ms | spread ms | us per object | doubling |")
     print("|---|---|---|---|---|---|")
     for family, n in sorted(times):

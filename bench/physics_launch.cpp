@@ -2,11 +2,17 @@
 // with the score raised as part two ends so that 50, 200 or 1000 coins fly; just before the
 // first physics step with the coins, the module's Bullet world is copied body for body into a
 // plain Bullet world set up as the module sets up its own (the same broadphase, pair filter,
-// contact tests, solver passes and gravity; the same shapes, poses, velocities and materials).
-// The level then plays to its end with each of the module's steps timed, after which the copy
-// takes as many steps of the same lengths, each timed (the thread's CPU time). Goal: the module's
-// steps within 1.03x of Bullet's at 200 and 1000 coins. The coins have to end where Bullet alone
-// puts them (the largest gap is reported), or the two did not do the same work.
+// contact tests, solver passes and gravity; the same shapes, poses, velocities, materials and
+// sleeping states). The level then plays to its end; right after each of the module's steps the
+// copy takes a step of the same length, so both are timed (the thread's CPU time) at the same
+// moment of the machine's load, each after a frame of the game. Goal: the module's steps within
+// 1.03x of Bullet's at 200 and 1000 coins. The coins have to end where Bullet alone puts them
+// (the largest gap is reported), or the two did not do the same work.
+//
+// Bullet's own step inside each world is timed as well (from its internal tick callbacks, which
+// leave out only the few loops around the tick): `bullet_in_module_over_copy` is Bullet's work
+// in the module's world against the copy's (how the module sets Bullet up), `module_over_own_tick`
+// the module's whole step against the Bullet tick inside it (what the module adds around Bullet).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -66,6 +72,23 @@ double Sum(const std::vector<double>& v) {
         s += x;
     return s;
 }
+
+// Bullet's internal tick of one world, summed while `on`.
+struct TickTime {
+    Clock::time_point began;
+    double ms = 0;
+    static TickTime& Of(btDynamicsWorld* world) {
+        return *static_cast<TickTime*>(world->getWorldUserInfo());
+    }
+    static void Before(btDynamicsWorld* world, btScalar) { Of(world).began = Clock::now(); }
+    static void After(btDynamicsWorld* world, btScalar) {
+        Of(world).ms += Ms(Clock::now() - Of(world).began);
+    }
+    void Watch(btDynamicsWorld& world) {
+        world.setInternalTickCallback(&TickTime::Before, this, true);
+        world.setInternalTickCallback(&TickTime::After, this, false);
+    }
+};
 
 int DynamicBodies(btDiscreteDynamicsWorld& world) {
     int n = 0;
@@ -163,8 +186,9 @@ struct BulletCopy {
         world->addRigidBody(copy.get(), int(1u << layer), mask);
         if (src.getFlags() & BT_DISABLE_WORLD_GRAVITY)
             copy->setGravity(btVector3(0, 0, 0));
-        // Bullet puts the static ones to sleep itself; the rest are as the module left them.
-        if (!src.isStaticObject()) {
+        // Bullet puts the static ones to sleep itself, and so does the module except for its
+        // triggers and kinematic bodies, kept awake; the rest are as the module left them.
+        if (!src.isStaticObject() || src.getActivationState() == DISABLE_DEACTIVATION) {
             copy->forceActivationState(src.getActivationState());
             copy->setDeactivationTime(src.getDeactivationTime());
         }
@@ -184,7 +208,7 @@ struct LaunchTimer {
             if (Start)
                 timer->Before(dt);
             else if (timer->copy)
-                timer->moduleMs.push_back(Ms(Clock::now() - timer->began));
+                timer->After();
         }
     };
     HeadlessLevel* run = nullptr;
@@ -192,15 +216,26 @@ struct LaunchTimer {
     bool armed = false;  // part three has begun
     std::unique_ptr<BulletCopy> copy;
     std::vector<float> dts;
-    std::vector<double> moduleMs;
+    std::vector<double> moduleMs, bulletMs;
+    TickTime moduleTick, copyTick;
     Clock::time_point began;
 
     void Before(float dt) {
-        if (armed && !copy && DynamicBodies(run->Physics().World().Native()) >= coins)
+        if (armed && !copy && DynamicBodies(run->Physics().World().Native()) >= coins) {
             copy = std::make_unique<BulletCopy>(run->Physics().World());
+            moduleTick.Watch(run->Physics().World().Native());
+            copyTick.Watch(*copy->world);
+        }
         if (copy)
             dts.push_back(dt);
         began = Clock::now();
+    }
+    void After() {
+        moduleMs.push_back(Ms(Clock::now() - began));
+        const float dt = dts.back();
+        const auto start = Clock::now();
+        copy->world->stepSimulation(dt, 0, dt);
+        bulletMs.push_back(Ms(Clock::now() - start));
     }
     void Around(HeadlessLevel& level) {
         run = &level;
@@ -213,6 +248,7 @@ struct LaunchTimer {
 
 struct Launch {
     std::vector<double> moduleMs, bulletMs;
+    double moduleTickMs = 0, copyTickMs = 0;
     int coins = 0;
     double gap = -1;  // metres, the largest between a coin's two ends
     int apart = 0;    // coins that ended more than a millimetre from their copies
@@ -241,12 +277,10 @@ Launch PlayLaunch(int coins) {
     if (!timer.copy)
         return out;
     out.moduleMs = timer.moduleMs;
+    out.bulletMs = timer.bulletMs;
+    out.moduleTickMs = timer.moduleTick.ms;
+    out.copyTickMs = timer.copyTick.ms;
     BulletCopy& copy = *timer.copy;
-    for (float dt : timer.dts) {
-        const auto start = Clock::now();
-        copy.world->stepSimulation(dt, 0, dt);
-        out.bulletMs.push_back(Ms(Clock::now() - start));
-    }
     // Coins still in the module's world, each against its copy.
     btDiscreteDynamicsWorld& module = run.Physics().World().Native();
     std::unordered_set<const btCollisionObject*> alive;
@@ -269,7 +303,7 @@ Launch PlayLaunch(int coins) {
 
 void BM_LaunchBesideBullet(benchmark::State& state) {
     const int coins = int(state.range(0));
-    std::vector<double> ratios, moduleMedians, bulletMedians;
+    std::vector<double> ratios, moduleMedians, bulletMedians, tickRatios, ownRatios;
     double gap = 0;
     int dynamic = 0, apart = 0;
     size_t steps = 0;
@@ -280,6 +314,8 @@ void BM_LaunchBesideBullet(benchmark::State& state) {
             return;
         }
         ratios.push_back(Sum(launch.moduleMs) / Sum(launch.bulletMs));
+        tickRatios.push_back(launch.moduleTickMs / launch.copyTickMs);
+        ownRatios.push_back(Sum(launch.moduleMs) / launch.moduleTickMs);
         moduleMedians.push_back(Median(launch.moduleMs));
         bulletMedians.push_back(Median(launch.bulletMs));
         gap = std::max(gap, launch.gap);
@@ -290,6 +326,8 @@ void BM_LaunchBesideBullet(benchmark::State& state) {
     state.counters["module_over_bullet"] = Median(ratios);
     state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
     state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
+    state.counters["bullet_in_module_over_copy"] = Median(tickRatios);
+    state.counters["module_over_own_tick"] = Median(ownRatios);
     state.counters["module_step_median_ms"] = Median(moduleMedians);
     state.counters["bullet_step_median_ms"] = Median(bulletMedians);
     state.counters["steps"] = double(steps);

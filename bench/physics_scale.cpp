@@ -9,7 +9,9 @@
 //    elsewhere (goal: a step under 2 ms).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -127,13 +129,17 @@ void BM_LoadBodies(benchmark::State& state) {
         world.physics.OnFixedStep(world.engine, kStep);
         state.SetIterationTime(Seconds(Clock::now() - start));
     }
-    World check;
-    TilesAndCoins(check.engine.ResetScene("Load"), bodies);
-    Settle(check);
-    const auto start = Clock::now();
-    check.physics.OnFixedStep(check.engine, kStep);
+    auto check = std::make_unique<World>();
+    TilesAndCoins(check->engine.ResetScene("Load"), bodies);
+    Settle(*check);
+    auto start = Clock::now();
+    check->physics.OnFixedStep(check->engine, kStep);
     state.counters["first_step_ms"] = 1000 * Seconds(Clock::now() - start);
-    state.counters["bodies"] = double(check.physics.World().Count());
+    state.counters["bodies"] = double(check->physics.World().Count());
+    // An engine going with its scene still loaded (not part of the load's time).
+    start = Clock::now();
+    check.reset();
+    state.counters["teardown_ms"] = 1000 * Seconds(Clock::now() - start);
     state.counters["errors"] = errors.errors;
 }
 BENCHMARK(BM_LoadBodies)->Apply(SceneSizes);
@@ -318,46 +324,99 @@ Vec3 StaticTile(int i) {
     return {1.5f * float(i % kStaticSide), -0.5f, 1.5f * float(i / kStaticSide)};
 }
 
-void BM_HundredThousandStaticStep(benchmark::State& state) {
+// Bullet alone with the same boxes, stepped directly: its own defaults (the tree broadphase,
+// statics added as static).
+struct StaticBullet {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    btBoxShape box{btVector3(0.5f, 0.5f, 0.5f)};
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+
+    StaticBullet() {
+        for (int i = 0; i < kStaticBodies; ++i) {
+            const Vec3 p = StaticTile(i);
+            btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, &box);
+            info.m_startWorldTransform.setIdentity();
+            info.m_startWorldTransform.setOrigin(btVector3(p.x, p.y, p.z));
+            bodies.push_back(std::make_unique<btRigidBody>(info));
+            world.addRigidBody(bodies.back().get());
+        }
+    }
+    ~StaticBullet() {
+        for (auto& body : bodies)
+            world.removeRigidBody(body.get());
+    }
+    void Step() { world.stepSimulation(kStep, 0, kStep); }
+};
+
+struct StaticModule {
     World world;
-    {
+    StaticModule() {
         Scene& scene = world.engine.ResetScene("Static");
         Scene::AwakeBatch batch(scene);
         Settings(scene, true);
         for (int i = 0; i < kStaticBodies; ++i)
             Tile(scene, StaticTile(i), {1, 1, 1});
     }
-    world.physics.OnFixedStep(world.engine, kStep);
-    for (auto _ : state)
-        world.physics.OnFixedStep(world.engine, kStep);
-    state.counters["bodies"] = double(world.physics.World().Count());
-}
-BENCHMARK(BM_HundredThousandStaticStep)->Unit(benchmark::kMillisecond);
+    void Step() { world.physics.OnFixedStep(world.engine, kStep); }
+};
 
-void BM_HundredThousandStaticStepBullet(benchmark::State& state) {
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher(&config);
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
-    btBoxShape box(btVector3(0.5f, 0.5f, 0.5f));
-    std::vector<std::unique_ptr<btRigidBody>> bodies;
-    for (int i = 0; i < kStaticBodies; ++i) {
-        const Vec3 p = StaticTile(i);
-        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, &box);
-        info.m_startWorldTransform.setIdentity();
-        info.m_startWorldTransform.setOrigin(btVector3(p.x, p.y, p.z));
-        bodies.push_back(std::make_unique<btRigidBody>(info));
-        world.addRigidBody(bodies.back().get());
-    }
-    world.stepSimulation(kStep, 0, kStep);
+template <class Stepped>
+void BM_HundredThousandStaticStepOf(benchmark::State& state) {
+    Stepped stepped;
+    stepped.Step();
     for (auto _ : state)
-        world.stepSimulation(kStep, 0, kStep);
-    for (auto& body : bodies)
-        world.removeRigidBody(body.get());
+        stepped.Step();
     state.counters["bodies"] = double(kStaticBodies);
 }
-BENCHMARK(BM_HundredThousandStaticStepBullet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HundredThousandStaticStepOf<StaticModule>)
+    ->Name("BM_HundredThousandStaticStep")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HundredThousandStaticStepOf<StaticBullet>)
+    ->Name("BM_HundredThousandStaticStepBullet")
+    ->Unit(benchmark::kMillisecond);
+
+// The two side by side: both worlds built and stepped a while first (Bullet's tree settles its
+// static bodies over the first steps), then each iteration times one step of each, one after
+// the other, by the thread's CPU time, so both meet the machine's load alike.
+double ThreadMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+void BM_HundredThousandStaticBesideBullet(benchmark::State& state) {
+    StaticModule module;
+    StaticBullet bullet;
+    for (int i = 0; i < 200; ++i) {
+        module.Step();
+        bullet.Step();
+    }
+    std::vector<double> moduleMs, bulletMs;
+    for (auto _ : state) {
+        double t = ThreadMs();
+        module.Step();
+        moduleMs.push_back(ThreadMs() - t);
+        t = ThreadMs();
+        bullet.Step();
+        bulletMs.push_back(ThreadMs() - t);
+    }
+    double moduleSum = 0, plain = 0;
+    for (size_t i = 0; i < moduleMs.size(); ++i) {
+        moduleSum += moduleMs[i];
+        plain += bulletMs[i];
+    }
+    std::sort(moduleMs.begin(), moduleMs.end());
+    std::sort(bulletMs.begin(), bulletMs.end());
+    state.counters["module_median_ms"] = moduleMs[moduleMs.size() / 2];
+    state.counters["bullet_median_ms"] = bulletMs[bulletMs.size() / 2];
+    state.counters["module_over_bullet"] = moduleSum / plain;
+    state.SetLabel("goal: <= 1.5x");
+}
+BENCHMARK(BM_HundredThousandStaticBesideBullet)->Iterations(100)->Unit(benchmark::kMillisecond);
 
 // Carries its children (the track's pieces, colliders without a body) along +z.
 class TrackCarrier : public Component {

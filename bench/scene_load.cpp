@@ -1,4 +1,4 @@
-// Loading (checking, then building) scene files whose size is in their hierarchy, from text:
+// Loading scene files whose size is in their hierarchy, from text (one pass, Awake held back):
 //  - a chain: each object the child of the one before, up to the deepest a file may go;
 //  - chains of that depth side by side, 1,000 to 128,000 objects, doubling;
 //  - one parent with every other object as its child, the same sizes.

@@ -24,6 +24,20 @@ std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name) cons
     return it->second.create();
 }
 
+std::unique_ptr<Component> ComponentRegistry::CreateLike(const Component& like) const {
+    const std::type_info* key = &typeid(like);
+    auto it = _byType.find(key);
+    const ComponentType* type = it != _byType.end() ? it->second : nullptr;
+    if (!type) {
+        auto named = _types.find(std::string_view(like.TypeName()));
+        if (named == _types.end())
+            return nullptr;
+        type = &named->second;
+        _byType.emplace(key, type);
+    }
+    return type->create ? type->create() : nullptr;
+}
+
 template <class Ops>
 const typename Ops::mapped_type* ComponentRegistry::FindIn(Ops ComponentType::*ops,
                                                            const Component& c,

@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/core/Component.h"
 
@@ -63,6 +65,10 @@ public:
     // name: cloning asks by each component's type name, and a name of more than fifteen
     // letters would otherwise be copied to the heap for each lookup.
     std::unique_ptr<Component> Create(std::string_view name) const;
+    // A new component of the same registered type as `like` (null if its type is unknown):
+    // cloning asks this for every component it copies, so the type found for each C++ type
+    // is remembered instead of searched by name each time.
+    std::unique_ptr<Component> CreateLike(const Component& like) const;
     // An operation of a component's type or of one of the types it is registered under.
     const std::function<void(Component&)>* FindOp(const Component& c, const std::string& op) const;
     const std::function<void(Component&, bool)>* FindBoolOp(const Component& c,
@@ -85,6 +91,8 @@ private:
                                             const std::string& op) const;
 
     std::map<std::string, ComponentType, std::less<>> _types;
+    // By C++ type: only types found are kept (a type registered later is still found by name).
+    mutable std::unordered_map<const std::type_info*, const ComponentType*> _byType;
 };
 
 }  // namespace engine

@@ -44,7 +44,12 @@ void Engine::Seed(uint64_t seed) {
 }
 
 Engine::~Engine() {
-    // The scene's callbacks may still use the engine; tear down in dependency order.
+    // The scene's callbacks may still use the engine; tear down in dependency order. The
+    // modules hear the scene go first, as on any change of scene, so each can drop what it
+    // holds for it at once (physics its whole world) rather than piece by piece as every
+    // object switches off.
+    for (EngineModule* m : _modules)
+        m->OnSceneUnloading(*_scene);
     _scene->Clear();
     _routines.Clear();
     _templates->Clear();

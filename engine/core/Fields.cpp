@@ -1,15 +1,36 @@
 #include "engine/core/Fields.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 namespace engine {
 
+void CloneMap::Seal() {
+    std::sort(_pairs.begin(), _pairs.end(), [](const Pair& a, const Pair& b) {
+        return std::less<const Trackable*>()(a.from, b.from);
+    });
+    _sorted = true;
+}
+
+const Trackable* CloneMap::Find(const Trackable* from) const {
+    if (!_sorted) {
+        for (const Pair& p : _pairs)
+            if (p.from == from)
+                return p.to;
+        return nullptr;
+    }
+    auto it = std::lower_bound(
+        _pairs.begin(), _pairs.end(), from,
+        [](const Pair& p, const Trackable* t) { return std::less<const Trackable*>()(p.from, t); });
+    return it != _pairs.end() && it->from == from ? it->to : nullptr;
+}
+
 namespace detail {
 void Remap(const HandleBase& from, HandleBase& to, const CloneMap& map) {
     const Trackable* t = from.GetTrackable();
-    auto it = map.find(t);
-    to.ResetTrackable(it != map.end() ? it->second : t);
+    const Trackable* mapped = t ? map.Find(t) : nullptr;
+    to.ResetTrackable(mapped ? mapped : t);
 }
 }  // namespace detail
 

@@ -68,8 +68,30 @@ constexpr FieldRange RangeAbove(double min, double max, const char* unit) {
 }
 
 class Trackable;
-// Maps objects and components of a source hierarchy to their clones.
-using CloneMap = std::unordered_map<const Trackable*, const Trackable*>;
+// Maps objects and components of a source hierarchy to their clones. Filled while the copy is
+// made and only read afterwards, while the fields are copied: one flat list sorted once, so a
+// clone allocates no node per entry and each reference is a binary search.
+class CloneMap {
+public:
+    void Reserve(size_t n) { _pairs.reserve(n); }
+    void Add(const Trackable* from, const Trackable* to) {
+        _pairs.push_back({from, to});
+        _sorted = false;
+    }
+    // Sorts the list; Find works without it too, by walking the list.
+    void Seal();
+    // The clone of from, or null when from is not part of the copy.
+    const Trackable* Find(const Trackable* from) const;
+    size_t Size() const { return _pairs.size(); }
+
+private:
+    struct Pair {
+        const Trackable* from;
+        const Trackable* to;
+    };
+    std::vector<Pair> _pairs;
+    bool _sorted = true;
+};
 
 // What a component reference accepts: the type's name and a check of a candidate.
 struct RefType {

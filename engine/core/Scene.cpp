@@ -13,6 +13,16 @@ std::string Describe(const Component& c, const char* phase) {
     return std::string(c.TypeName()) + "." + phase + " on '" + c.gameObject().name + "'";
 }
 
+// Erases the dead from a list kept in creation order, looking only from the first element made
+// at or after `first` (the oldest of the dying): a level's own objects, made at load, lie before
+// what it spawns and destroys, so most of each list is never touched.
+template <class T, class Sequence, class Dead>
+void EraseDeadFrom(std::vector<T>& list, uint64_t first, Sequence sequence, Dead dead) {
+    auto from = std::partition_point(list.begin(), list.end(),
+                                     [&](const T& x) { return sequence(x) < first; });
+    list.erase(std::remove_if(from, list.end(), dead), list.end());
+}
+
 template <class F>
 void Guarded(Component& c, const char* phase, F&& f) {
     try {
@@ -329,28 +339,34 @@ void Scene::DeleteDestroyed() {
     _pendingDestroyObjects.clear();
 
     unsigned callbacks = 0;
+    // Each list but the awake one (which objects switched on join late) is in creation order,
+    // so only what follows the oldest of the dying is looked at (what an OnDestroy destroyed
+    // joined the list unsorted).
+    uint64_t first = UINT64_MAX;
     std::vector<bool> touched(_typeLists.size());
     for (Component* c : dying) {
         callbacks |= c->Callbacks();
+        first = std::min(first, c->_sequence);
         const auto& member = c->_typeEntry->member;
         for (size_t i = 0; i < member.size() && i < touched.size(); ++i)
             if (member[i] == 1)
                 touched[i] = true;
     }
     auto dead = [](const Component* c) { return c->IsDestroyed(); };
-    std::erase_if(_components, dead);
+    auto sequence = [](const Component* c) { return c->_sequence; };
+    EraseDeadFrom(_components, first, sequence, dead);
     if (callbacks & kFixedUpdate)
-        std::erase_if(_fixedUpdates, dead);
+        EraseDeadFrom(_fixedUpdates, first, sequence, dead);
     if (callbacks & kUpdate)
-        std::erase_if(_updates, dead);
+        EraseDeadFrom(_updates, first, sequence, dead);
     if (callbacks & kLateUpdate)
-        std::erase_if(_lateUpdates, dead);
+        EraseDeadFrom(_lateUpdates, first, sequence, dead);
     if (callbacks)
-        std::erase_if(_pendingStart, dead);
+        EraseDeadFrom(_pendingStart, first, sequence, dead);
     std::erase_if(_pendingAwake, dead);
     for (size_t i = 0; i < touched.size(); ++i)
         if (touched[i])
-            std::erase_if(_typeLists[i]->members, dead);
+            EraseDeadFrom(_typeLists[i]->members, first, sequence, dead);
 
     for (GameObject* o : dyingObjects) {
         Transform* parent = o->_transform->Parent();
@@ -371,8 +387,16 @@ void Scene::DeleteDestroyed() {
         o->_hasRemovedComponents = true;
         o->DeleteRemovedComponents();
     }
-    if (!dyingObjects.empty())
-        std::erase_if(_objects, [](const std::unique_ptr<GameObject>& o) { return o->_destroyed; });
+    if (!dyingObjects.empty()) {
+        // An object's transform is its first component: objects are in the order of theirs.
+        uint64_t firstObject = dyingObjects.front()->_transform->_sequence;
+        for (const GameObject* o : dyingObjects)
+            firstObject = std::min(firstObject, o->_transform->_sequence);
+        EraseDeadFrom(
+            _objects, firstObject,
+            [](const std::unique_ptr<GameObject>& o) { return o->_transform->_sequence; },
+            [](const std::unique_ptr<GameObject>& o) { return o->_destroyed; });
+    }
 }
 
 void Scene::Clear() {

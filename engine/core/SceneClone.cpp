@@ -56,6 +56,7 @@ public:
     }
 
     void CopyFields() {
+        _map.Seal();
         for (auto& p : _pairs) {
             CollectFields(*p.from, _from);
             CollectFields(*p.to, _to);
@@ -76,12 +77,12 @@ private:
         // Inactive clones stay inactive; set before components arrive so none wakes early.
         if (!src.ActiveSelf())
             dst->SetActive(false);
-        _map[&src] = dst;
-        _map[&src.transform()] = &dst->transform();
+        _map.Add(&src, dst);
+        _map.Add(&src.transform(), &dst->transform());
         for (auto& c : src.Components()) {
             if (c.get() == &src.transform() || c->IsDestroyed())
                 continue;
-            std::unique_ptr<Component> copy = _into.GetEngine()->Types().Create(c->TypeName());
+            std::unique_ptr<Component> copy = _into.GetEngine()->Types().CreateLike(*c);
             if (!copy) {
                 Log::Error(std::string("cannot clone component ") + c->TypeName() + " of '" +
                            src.name + "': type not registered");
@@ -89,7 +90,7 @@ private:
             }
             copy->SetEnabled(c->Enabled());
             Component* added = dst->AddComponent(std::move(copy));
-            _map[c.get()] = added;
+            _map.Add(c.get(), added);
             _pairs.push_back({c.get(), added});
         }
         return dst;

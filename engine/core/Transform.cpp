@@ -60,8 +60,15 @@ void Transform::SetRotation(Quat q) {
 }
 
 void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
-    SetPosition(p);
-    SetRotation(q);
+    // The same local values as SetPosition then SetRotation, the subtree marked once: physics
+    // writes every moving body back this way each step.
+    if (_parent) {
+        p = _parent->InverseTransformPoint(p);
+        q = _parent->Rotation().Inverse() * q;
+    }
+    _localPosition = p;
+    _localRotation = q.Normalized();
+    MarkStale();
 }
 
 glm::mat4 Transform::LocalMatrix() const {

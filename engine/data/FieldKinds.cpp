@@ -99,17 +99,17 @@ T& As(void* member) {
 
 constexpr std::array<FieldKindOps, kFieldKindCount> kKinds{{
     {FieldKind::Bool, "bool", false,
-     [](FieldReader& r, const FieldInfo&, const json& v, void* m, const std::string& p) {
+     [](FieldReader& r, const FieldInfo&, const SceneJson& v, void* m, const std::string& p) {
          r.ReadBool(v, As<bool>(m), p);
      },
      &NoRange, [] { return "true or false"; }, &Plain<bool>},
     {FieldKind::Int, "int", false,
-     [](FieldReader& r, const FieldInfo&, const json& v, void* m, const std::string& p) {
+     [](FieldReader& r, const FieldInfo&, const SceneJson& v, void* m, const std::string& p) {
          r.ReadInt(v, As<int>(m), p);
      },
      &CheckNumber<int>, [] { return "an integer"; }, &Plain<int>},
     {FieldKind::Float, "float", false,
-     [](FieldReader& r, const FieldInfo&, const json& v, void* m, const std::string& p) {
+     [](FieldReader& r, const FieldInfo&, const SceneJson& v, void* m, const std::string& p) {
          r.ReadFloat(v, As<float>(m), p);
      },
      &CheckNumber<float>, [] { return "a number"; },
@@ -117,12 +117,12 @@ constexpr std::array<FieldKindOps, kFieldKindCount> kKinds{{
          return ShortFloat(*static_cast<const float*>(m));
      }},
     {FieldKind::String, "string", false,
-     [](FieldReader& r, const FieldInfo&, const json& v, void* m, const std::string& p) {
+     [](FieldReader& r, const FieldInfo&, const SceneJson& v, void* m, const std::string& p) {
          r.ReadString(v, As<std::string>(m), p);
      },
      &NoRange, [] { return "a string"; }, &Plain<std::string>},
     {FieldKind::Vec3, "vec3", false,
-     [](FieldReader& r, const FieldInfo&, const json& v, void* m, const std::string& p) {
+     [](FieldReader& r, const FieldInfo&, const SceneJson& v, void* m, const std::string& p) {
          r.ReadVec3(v, As<Vec3>(m), p);
      },
      &NoRange, [] { return "[x, y, z]"; },
@@ -131,7 +131,7 @@ constexpr std::array<FieldKindOps, kFieldKindCount> kKinds{{
          return Numbers({v.x, v.y, v.z});
      }},
     {FieldKind::Rgba, "rgba", false,
-     [](FieldReader& r, const FieldInfo&, const json& v, void* m, const std::string& p) {
+     [](FieldReader& r, const FieldInfo&, const SceneJson& v, void* m, const std::string& p) {
          r.ReadRgba(v, As<Rgba>(m), p);
      },
      &NoRange, [] { return "[r, g, b] or [r, g, b, a]"; },
@@ -140,22 +140,22 @@ constexpr std::array<FieldKindOps, kFieldKindCount> kKinds{{
          return Numbers({c.r, c.g, c.b, c.a});
      }},
     {FieldKind::Curve, "curve", false,
-     [](FieldReader& r, const FieldInfo&, const json& v, void* m, const std::string& p) {
+     [](FieldReader& r, const FieldInfo&, const SceneJson& v, void* m, const std::string& p) {
          r.ReadCurve(v, As<Curve>(m), p);
      },
      &NoRange, [] { return "[[time, value, inTangent, outTangent], ...]"; }, &CurveKeys},
     {FieldKind::Object, "object reference", true,
-     [](FieldReader& r, const FieldInfo&, const json& v, void* m, const std::string& p) {
+     [](FieldReader& r, const FieldInfo&, const SceneJson& v, void* m, const std::string& p) {
          r.ReadObjectRef(v, As<HandleBase>(m), p);
      },
      &NoRange, [] { return "{\"ref\": id} or null"; }, &ObjectRef},
     {FieldKind::Component, "component reference", true,
-     [](FieldReader& r, const FieldInfo& info, const json& v, void* m, const std::string& p) {
+     [](FieldReader& r, const FieldInfo& info, const SceneJson& v, void* m, const std::string& p) {
          r.ReadComponentRef(info, v, As<HandleBase>(m), p);
      },
      &NoRange, [] { return "{\"ref\": id, \"component\": type} or null"; }, &ComponentRef},
     {FieldKind::Template, "template", true,
-     [](FieldReader& r, const FieldInfo&, const json& v, void* m, const std::string& p) {
+     [](FieldReader& r, const FieldInfo&, const SceneJson& v, void* m, const std::string& p) {
          r.ReadTemplate(v, As<TemplateRef>(m), p);
      },
      &NoRange, [] { return "{\"template\": path} or null"; },
@@ -164,7 +164,7 @@ constexpr std::array<FieldKindOps, kFieldKindCount> kKinds{{
          return t.Empty() ? json(nullptr) : json{{"template", t.path}};
      }},
     {FieldKind::Sound, "sound clip", true,
-     [](FieldReader& r, const FieldInfo&, const json& v, void* m, const std::string& p) {
+     [](FieldReader& r, const FieldInfo&, const SceneJson& v, void* m, const std::string& p) {
          r.ReadSound(v, As<SoundClip>(m), p);
      },
      &NoRange, [] { return "{\"sound\": path} or null"; },
@@ -173,13 +173,13 @@ constexpr std::array<FieldKindOps, kFieldKindCount> kKinds{{
          return s.Empty() ? json(nullptr) : json{{"sound", s.path}};
      }},
     {FieldKind::Actions, "action list", true,
-     [](FieldReader& r, const FieldInfo&, const json& v, void* m, const std::string& p) {
+     [](FieldReader& r, const FieldInfo&, const SceneJson& v, void* m, const std::string& p) {
          r.ReadActions(v, As<ActionList>(m), p);
      },
      &NoRange, [] { return "[{\"target\": id, \"component\": type, \"operation\": name}]"; },
      &Calls<ActionList>},
     {FieldKind::BoolActions, "bool action list", true,
-     [](FieldReader& r, const FieldInfo&, const json& v, void* m, const std::string& p) {
+     [](FieldReader& r, const FieldInfo&, const SceneJson& v, void* m, const std::string& p) {
          r.ReadActions(v, As<BoolActionList>(m), p);
      },
      &NoRange, [] { return "[{\"target\": id, \"component\": type, \"operation\": name}]"; },

@@ -11,6 +11,7 @@
 
 #include "engine/core/Fields.h"
 #include "engine/data/FieldWriter.h"
+#include "engine/data/SceneJson.h"
 
 namespace engine::data {
 
@@ -47,7 +48,7 @@ struct FieldKindOps {
     // read with the file's names, can set it.
     Required<bool> namesOthers;
     // Reads `value` into the member at `path`, reporting what is wrong to the reader's errors.
-    KindOp<void(FieldReader&, const FieldInfo&, const nlohmann::json& value, void* member,
+    KindOp<void(FieldReader&, const FieldInfo&, const SceneJson& value, void* member,
                 const std::string& path)>
         parse;
     // Adds a problem under `field` when the value is outside the field's range.

@@ -12,7 +12,7 @@
 
 namespace engine::data {
 
-using nlohmann::json;
+using json = SceneJson;
 
 std::string JsonTypeName(const json& value) {
     switch (value.type()) {

@@ -15,7 +15,7 @@
 //   list of any of these         [value, value, ...]
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include "engine/data/SceneJson.h"
 
 #include "engine/core/Fields.h"
 #include "engine/data/LoadErrors.h"
@@ -43,47 +43,46 @@ class FieldReader {
 public:
     FieldReader(ReadContext& context, LoadErrors& errors) : _context(context), _errors(errors) {}
 
-    void Read(const FieldInfo& info, const nlohmann::json& value, void* member,
-              const std::string& path);
+    void Read(const FieldInfo& info, const SceneJson& value, void* member, const std::string& path);
     // Reads a list of min to max numbers into out (which has room for max).
-    bool ReadNumbers(const nlohmann::json& value, float* out, size_t min, size_t max,
+    bool ReadNumbers(const SceneJson& value, float* out, size_t min, size_t max,
                      const std::string& path, const char* expected);
     // Checks that `value` is an object holding only `keys`.
-    bool CheckKeys(const nlohmann::json& value, std::initializer_list<const char*> keys,
+    bool CheckKeys(const SceneJson& value, std::initializer_list<const char*> keys,
                    const std::string& path, const char* expected);
-    void WrongType(const nlohmann::json& value, const std::string& path, const char* expected);
+    void WrongType(const SceneJson& value, const std::string& path, const char* expected);
 
     // One value of each kind (the parse operations of FieldKinds.cpp): a value of the wrong
     // type is reported and leaves the member as it was, unless said otherwise.
-    void ReadBool(const nlohmann::json& value, bool& out, const std::string& path);
-    void ReadString(const nlohmann::json& value, std::string& out, const std::string& path);
-    bool ReadFloat(const nlohmann::json& value, float& out, const std::string& path);
-    void ReadInt(const nlohmann::json& value, int& out, const std::string& path);
-    void ReadVec3(const nlohmann::json& value, Vec3& out, const std::string& path);
-    void ReadRgba(const nlohmann::json& value, Rgba& out, const std::string& path);
-    void ReadCurve(const nlohmann::json& value, Curve& out, const std::string& path);
+    void ReadBool(const SceneJson& value, bool& out, const std::string& path);
+    void ReadString(const SceneJson& value, std::string& out, const std::string& path);
+    bool ReadFloat(const SceneJson& value, float& out, const std::string& path);
+    void ReadInt(const SceneJson& value, int& out, const std::string& path);
+    void ReadVec3(const SceneJson& value, Vec3& out, const std::string& path);
+    void ReadRgba(const SceneJson& value, Rgba& out, const std::string& path);
+    void ReadCurve(const SceneJson& value, Curve& out, const std::string& path);
     // References, templates, sounds and actions are emptied first: a wrong value leaves none.
-    void ReadObjectRef(const nlohmann::json& value, HandleBase& out, const std::string& path);
-    void ReadComponentRef(const FieldInfo& info, const nlohmann::json& value, HandleBase& out,
+    void ReadObjectRef(const SceneJson& value, HandleBase& out, const std::string& path);
+    void ReadComponentRef(const FieldInfo& info, const SceneJson& value, HandleBase& out,
                           const std::string& path);
-    void ReadTemplate(const nlohmann::json& value, TemplateRef& out, const std::string& path);
-    void ReadSound(const nlohmann::json& value, SoundClip& out, const std::string& path);
-    void ReadActions(const nlohmann::json& value, ActionList& out, const std::string& path);
-    void ReadActions(const nlohmann::json& value, BoolActionList& out, const std::string& path);
+    void ReadTemplate(const SceneJson& value, TemplateRef& out, const std::string& path);
+    void ReadSound(const SceneJson& value, SoundClip& out, const std::string& path);
+    void ReadActions(const SceneJson& value, ActionList& out, const std::string& path);
+    void ReadActions(const SceneJson& value, BoolActionList& out, const std::string& path);
 
 private:
-    GameObject* ReadTarget(const nlohmann::json& value, const std::string& path);
+    GameObject* ReadTarget(const SceneJson& value, const std::string& path);
     template <class... Args>
-    void ReadCalls(const nlohmann::json& value, std::vector<ActionCallOf<Args...>>& out,
+    void ReadCalls(const SceneJson& value, std::vector<ActionCallOf<Args...>>& out,
                    const std::string& path);
     // Checks the call's names and binds it to the component and operation they name.
     template <class... Args>
-    bool ReadCall(const nlohmann::json& value, ActionCallOf<Args...>& out, const std::string& path);
+    bool ReadCall(const SceneJson& value, ActionCallOf<Args...>& out, const std::string& path);
     ReadContext& _context;
     LoadErrors& _errors;
 };
 
 // "a string" for a JSON string value, and so on: for messages.
-std::string JsonTypeName(const nlohmann::json& value);
+std::string JsonTypeName(const SceneJson& value);
 
 }  // namespace engine::data

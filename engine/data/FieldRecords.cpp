@@ -132,7 +132,7 @@ bool SetFieldValue(Component& c, const std::string& name, const json& value,
     const json old = WriteField(slot.info, slot.member, &NameOf);
     NoNames names;
     FieldReader reader(names, problems);
-    reader.Read(slot.info, value, slot.member, path);
+    reader.Read(slot.info, SceneJson(value), slot.member, path);
     Validation check;
     if (problems.Count() == before)
         CheckOne(slot, check);
@@ -144,7 +144,7 @@ bool SetFieldValue(Component& c, const std::string& name, const json& value,
     std::vector<std::string> ignored;
     LoadErrors quiet(c.TypeName(), ignored);
     FieldReader restore(names, quiet);
-    restore.Read(slot.info, old, slot.member, path);
+    restore.Read(slot.info, SceneJson(old), slot.member, path);
     return false;
 }
 

@@ -16,7 +16,7 @@
 
 namespace engine::data {
 
-using nlohmann::json;
+using json = SceneJson;
 
 namespace {
 const char* kObjectShape =

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "engine/data/SceneJson.h"
 
 #include "engine/core/RectTransform.h"
 #include "engine/data/FieldReader.h"
@@ -34,7 +34,7 @@ public:
     SceneBuilder(Scene& into, LoadErrors& errors, const TemplateLibrary& library,
                  TemplateLoader templates);
 
-    void Build(const nlohmann::json& document);
+    void Build(const SceneJson& document);
     // Runs every component's own Validate; its problems count as errors of this file.
     void ValidateComponents();
     // Objects without a parent, in file order.
@@ -48,7 +48,7 @@ public:
 
 private:
     struct Entry {
-        const nlohmann::json* json;
+        const SceneJson* json;
         std::string path;
         GameObject* object = nullptr;
         int parent = -1;  // index of the parent's entry
@@ -56,11 +56,11 @@ private:
     };
     struct Part {
         Component* component;
-        const nlohmann::json* json;
+        const SceneJson* json;
         std::string path;
     };
 
-    void CreateObject(const nlohmann::json& json, const std::string& path);
+    void CreateObject(const SceneJson& json, const std::string& path);
     void FindParent(Entry& entry);
     void BreakCycles();
     void LimitDepth();
@@ -72,14 +72,14 @@ private:
     void ApplyTransform(const Entry& entry);
     void ApplyRect(const Entry& entry, std::vector<Rect>& rects);
     void AddComponents(const Entry& entry);
-    void AddComponent(GameObject& object, const nlohmann::json& json, const std::string& path);
+    void AddComponent(GameObject& object, const SceneJson& json, const std::string& path);
     void ReadFields(const Part& part);
 
     Scene& _into;
     LoadErrors& _errors;
     const TemplateLibrary& _library;
     TemplateLoader _templates;
-    bool ReadBounded(const nlohmann::json& value, float* out, size_t n, const std::string& path,
+    bool ReadBounded(const SceneJson& value, float* out, size_t n, const std::string& path,
                      const char* expected, float lo, float hi);
     FieldReader _reader;
     std::vector<Entry> _entries;

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <optional>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -16,7 +14,7 @@
 
 namespace engine::data {
 
-using nlohmann::json;
+using json = SceneJson;
 
 namespace {
 
@@ -26,8 +24,8 @@ GameObject* LoadTemplateText(Engine& engine, const std::string& key, const std::
                              std::vector<std::string>& errors);
 
 // Applies the engine's overrides of file `key` to its JSON; false if one of them was at fault.
-bool Patch(Engine& engine, const std::string& key, nlohmann::json& doc,
-           std::vector<std::string>& out, OverridePatch& patch) {
+bool Patch(Engine& engine, const std::string& key, SceneJson& doc, std::vector<std::string>& out,
+           OverridePatch& patch) {
     SceneOverrides* kept = engine.Find<SceneOverrides>();
     if (!kept)
         return true;
@@ -73,7 +71,8 @@ GameObject* LoadTemplateText(Engine& engine, const std::string& key, const std::
                              std::vector<std::string>& out) {
     TemplateLibrary& library = engine.GetOrAdd<TemplateLibrary>();
     LoadErrors errors(key, out);
-    auto doc = ParseSceneText(text, errors);
+    const DocArena arena;  // outlives the document
+    auto doc = ParseSceneDoc(text, errors);
     OverridePatch patch;
     size_t first = out.size();
     if (!doc || !Patch(engine, key, *doc, out, patch))
@@ -182,7 +181,8 @@ bool LoadFromString(Engine& engine, Scene& into, const std::string& text, const 
                     std::vector<std::string>& out) {
     const TemplateLibrary::Session session(engine.GetOrAdd<TemplateLibrary>());
     LoadErrors errors(name, out);
-    auto doc = ParseSceneText(text, errors);
+    const DocArena arena;  // outlives the document
+    auto doc = ParseSceneDoc(text, errors);
     OverridePatch patch;
     size_t first = out.size();
     if (!doc || !Patch(engine, TemplateLibrary::Key(name), *doc, out, patch))

@@ -7,7 +7,7 @@
 
 namespace engine::data {
 
-using nlohmann::json;
+using json = SceneJson;
 
 namespace {
 
@@ -104,7 +104,7 @@ bool OverridePatch::ApplyOne(const FieldOverride& o, const std::string& key, jso
     std::string fieldPath =
         Child(Child(Child(Child(Child("/objects", obj), "components"), comp), "fields"), name);
     if (slash == std::string::npos) {
-        fields[name] = o.value;
+        fields[name] = json(o.value);
     } else {
         std::string pointer = o.field.substr(slash), why;
         if (!fields.contains(name)) {

@@ -15,6 +15,7 @@
 
 #include "engine/core/Subsystem.h"
 #include "engine/data/LoadErrors.h"
+#include "engine/data/SceneJson.h"
 
 namespace engine {
 class Engine;
@@ -40,7 +41,7 @@ struct FieldOverride {
 // Messages the loader later writes about the overridden values are redirected by Redirect.
 class OverridePatch {
 public:
-    void Apply(const std::vector<FieldOverride>& all, const std::string& key, nlohmann::json& doc,
+    void Apply(const std::vector<FieldOverride>& all, const std::string& key, SceneJson& doc,
                std::vector<std::string>& errors);
     // Rewrites the messages from `from` on that point at an overridden value so that they name
     // the override's file and JSON path instead.
@@ -54,7 +55,7 @@ private:
         std::string replacement;  // "source: /path/value"
     };
     std::vector<Target> _redirects;
-    bool ApplyOne(const FieldOverride& o, const std::string& key, nlohmann::json& doc,
+    bool ApplyOne(const FieldOverride& o, const std::string& key, SceneJson& doc,
                   LoadErrors& errors);
 };
 

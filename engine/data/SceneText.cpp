@@ -89,7 +89,9 @@ std::optional<size_t> TooDeepAt(const std::string& text, int maxDepth) {
     return std::nullopt;
 }
 
-std::optional<json> ParseSceneText(const std::string& text, LoadErrors& errors) {
+namespace {
+template <class Json>
+std::optional<Json> Parse(const std::string& text, LoadErrors& errors) {
     // The parser itself copes with any depth, but what is built from it (copies, comparisons,
     // dumps) recurses once per level; no scene needs more than a few.
     if (auto at = TooDeepAt(text, kMaxJsonDepth)) {
@@ -99,7 +101,7 @@ std::optional<json> ParseSceneText(const std::string& text, LoadErrors& errors) 
         return std::nullopt;
     }
     try {
-        return json::parse(text);
+        return Json::parse(text);
     } catch (const json::parse_error& e) {
         size_t at = e.byte > 0 ? e.byte - 1 : 0;
         errors.Add("", "expected valid JSON, " + Where(text, at) + ": " + Reason(e));
@@ -107,6 +109,15 @@ std::optional<json> ParseSceneText(const std::string& text, LoadErrors& errors) 
         errors.Add("", "expected valid JSON with numbers a double can hold");
     }
     return std::nullopt;
+}
+}  // namespace
+
+std::optional<json> ParseSceneText(const std::string& text, LoadErrors& errors) {
+    return Parse<json>(text, errors);
+}
+
+std::optional<SceneJson> ParseSceneDoc(const std::string& text, LoadErrors& errors) {
+    return Parse<SceneJson>(text, errors);
 }
 
 }  // namespace engine::data

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/data/LoadErrors.h"
+#include "engine/data/SceneJson.h"
 
 namespace engine::data {
 
@@ -23,5 +24,7 @@ std::optional<size_t> TooDeepAt(const std::string& text, int maxDepth);
 // The parsed text, or nothing after reporting at "/" why it is not JSON of at most
 // kMaxJsonDepth levels.
 std::optional<nlohmann::json> ParseSceneText(const std::string& text, LoadErrors& errors);
+// The same as a document for loading, its nodes from the open DocArena (SceneJson.h).
+std::optional<SceneJson> ParseSceneDoc(const std::string& text, LoadErrors& errors);
 
 }  // namespace engine::data

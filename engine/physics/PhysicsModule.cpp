@@ -167,11 +167,10 @@ void PhysicsModule::Build(size_t index) {
             c->_body = part.id;
     }
     const Transform& t = entry.object->transform();
-    entry.writtenPosition = t.Position();
-    entry.writtenRotation = t.Rotation();
-    entry.poseRead = false;
     EntryWatch& w = _watch[index];
     w = EntryWatch{};
+    w.writtenPosition = t.Position();
+    w.writtenRotation = t.Rotation();
     w.object = entry.object;
     w.transform = &entry.object->transform();
     w.layer = entry.object->layer;
@@ -359,7 +358,7 @@ void PhysicsModule::PushMoved(ObjectBodies& entry, EntryWatch& w) {
                 break;
             case physics::Motion::Dynamic:
                 // Only a move by code since the last write-back teleports a simulated body.
-                if (!(position == entry.writtenPosition) || !(rotation == entry.writtenRotation))
+                if (!(position == w.writtenPosition) || !(rotation == w.writtenRotation))
                     Current().SetPose(part->id, position.Glm(), rotation.Glm());
                 break;
         }
@@ -379,26 +378,25 @@ void PhysicsModule::WriteBack() {
         // A body asleep left its transform where the last write put it.
         if (!world.AwakePose(w.writeBack, pose))
             continue;
-        ObjectBodies& entry = _entries[i];
         // So did a body at rest.
-        if (entry.poseRead && pose.position == entry.readPose.position &&
-            pose.rotation == entry.readPose.rotation)
+        if (w.poseRead && pose.position == w.readPose.position &&
+            pose.rotation == w.readPose.rotation)
             continue;
-        entry.readPose = pose;
-        entry.poseRead = true;
+        w.readPose = pose;
+        w.poseRead = true;
         Transform& t = *w.transform;
         t.SetPositionAndRotation(Vec3(pose.position), Quat(pose.rotation));
         if (w.ridingTrigger) {
             // The trigger follows the transform's pose, read back (a parent's placement rounds
             // the values) and pushed before the next step.
-            entry.writtenPosition = t.Position();
-            entry.writtenRotation = t.Rotation();
+            w.writtenPosition = t.Position();
+            w.writtenRotation = t.Rotation();
             continue;
         }
         // The transform works out its world pose when it is next asked; the body is where
         // the transform is until something moves it, which the local values will show.
-        entry.writtenPosition = Vec3(pose.position);
-        entry.writtenRotation = Quat(pose.rotation);
+        w.writtenPosition = Vec3(pose.position);
+        w.writtenRotation = Quat(pose.rotation);
         w.written = true;
         w.writtenLocalPosition = t.LocalPosition();
         w.writtenLocalRotation = t.LocalRotation();

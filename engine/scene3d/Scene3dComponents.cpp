@@ -78,6 +78,9 @@ void ParticleSystem::Play() {
 }
 
 void ParticleSystem::Update() {
+    // Most systems of a level are idle most of the time.
+    if (_particles.empty())
+        return;
     float dt = Time::Delta();
     for (auto& p : _particles) {
         p.age += dt;

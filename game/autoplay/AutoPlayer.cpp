@@ -279,9 +279,35 @@ void AutoPlayer::Watch(Engine& engine, double now, const StrikeZone& zone) {
         Attend(s, now);
     }
     _seen.swap(seen);
+    FindComing(zone);
     if (!_lastZone || (zone.center - *_lastZone).Length() > kStillSpeed * dt)
         _zoneStillSince = now;
     _lastZone = zone.center;
+}
+
+double AutoPlayer::ArrivalOf(const Sighting& s, const StrikeZone& zone) const {
+    return _sampleTime + (s.position.z - zone.center.z) / -s.velocity.z;
+}
+
+void AutoPlayer::FindComing(const StrikeZone& zone) {
+    _coming.clear();
+    _safeSeen.clear();
+    _comingCenter = zone.center;
+    _comingHalf = zone.half;
+    for (size_t i = 0; i < _seen.size(); ++i) {
+        const Sighting& s = _seen[i];
+        if (s.safe)
+            _safeSeen.push_back(i);
+        if (!s.object.Get() || s.velocity.z >= -kStillSpeed)
+            continue;
+        if (std::fabs(s.position.x - zone.center.x) > zone.half.x + kLaneSlack)
+            continue;
+        // One that never arrives (an endless time) passes with no target.
+        if (const double arrival = ArrivalOf(s, zone); std::isfinite(arrival))
+            _coming.push_back({arrival, i});
+    }
+    std::sort(_coming.begin(), _coming.end(),
+              [](const Coming& a, const Coming& b) { return a.arrival < b.arrival; });
 }
 
 void AutoPlayer::Attend(Sighting& s, double now) {
@@ -351,7 +377,7 @@ std::optional<AutoPlayer::Plan> AutoPlayer::PlanFor(const Sighting& s, const Str
     if (s.velocity.z < -kStillSpeed) {
         plan.moving = true;
         // Coming towards the hammer: let go so the head is down as it passes.
-        double arrival = _sampleTime + (p.z - c.z) / -s.velocity.z;
+        double arrival = ArrivalOf(s, zone);
         plan.arrival = arrival;
         std::uniform_real_distribution<double> jitter(-_style.timingJitter, _style.timingJitter);
         plan.release =
@@ -380,9 +406,9 @@ bool AutoPlayer::StillComing(const Plan& plan) const {
 }
 
 bool AutoPlayer::SafeAt(const StrikeZone& zone, double hitTime) const {
-    for (const Sighting& s : _seen) {
-        GameObject* object = s.object.Get();
-        if (!object || !s.safe)
+    for (size_t i : _safeSeen) {
+        const Sighting& s = _seen[i];
+        if (!s.object.Get())
             continue;
         if (std::fabs(s.position.x - zone.center.x) > zone.half.x + kLaneSlack)
             continue;
@@ -391,7 +417,7 @@ bool AutoPlayer::SafeAt(const StrikeZone& zone, double hitTime) const {
                 return false;
             continue;
         }
-        double arrival = _sampleTime + (s.position.z - zone.center.z) / -s.velocity.z;
+        double arrival = ArrivalOf(s, zone);
         if (std::fabs(arrival - hitTime) < kSafeWindow)
             return false;
     }
@@ -401,17 +427,21 @@ bool AutoPlayer::SafeAt(const StrikeZone& zone, double hitTime) const {
 // Whatever else passes under the head with the target is judged by the same blow, so the
 // blow is charged for the hardest of them.
 float AutoPlayer::ChargeAround(const StrikeZone& zone, double hitTime, bool draw) {
+    if (zone.center != _comingCenter || zone.half != _comingHalf)
+        FindComing(zone);
+    const double from = hitTime - kSafeWindow, to = hitTime + kSafeWindow;
+    auto it = std::upper_bound(_coming.begin(), _coming.end(), from,
+                               [](double t, const Coming& c) { return t < c.arrival; });
+    _passing.clear();
+    for (; it != _coming.end() && it->arrival < to; ++it)
+        if (it->arrival > from)
+            _passing.push_back(it->seen);
+    // Charges are drawn in the order of the sightings, as a walk over all of them would.
+    std::sort(_passing.begin(), _passing.end());
     float charge = 0;
-    for (const Sighting& s : _seen) {
-        GameObject* object = s.object.Get();
-        if (!object || s.velocity.z >= -kStillSpeed)
-            continue;
-        if (std::fabs(s.position.x - zone.center.x) > zone.half.x + kLaneSlack)
-            continue;
-        double arrival = _sampleTime + (s.position.z - zone.center.z) / -s.velocity.z;
-        if (arrival > hitTime - kSafeWindow && arrival < hitTime + kSafeWindow)
-            charge = std::max(charge, ChargeFor(s, zone, draw));
-    }
+    for (size_t i : _passing)
+        if (_seen[i].object.Get())
+            charge = std::max(charge, ChargeFor(_seen[i], zone, draw));
     return charge;
 }
 

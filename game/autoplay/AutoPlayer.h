@@ -160,10 +160,25 @@ private:
     // A strike at nothing in particular, when the player's patience has run out.
     std::optional<Plan> Blind(const StrikeZone& zone, double now);
 
+    // The sightings coming towards the hammer in its lane, each with when it passes under the
+    // head, sorted by that time: every plan of a frame asks which of them pass with its target
+    // (with many targets on the track, hundreds of times a frame), so they are found once a
+    // frame, for the zone the frame's plans use.
+    struct Coming {
+        double arrival;
+        size_t seen;  // index into _seen
+    };
+    void FindComing(const StrikeZone& zone);
+    double ArrivalOf(const Sighting& s, const StrikeZone& zone) const;
+
     Style _style;
     std::mt19937_64 _rng;
     std::vector<Sighting> _seen;
-    std::vector<Sighting> _seenNext;  // the next frame's, kept so a frame allocates nothing
+    std::vector<Coming> _coming;
+    engine::Vec3 _comingCenter, _comingHalf;  // the zone _coming was found for
+    std::vector<size_t> _passing;             // one question's answer, in the order of _seen
+    std::vector<size_t> _safeSeen;            // indices of the safe objects in _seen
+    std::vector<Sighting> _seenNext;          // the next frame's, kept so a frame allocates nothing
     std::optional<Plan> _plan;
     bool _holding = false;
     bool _tapped = false;

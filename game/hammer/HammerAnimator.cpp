@@ -34,8 +34,17 @@ void HammerAnimator::StartCharging(float t) {
         return;
     // A world rotation on purpose: the charge pose is authored against the world, the strike
     // and return against the parent.
-    transform().SetRotation(Nlerp(_startRot, Quat::Euler(_maxChargeRotate), t));
+    transform().SetRotation(Nlerp(_startRot, ChargeRotation(), t));
     transform().SetLocalPosition(Lerp(_startPos, _maxChargePosition, t));
+}
+
+Quat HammerAnimator::ChargeRotation() {
+    if (!_chargeRotationMade || !(_chargeRotationOf == _maxChargeRotate)) {
+        _chargeRotation = Quat::Euler(_maxChargeRotate);
+        _chargeRotationOf = _maxChargeRotate;
+        _chargeRotationMade = true;
+    }
+    return _chargeRotation;
 }
 
 void HammerAnimator::Animate() {

@@ -37,6 +37,9 @@ private:
     void EndStrike();
     void ReturnStep(float t);
     void EndReturn();
+    // The charge pose's rotation, made again only when `_maxChargeRotate` changes (tuning may
+    // change it during a level): the hammer is posed every frame a finger is down.
+    engine::Quat ChargeRotation();
 
     float _beatDuration = 0.1f;  // seconds
     float _backDuration = 0.2f;  // seconds
@@ -50,6 +53,9 @@ private:
     engine::Quat _startRot;
     engine::Vec3 _startPos;
     engine::RoutineHandle animCor;
+    bool _chargeRotationMade = false;
+    engine::Vec3 _chargeRotationOf;
+    engine::Quat _chargeRotation;
 };
 
 }  // namespace game

@@ -44,4 +44,33 @@ TEST(ComponentRegistryTest, EachEngineHasItsOwnTypesAndKnowsItsTransforms) {
     EXPECT_EQ(game.engine.Types().Find("Widget"), nullptr);
 }
 
+class Gadget : public Component {
+    ENGINE_COMPONENT(Gadget)
+};
+
+// Cloning makes each copy through CreateLike, which remembers the type found for each C++
+// type: a copy is of the type registered under the original's name, and a type that was not
+// registered yet when first asked for is found once it is.
+TEST(ComponentRegistryTest, CreateLikeMakesTheTypeRegisteredUnderTheName) {
+    ComponentRegistry types;
+    types.Register<Widget>();
+    Widget mine;
+    other::Widget theirs;
+    Gadget gadget;
+    for (int round = 0; round < 2; ++round) {
+        std::unique_ptr<Component> copy = types.CreateLike(mine);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_NE(dynamic_cast<Widget*>(copy.get()), nullptr);
+        // Named alike, so made as the registered one (as a lookup by name always did).
+        copy = types.CreateLike(theirs);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_NE(dynamic_cast<Widget*>(copy.get()), nullptr);
+        EXPECT_EQ(types.CreateLike(gadget), nullptr);
+    }
+    types.Register<Gadget>();
+    std::unique_ptr<Component> copy = types.CreateLike(gadget);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(dynamic_cast<Gadget*>(copy.get()), nullptr);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 // the frame, OnDestroy included for what an OnDestroy destroys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -129,6 +130,38 @@ TEST_F(SceneListsTest, OnDestroyReachesWhatAnOnDestroyDestroys) {
     EXPECT_EQ(w.scene().ObjectCount(), 1u);  // the trigger's object, without the trigger
     EXPECT_TRUE(w.scene().FindAllOfType<Shape>(true).empty());
     (void)child;
+}
+
+// The end of a frame compacts its lists from the oldest of what died: whatever mix of old and
+// new objects goes in one frame, what is left keeps its creation order in every list.
+TEST_F(SceneListsTest, DestroyingAnyMixLeavesTheRestInOrder) {
+    const std::vector<std::vector<int>> cases = {
+        {}, {0}, {7}, {3, 4}, {0, 7}, {6, 1}, {2, 5, 3}, {0, 1, 2, 3, 4, 5, 6, 7}};
+    for (const std::vector<int>& dying : cases) {
+        World world;
+        std::vector<Square*> squares;
+        for (int i = 0; i < 8; ++i)
+            squares.push_back(Make<Square>(world, "s" + std::to_string(i)));
+        world.Tick();
+        for (int i : dying)
+            world.scene().Destroy(&squares[size_t(i)]->gameObject());
+        log.clear();
+        world.Tick();  // deleted at the end of this frame
+        log.clear();
+        world.Tick();
+        std::vector<std::string> left, updates, objects;
+        for (int i = 0; i < 8; ++i)
+            if (std::find(dying.begin(), dying.end(), i) == dying.end()) {
+                left.push_back("s" + std::to_string(i));
+                updates.push_back(left.back() + ".Update");
+            }
+        for (const auto& o : world.scene().Objects())
+            objects.push_back(o->name);
+        EXPECT_EQ(Ids(world.scene().FindAllOfType<Shape>(true)), left);
+        EXPECT_EQ(log, updates);
+        EXPECT_EQ(objects, left);
+        EXPECT_EQ(world.scene().AllComponents().size(), 2 * left.size());
+    }
 }
 
 TEST_F(SceneListsTest, StagesFollowTheLifecycle) {

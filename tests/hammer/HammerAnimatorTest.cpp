@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "HammerFixture.h"
+#include "engine/core/FieldAccess.h"
 
 using namespace engine;
 using hammer_test::HammerWorld;
@@ -106,6 +107,10 @@ TEST_F(SwingTest, ChargePoseFollowsTheChargeOnlyWhileNothingIsAnimating) {
     EXPECT_TRUE(Near(hammer().LocalPosition(), {0, 0, 0}));
     h.Press();
     EXPECT_TRUE(Near(hammer().LocalPosition(), {0, 0.25f, 0}));
+    // Retuned while charging (as the tuning panels do): the next frame poses the new angle.
+    SetField(*h.animator, "_maxChargeRotate", Vec3{-80, 0, 0});
+    h.w.Tick();  // charge 0.5
+    EXPECT_TRUE(Near(hammer().Rotation(), Nlerp(Quat::Identity(), Quat::Euler(-80, 0, 0), 0.5f)));
 }
 
 TEST(SwingParentTest, ChargePoseWritesTheRestRotationInWorldSpace) {

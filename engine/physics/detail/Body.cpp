@@ -95,8 +95,10 @@ void Body::Attach() {
                         static_cast<int>(_layers.Mask(_layer)));
     // Bullet puts static bodies to sleep when they are added, and two sleeping or inactive
     // objects are never tested against each other: a static trigger would then miss a static
-    // collider moved into it. Bodies the caller moves must never fall asleep either.
-    if (_motion != Motion::Dynamic) {
+    // collider moved into it. Triggers and bodies the caller moves never fall asleep. A static
+    // collider sleeps except for the step after it came or moved (WakeForStep).
+    _awakeForStep = false;
+    if (_motion != Motion::Dynamic && (_isTrigger || _motion == Motion::Kinematic)) {
         _rigid->forceActivationState(DISABLE_DEACTIVATION);
     }
     _attached = true;
@@ -109,6 +111,30 @@ void Body::Detach() {
     WakeTouching(_world, {this});
     _world.removeRigidBody(_rigid.get());
     _attached = false;
+}
+
+bool Body::WakeForStep() {
+    if (_motion != Motion::Static || _isTrigger || !_attached || _awakeForStep) {
+        return false;
+    }
+    _awakeForStep = true;
+    _rigid->forceActivationState(ACTIVE_TAG);
+    return true;
+}
+
+void Body::SleepAfterStep() {
+    if (!_awakeForStep) {
+        return;
+    }
+    _awakeForStep = false;
+    _rigid->forceActivationState(ISLAND_SLEEPING);
+}
+
+void Body::Wake(const btCollisionObject& object) {
+    // Only what Bullet simulates: a static collider woken would stay awake for good.
+    if (!object.isStaticOrKinematicObject()) {
+        const_cast<btCollisionObject&>(object).activate(true);
+    }
 }
 
 void Body::WakeTouching(btDiscreteDynamicsWorld& world, const std::vector<Body*>& bodies) {
@@ -125,10 +151,10 @@ void Body::WakeTouching(btDiscreteDynamicsWorld& world, const std::vector<Body*>
         const Body* a = From(m->getBody0());
         const Body* b = From(m->getBody1());
         if (a && a->_waking) {
-            m->getBody1()->activate(true);
+            Wake(*m->getBody1());
         }
         if (b && b->_waking) {
-            m->getBody0()->activate(true);
+            Wake(*m->getBody0());
         }
     }
     for (Body* body : bodies) {

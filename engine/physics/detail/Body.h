@@ -56,6 +56,14 @@ public:
     bool Teleport(glm::vec3 position, glm::quat rotation);
     bool MoveKinematic(glm::vec3 position, glm::quat rotation);
 
+    // A static collider sleeps, as Bullet has it, so the bodies resting on it are not tested
+    // against it again every step: while neither moves, that test finds the contact points
+    // they already have. For the step after it was put into the world or moved it is awake,
+    // so that it meets bodies asleep where it now is as it did when statics were always awake.
+    // WakeForStep gives true when it woke the body; SleepAfterStep puts it back to sleep.
+    bool WakeForStep();
+    void SleepAfterStep();
+
     // Bullet lets resting bodies sleep and does not wake them when what they rest on vanishes
     // or jumps away; they would hang in the air. Wakes what touches any of the bodies, in one
     // pass over the world's contacts.
@@ -68,6 +76,7 @@ public:
 
 private:
     void SetFlags();
+    static void Wake(const btCollisionObject& object);
 
     BodyId _id;
     Motion _motion;
@@ -76,7 +85,8 @@ private:
     uint64_t _user;
     bool _useGravity;
     bool _attached = false;
-    bool _waking = false;  // marked while WakeTouching runs
+    bool _waking = false;        // marked while WakeTouching runs
+    bool _awakeForStep = false;  // a static collider woken by WakeForStep
     btDiscreteDynamicsWorld& _world;
     const CollisionLayers& _layers;
     BodyShape _shape;

@@ -220,6 +220,12 @@ void BulletWorld::CollectTriggerOverlaps(std::vector<TriggerEnter>& out) const {
     const int count = _dispatcher->getNumManifolds();
     for (int i = 0; i < count; ++i) {
         const btPersistentManifold* manifold = _dispatcher->getManifoldByIndexInternal(i);
+        // Triggers are the bodies without contact response: the flag is on Bullet's objects,
+        // which the step has just read, so most contacts are passed over without a body.
+        if (manifold->getBody0()->hasContactResponse() &&
+            manifold->getBody1()->hasContactResponse()) {
+            continue;
+        }
         const Body* a = Body::From(manifold->getBody0());
         const Body* b = Body::From(manifold->getBody1());
         if (!a || !b || !(a->IsTrigger() || b->IsTrigger()) || !ShapesOverlap(*manifold)) {

@@ -33,12 +33,6 @@ struct ObjectBodies {
     Handle<Rigidbody> rigidbody;  // empty for colliders that only follow their transform
     BodyPart solid;
     BodyPart trigger;
-    // The pose last written back from a dynamic body, to notice code that moved it since.
-    Vec3 writtenPosition;
-    Quat writtenRotation;
-    // The body's pose as last read for the write-back: one that has not moved is not written.
-    physics::Pose readPose;
-    bool poseRead = false;
 
     // The object's colliders and Rigidbody that are switched on, not yet in the world.
     static ObjectBodies Collect(GameObject& object);
@@ -82,6 +76,13 @@ struct EntryWatch {
     // it since, and the body is where the transform is.
     bool written = false;
     physics::BodyId writeBack;
+
+    // The body's pose as last read for the write-back: one that has not moved is not written.
+    bool poseRead = false;
+    physics::Pose readPose;
+    // The pose last written back from a dynamic body, to notice code that moved it since.
+    Vec3 writtenPosition;
+    Quat writtenRotation;
 
     Vec3 parentScale;
     Vec3 writtenLocalPosition;

@@ -32,10 +32,12 @@ BodyId PhysicsWorld::Add(const BodyDesc& desc) {
     auto body = std::make_unique<Body>(id, desc, _bullet->World(), _layers);
     if (_bullet->GetBroadphase() == Broadphase::Tree) {
         _pending.push_back(id);
-    } else {
-        body->Attach();
+        return _bodies.Insert(std::move(body));
     }
-    return _bodies.Insert(std::move(body));
+    Body& added = *body;
+    const BodyId inserted = _bodies.Insert(std::move(body));
+    Attach(added);
+    return inserted;
 }
 
 void PhysicsWorld::AttachPending() {
@@ -58,8 +60,15 @@ void PhysicsWorld::AttachPending() {
     });
     for (const auto& entry : order) {
         if (Body* body = Find(entry.second)) {
-            body->Attach();
+            Attach(*body);
         }
+    }
+}
+
+void PhysicsWorld::Attach(Body& body) {
+    body.Attach();
+    if (body.WakeForStep()) {
+        _awakeForStep.push_back(body.Id());
     }
 }
 
@@ -101,6 +110,9 @@ void PhysicsWorld::MoveKinematic(BodyId id, glm::vec3 position, glm::quat rotati
 void PhysicsWorld::Moved(Body& body, bool jumped) {
     if (jumped) {
         _jumped.push_back(body.Id());
+        if (body.WakeForStep()) {
+            _awakeForStep.push_back(body.Id());
+        }
         _stirred = true;
     }
 }
@@ -146,7 +158,7 @@ void PhysicsWorld::SetEnabled(BodyId id, bool enabled) {
     }
     _stirred = true;
     if (enabled) {
-        body->Attach();
+        Attach(*body);
     } else {
         body->Detach();
         _triggers.Forget(id);
@@ -184,7 +196,7 @@ void PhysicsWorld::SetBroadphase(Broadphase kind) {
         if (kind == Broadphase::Tree) {
             _pending.push_back(body->Id());
         } else {
-            body->Attach();
+            Attach(*body);
         }
     }
     AttachPending();
@@ -203,10 +215,10 @@ void PhysicsWorld::ReinsertAll() {
     // Bullet filters a pair only when it first forms; taking every body out and putting it
     // back makes the broadphase rebuild its pairs under the new table. Overlaps that survive
     // are still in the trigger cache, so they are not reported again.
-    _bodies.ForEach([](Body& body) {
+    _bodies.ForEach([this](Body& body) {
         if (body.IsAttached()) {
             body.Detach();
-            body.Attach();
+            Attach(body);
         }
     });
 }
@@ -255,7 +267,7 @@ void PhysicsWorld::Step(float dt) {
     }
     const bool calm =
         _bullet->GetBroadphase() == Broadphase::SweepAndPrune && _bullet->DynamicsAsleep();
-    const bool skip = calm && !_stirred && _settled && _skipsQuietSteps;
+    const bool skip = calm && !_stirred && _settled && _skipsQuietSteps && _awakeForStep.empty();
     _stirred = false;
     _lastSkipped = skip;
     if (skip) {
@@ -277,6 +289,12 @@ void PhysicsWorld::Step(float dt) {
     _jumped.clear();
     Body::WakeTouching(_bullet->World(), _wakeScratch);
     _bullet->Step(dt);
+    for (BodyId id : _awakeForStep) {
+        if (Body* body = Find(id)) {
+            body->SleepAfterStep();
+        }
+    }
+    _awakeForStep.clear();
     std::vector<TriggerEnter> overlapping;
     _bullet->CollectTriggerOverlaps(overlapping);
     _triggers.Update(std::move(overlapping));

@@ -131,6 +131,8 @@ public:
 private:
     Body* Find(BodyId id) const { return _bodies.Find(id); }
     void ReinsertAll();
+    // Every body goes into Bullet's world through here.
+    void Attach(Body& body);
     void Moved(Body& body, bool jumped);
 
     // Declared in this order so bodies leave the Bullet world before it is torn down, and the
@@ -145,6 +147,8 @@ private:
     // Bodies that jumped since the last step; what touches them is woken before it.
     std::vector<BodyId> _jumped;
     std::vector<Body*> _wakeScratch;
+    // Static colliders awake for the next step only (Body::WakeForStep).
+    std::vector<BodyId> _awakeForStep;
     // Something changed since the last step (set by every operation that can change what a
     // step does), a kinematic body among it; the last step taken left the world at rest;
     // and whether the steps of a world at rest are skipped.

@@ -1,5 +1,8 @@
 #include "engine/physics/detail/SteppedWorld.h"
 
+#include <BulletCollision/CollisionShapes/btCollisionShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
+
 namespace engine::physics {
 namespace {
 
@@ -29,6 +32,34 @@ void SteppedWorld::MarkBounds(btCollisionObject& object) {
         object.setUserIndex2(object.getActivationState() == ISLAND_SLEEPING ? kAsleep : kUnknown);
     else
         object.setUserIndex2(object.getUpdateRevisionInternal());
+}
+
+void SteppedWorld::StepBounds(const btCollisionObject& object, btVector3& lo, btVector3& hi) const {
+    // As btCollisionWorld::updateSingleAabb works them out.
+    const btCollisionShape& shape = *object.getCollisionShape();
+    shape.getAabb(object.getWorldTransform(), lo, hi);
+    const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold,
+                           gContactBreakingThreshold);
+    lo -= margin;
+    hi += margin;
+    if (getDispatchInfo().m_useContinuous &&
+        object.getInternalType() == btCollisionObject::CO_RIGID_BODY && IsDynamic(object)) {
+        btVector3 lo2, hi2;
+        shape.getAabb(object.getInterpolationWorldTransform(), lo2, hi2);
+        lo.setMin(lo2 - margin);
+        hi.setMax(hi2 + margin);
+    }
+}
+
+void SteppedWorld::addCollisionObject(btCollisionObject* object, int group, int mask) {
+    // Bullet's own insert, but for the bounds.
+    object->setWorldArrayIndex(m_collisionObjects.size());
+    m_collisionObjects.push_back(object);
+    btVector3 lo, hi;
+    StepBounds(*object, lo, hi);
+    object->setBroadphaseHandle(getBroadphase()->createProxy(
+        lo, hi, object->getCollisionShape()->getShapeType(), object, group, mask, m_dispatcher1));
+    MarkBounds(*object);
 }
 
 void SteppedWorld::updateAabbs() {

@@ -19,8 +19,14 @@ public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
     void updateAabbs() override;
+    // Bullet's own insert gives the broadphase the shape's bare bounds and the first step then
+    // widens every body's by the contact threshold, which the tree pays for as a second insert
+    // of every body. Here a body goes in with the bounds that step would give it, marked as
+    // current, so a load is inserted once.
+    void addCollisionObject(btCollisionObject* object, int group, int mask) override;
 
 private:
+    void StepBounds(const btCollisionObject& object, btVector3& lo, btVector3& hi) const;
     static bool BoundsCurrent(const btCollisionObject& object);
     static void MarkBounds(btCollisionObject& object);
 };
