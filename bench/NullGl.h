@@ -18,6 +18,8 @@ inline size_t calls = 0;           // every entry point
 inline size_t drawCalls = 0;       // glDrawElements and glDrawElementsInstanced
 inline size_t uniformUploads = 0;  // glUniform*
 inline size_t bufferBytes = 0;     // handed to glBufferData
+inline size_t uniformBytes = 0;    // handed to glUniform4fv (the lit objects' values)
+inline size_t vertices = 0;        // vertex shader runs asked for: indices drawn, per instance
 inline GLuint nextName = 1;
 }  // namespace bench::gl
 
@@ -54,9 +56,15 @@ NULL_GL(void, glDeleteTextures, (GLsizei, const GLuint*), )
 NULL_GL(void, glDeleteVertexArrays, (GLsizei, const GLuint*), )
 NULL_GL(void, glDepthMask, (GLboolean), )
 NULL_GL(void, glDisable, (GLenum), )
-NULL_GL(void, glDrawElements, (GLenum, GLsizei, GLenum, const void*), ++bench::gl::drawCalls;)
-NULL_GL(void, glDrawElementsInstanced, (GLenum, GLsizei, GLenum, const void*, GLsizei),
-        ++bench::gl::drawCalls;)
+NULL_GL(void, glDrawElements, (GLenum, GLsizei count, GLenum, const void*), {
+    ++bench::gl::drawCalls;
+    bench::gl::vertices += size_t(count);
+})
+NULL_GL(void, glDrawElementsInstanced,
+        (GLenum, GLsizei count, GLenum, const void*, GLsizei instances), {
+            ++bench::gl::drawCalls;
+            bench::gl::vertices += size_t(count) * size_t(instances);
+        })
 NULL_GL(void, glEnable, (GLenum), )
 NULL_GL(void, glEnableVertexAttribArray, (GLuint), )
 NULL_GL(void, glFinish, (void), )
@@ -64,6 +72,9 @@ NULL_GL(void, glFrontFace, (GLenum), )
 NULL_GL(void, glGenBuffers, (GLsizei n, GLuint* out), bench::gl::Name(n, out);)
 NULL_GL(void, glGenTextures, (GLsizei n, GLuint* out), bench::gl::Name(n, out);)
 NULL_GL(void, glGenVertexArrays, (GLsizei n, GLuint* out), bench::gl::Name(n, out);)
+// What a desktop driver answers; the renderer sizes its lit draws by it.
+NULL_GL(void, glGetIntegerv, (GLenum name, GLint* out),
+        *out = name == GL_MAX_VERTEX_UNIFORM_VECTORS ? 4096 : 0;)
 NULL_GL(void, glGetProgramInfoLog, (GLuint, GLsizei size, GLsizei* length, GLchar* log), {
     if (length)
         *length = 0;
@@ -91,6 +102,10 @@ NULL_GL(void, glTexImage2D,
 NULL_GL(void, glTexParameteri, (GLenum, GLenum, GLint), )
 NULL_GL(void, glUniform1i, (GLint, GLint), ++bench::gl::uniformUploads;)
 NULL_GL(void, glUniform3fv, (GLint, GLsizei, const GLfloat*), ++bench::gl::uniformUploads;)
+NULL_GL(void, glUniform4fv, (GLint, GLsizei count, const GLfloat*), {
+    ++bench::gl::uniformUploads;
+    bench::gl::uniformBytes += size_t(count) * 4 * sizeof(GLfloat);
+})
 NULL_GL(void, glUniformMatrix4fv, (GLint, GLsizei, GLboolean, const GLfloat*),
         ++bench::gl::uniformUploads;)
 NULL_GL(void, glUseProgram, (GLuint), )

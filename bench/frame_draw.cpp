@@ -44,7 +44,7 @@ double Median(std::vector<double> v) {
 // What one drawn frame cost and asked of GL.
 struct FrameCost {
     double us, cpuUs;
-    size_t allocations, glCalls, uniforms, draws, bufferBytes;
+    size_t allocations, glCalls, uniforms, draws, bufferBytes, vertices, uniformBytes;
 };
 
 struct TimedFrame : engine::EngineModule {
@@ -56,14 +56,16 @@ struct TimedFrame : engine::EngineModule {
     void OnDraw(engine::Engine& engine) override {
         const size_t allocations = bench::allocations.load();
         const size_t calls = bench::gl::calls, uniforms = bench::gl::uniformUploads,
-                     draws = bench::gl::drawCalls, bytes = bench::gl::bufferBytes;
+                     draws = bench::gl::drawCalls, bytes = bench::gl::bufferBytes,
+                     vertices = bench::gl::vertices, uniformBytes = bench::gl::uniformBytes;
         const double cpu = ThreadCpuUs();
         const auto start = Clock::now();
         engine::DrawFrame(engine.scene(), renderer, kDrawable, walk);
         const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
         frames.push_back({us, ThreadCpuUs() - cpu, bench::allocations.load() - allocations,
                           bench::gl::calls - calls, bench::gl::uniformUploads - uniforms,
-                          bench::gl::drawCalls - draws, bench::gl::bufferBytes - bytes});
+                          bench::gl::drawCalls - draws, bench::gl::bufferBytes - bytes,
+                          bench::gl::vertices - vertices, bench::gl::uniformBytes - uniformBytes});
     }
 };
 
@@ -125,7 +127,11 @@ void BM_DrawnFrameOwnCode(benchmark::State& state) {
         Median(Each(last, [](const FrameCost& f) { return f.uniforms; }));
     state.counters["buffer_kb_median"] =
         Median(Each(last, [](const FrameCost& f) { return f.bufferBytes; })) / 1024;
+    state.counters["uniform_kb_median"] =
+        Median(Each(last, [](const FrameCost& f) { return f.uniformBytes; })) / 1024;
     state.counters["draws_median"] = Median(Each(last, [](const FrameCost& f) { return f.draws; }));
+    state.counters["vertices_median"] =
+        Median(Each(last, [](const FrameCost& f) { return f.vertices; }));
     state.SetLabel("goal: median < 80 us");
 }
 BENCHMARK(BM_DrawnFrameOwnCode)->Unit(benchmark::kMillisecond)->Iterations(5);

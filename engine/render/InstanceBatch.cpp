@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <glm/geometric.hpp>
+#include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
 
@@ -15,48 +16,55 @@ namespace {
 struct MeshVertex {
     glm::vec3 position;
     glm::vec3 normal;
+    float slot;  // which of the draw's objects this copy of the mesh belongs to
 };
 
-// One object's record: model matrix, colour, emission.
-constexpr GLsizei kStride = GLsizei(sizeof(glm::mat4) + 2 * sizeof(glm::vec4));
-
-void PerObject(GLuint location, int components, size_t offset) {
-    glEnableVertexAttribArray(location);
-    glVertexAttribDivisor(location, 1);
-    glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, kStride,
-                          reinterpret_cast<const void*>(offset));
-}
+// Past this many objects a draw gains little (a few draws a frame cost nothing next to a
+// hundred), while the static copies of the sphere grow by 28 KB each.
+constexpr int kMaxObjectsPerDraw = 128;
+// Vectors left to the lit program's other uniforms (a matrix and three vectors) and to what a
+// driver keeps for itself.
+constexpr int kOtherUniformVectors = 16;
 
 }  // namespace
 
-InstanceBatch::InstanceBatch(const std::array<MeshData, PrimitiveCount>& meshes) {
-    // Every primitive in one vertex and one index buffer; indices count from the start of the
-    // whole buffer, as ES 3.0 has no base vertex.
+int InstanceBatch::ObjectsPerDraw(int uniformVectors) {
+    return std::clamp((uniformVectors - kOtherUniformVectors) / VectorsPerObject, 1,
+                      kMaxObjectsPerDraw);
+}
+
+InstanceBatch::InstanceBatch(const std::array<MeshData, MeshCount>& meshes, int objectsPerDraw)
+    : _objectsPerDraw(std::max(1, objectsPerDraw)) {
+    // Every mesh's copies in one vertex and one index buffer; indices count from the start
+    // of the whole buffer, as ES 3.0 has no base vertex.
     std::vector<MeshVertex> vertices;
     std::vector<uint32_t> indices;
-    for (int p = 0; p < PrimitiveCount; ++p) {
-        const MeshData& mesh = meshes[size_t(p)];
-        const auto base = uint32_t(vertices.size());
-        for (size_t i = 0; i < mesh.positions.size(); ++i)
-            vertices.push_back({mesh.positions[i], mesh.normals[i]});
-        _ranges[size_t(p)] = {GLsizei(mesh.indices.size()), indices.size()};
-        for (uint16_t index : mesh.indices)
-            indices.push_back(base + index);
+    for (int m = 0; m < MeshCount; ++m) {
+        const MeshData& mesh = meshes[size_t(m)];
+        _ranges[size_t(m)] = {GLsizei(mesh.indices.size()), indices.size()};
+        for (int slot = 0; slot < _objectsPerDraw; ++slot) {
+            const auto base = uint32_t(vertices.size());
+            for (size_t i = 0; i < mesh.positions.size(); ++i)
+                vertices.push_back({mesh.positions[i], mesh.normals[i], float(slot)});
+            for (uint16_t index : mesh.indices)
+                indices.push_back(base + index);
+        }
     }
     glGenVertexArrays(1, &_vao);
     glGenBuffers(1, &_meshBuffer);
     glGenBuffers(1, &_indexBuffer);
-    glGenBuffers(1, &_instanceBuffer);
     glBindVertexArray(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _meshBuffer);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(MeshVertex)), vertices.data(),
                  GL_STATIC_DRAW);
-    glEnableVertexAttribArray(AttribPosition);
-    glVertexAttribPointer(AttribPosition, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(AttribNormal);
-    glVertexAttribPointer(AttribNormal, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+    const auto attribute = [](GLuint location, int components, size_t offset) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<const void*>(offset));
+    };
+    attribute(AttribPosition, 3, offsetof(MeshVertex, position));
+    attribute(AttribNormal, 3, offsetof(MeshVertex, normal));
+    attribute(AttribSlot, 1, offsetof(MeshVertex, slot));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)),
                  indices.data(), GL_STATIC_DRAW);
@@ -64,7 +72,6 @@ InstanceBatch::InstanceBatch(const std::array<MeshData, PrimitiveCount>& meshes)
 }
 
 InstanceBatch::~InstanceBatch() {
-    glDeleteBuffers(1, &_instanceBuffer);
     glDeleteBuffers(1, &_indexBuffer);
     glDeleteBuffers(1, &_meshBuffer);
     glDeleteVertexArrays(1, &_vao);
@@ -76,7 +83,7 @@ void InstanceBatch::Add(Primitive primitive, const glm::mat4& model, glm::vec4 c
     if (color.a < 1.0f)
         _translucent.emplace_back(primitive, instance);
     else
-        _opaque[size_t(primitive)].push_back(instance);
+        _opaque.emplace_back(primitive, instance);
     ++_count;
 }
 
@@ -95,22 +102,90 @@ InstanceBatch::Facing InstanceBatch::FacingOf(Primitive primitive, const glm::ma
     return volume * cameraSign > 0.0f ? Facing::Clockwise : Facing::CounterClockwise;
 }
 
-// Per primitive: by facing, then nearest first, then in the order they came. The depth test
-// then turns away the pixels of what lies behind before they are shaded, which is most of a
-// frame's cost on a software renderer. The order is total, so a plain sort (which needs no
-// buffer, unlike a stable one) gives the one order.
-void InstanceBatch::SortOpaque(Primitive primitive, const glm::mat4& viewProjection) {
-    const std::vector<Instance>& group = _opaque[size_t(primitive)];
-    std::vector<Ordered>& order = _orders[size_t(primitive)];
-    const float cameraSign = glm::determinant(viewProjection) < 0.0f ? -1.0f : 1.0f;
-    order.clear();
-    for (size_t i = 0; i < group.size(); ++i) {
-        const float depth = (viewProjection * group[i].model[3]).w;
-        // A broken matrix sorts last rather than breaking the order.
-        order.push_back({FacingOf(primitive, group[i].model, cameraSign),
-                         std::isnan(depth) ? INFINITY : depth, i});
+// What a flush needs of the camera: its matrix, its six clipping planes (pointing inward,
+// normalised) and how many pixels a unit at distance 1 spans.
+struct InstanceBatch::Camera {
+    glm::mat4 viewProjection;
+    std::array<glm::vec4, 6> planes;
+    float pixelsPerUnit;
+    float sign;  // of the matrix's determinant: which winding faces it
+
+    Camera(const glm::mat4& vp, glm::vec2 viewport) : viewProjection(vp) {
+        const glm::mat4 rows = glm::transpose(vp);
+        for (int axis = 0; axis < 3; ++axis) {
+            planes[size_t(2 * axis)] = rows[3] + rows[axis];
+            planes[size_t(2 * axis + 1)] = rows[3] - rows[axis];
+        }
+        for (glm::vec4& plane : planes) {
+            const float length = glm::length(glm::vec3(plane));
+            plane = length > 0.0f ? plane / length : glm::vec4(0, 0, 0, 1);
+        }
+        // The view is a rotation: the projection's scales are the rows' lengths.
+        pixelsPerUnit = std::max(glm::length(glm::vec3(rows[0])) * viewport.x,
+                                 glm::length(glm::vec3(rows[1])) * viewport.y) *
+                        0.5f;
+        sign = glm::determinant(vp) < 0.0f ? -1.0f : 1.0f;
     }
-    std::sort(order.begin(), order.end(), [](const Ordered& a, const Ordered& b) {
+};
+
+namespace {
+
+// The unit meshes' bounding spheres about their centres (Primitives.h), indexed by primitive.
+constexpr float kBoundingRadius[PrimitiveCount] = {0.8661f, 1.1181f, 0.5001f, 0.7072f};
+// A coarser mesh is used while its outline stays within this many pixels of the full one's.
+constexpr float kOutlinePixels = 0.5f;
+
+}  // namespace
+
+int InstanceBatch::MeshOf(Primitive primitive, const glm::mat4& model, const Camera& camera) {
+    const glm::vec3 centre(model[3]);
+    const float scale = std::sqrt(glm::dot(glm::vec3(model[0]), glm::vec3(model[0])) +
+                                  glm::dot(glm::vec3(model[1]), glm::vec3(model[1])) +
+                                  glm::dot(glm::vec3(model[2]), glm::vec3(model[2])));
+    // The Frobenius norm bounds how far the matrix stretches any direction.
+    const float bound = kBoundingRadius[int(primitive)] * scale;
+    for (const glm::vec4& plane : camera.planes)
+        if (glm::dot(glm::vec3(plane), centre) + plane.w < -bound)
+            return -1;
+    const int full = int(primitive) * PrimitiveDetails;
+    if (primitive != Primitive::Cylinder && primitive != Primitive::Sphere)
+        return full;
+    const float w = (camera.viewProjection * glm::vec4(centre, 1.0f)).w;
+    if (!(w > bound))
+        return full;  // around or behind the eye: no size to go by
+    // The rounds' radius: 0.5 across the cylinder's axis, 0.5 every way for the sphere.
+    float radius = std::max(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[2])));
+    if (primitive == Primitive::Sphere)
+        radius = std::max(radius, glm::length(glm::vec3(model[1])));
+    const float pixels = 0.5f * radius * camera.pixelsPerUnit / (w - bound);
+    // An n-gon's edges come 1 - cos(pi / n) of the radius inside the circle.
+    for (int detail = PrimitiveDetails - 1; detail > 0; --detail) {
+        const float inside = 1.0f - std::cos(3.14159265f / float(RoundSegmentsAt(detail)));
+        if (pixels * inside <= kOutlinePixels)
+            return full + detail;
+    }
+    return full;
+}
+
+// By mesh, by facing, then nearest first, then in the order they came. The depth test then
+// turns away the pixels of what lies behind before they are shaded, which is most of a frame's
+// cost on a software renderer. The order is total, so a plain sort (which needs no buffer,
+// unlike a stable one) gives the one order.
+void InstanceBatch::SortOpaque(const Camera& camera) {
+    _order.clear();
+    for (size_t i = 0; i < _opaque.size(); ++i) {
+        const auto& [primitive, instance] = _opaque[i];
+        const int mesh = MeshOf(primitive, instance.model, camera);
+        if (mesh < 0)
+            continue;
+        const float depth = (camera.viewProjection * instance.model[3]).w;
+        // A broken matrix sorts last rather than breaking the order.
+        _order.push_back({mesh, FacingOf(primitive, instance.model, camera.sign),
+                          std::isnan(depth) ? INFINITY : depth, i});
+    }
+    std::sort(_order.begin(), _order.end(), [](const Ordered& a, const Ordered& b) {
+        if (a.mesh != b.mesh)
+            return a.mesh < b.mesh;
         if (a.facing != b.facing)
             return a.facing < b.facing;
         if (a.depth != b.depth)
@@ -119,80 +194,73 @@ void InstanceBatch::SortOpaque(Primitive primitive, const glm::mat4& viewProject
     });
 }
 
-void InstanceBatch::DrawOpaque(Primitive primitive, size_t first) {
-    const std::vector<Ordered>& order = _orders[size_t(primitive)];
-    for (size_t i = 0; i < order.size();) {
-        const Facing facing = order[i].facing;
+void InstanceBatch::Flush(const glm::mat4& viewProjection, glm::vec2 viewportPixels,
+                          GLint objects) {
+    if (_count == 0)
+        return;
+    const Camera camera(viewProjection, viewportPixels);
+    SortOpaque(camera);
+    _upload.clear();
+    for (const Ordered& o : _order)
+        _upload.push_back(_opaque[o.index].second);
+    _translucentMeshes.clear();
+    for (const auto& [primitive, instance] : _translucent) {
+        _translucentMeshes.push_back(MeshOf(primitive, instance.model, camera));
+        if (_translucentMeshes.back() >= 0)
+            _upload.push_back(instance);
+    }
+    glBindVertexArray(_vao);
+    // Opaque objects replace what is behind them: blending them would only cost time.
+    glDisable(GL_BLEND);
+    for (size_t i = 0; i < _order.size();) {
         size_t run = 1;
-        while (i + run < order.size() && order[i + run].facing == facing)
+        while (i + run < _order.size() && _order[i + run].mesh == _order[i].mesh &&
+               _order[i + run].facing == _order[i].facing)
             ++run;
-        if (facing == Facing::BothSides) {
+        if (_order[i].facing == Facing::BothSides) {
             glDisable(GL_CULL_FACE);
         } else {
             glEnable(GL_CULL_FACE);
-            glFrontFace(facing == Facing::Clockwise ? GL_CW : GL_CCW);
+            glFrontFace(_order[i].facing == Facing::Clockwise ? GL_CW : GL_CCW);
         }
-        Draw(primitive, first + i, run);
+        Draw(_order[i].mesh, i, run, objects);
         i += run;
-    }
-}
-
-void InstanceBatch::Flush(const glm::mat4& viewProjection) {
-    if (_count == 0)
-        return;
-    _upload.clear();
-    for (int p = 0; p < PrimitiveCount; ++p) {
-        SortOpaque(Primitive(p), viewProjection);
-        for (const Ordered& o : _orders[size_t(p)])
-            _upload.push_back(_opaque[size_t(p)][o.index]);
-    }
-    for (const auto& [primitive, instance] : _translucent)
-        _upload.push_back(instance);
-    glBindVertexArray(_vao);
-    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
-    // Re-specified whole each flush, so the driver need not wait for the last draw's copy.
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_upload.size() * sizeof(Instance)), _upload.data(),
-                 GL_STREAM_DRAW);
-    // Opaque objects replace what is behind them: blending them would only cost time.
-    glDisable(GL_BLEND);
-    size_t first = 0;
-    for (int p = 0; p < PrimitiveCount; ++p) {
-        DrawOpaque(Primitive(p), first);
-        first += _opaque[size_t(p)].size();
-        _opaque[size_t(p)].clear();
     }
     // See-through objects show their far side through the near one, as before; the renderer's
     // other passes blend and cull nothing either.
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
     glEnable(GL_BLEND);
-    for (size_t i = 0; i < _translucent.size();) {
+    size_t first = _order.size();
+    for (size_t i = 0; i < _translucentMeshes.size();) {
+        const int mesh = _translucentMeshes[i];
         size_t run = 1;
-        while (i + run < _translucent.size() &&
-               _translucent[i + run].first == _translucent[i].first)
+        while (i + run < _translucentMeshes.size() && _translucentMeshes[i + run] == mesh)
             ++run;
-        Draw(_translucent[i].first, first + i, run);
+        if (mesh >= 0) {
+            Draw(mesh, first, run, objects);
+            first += run;
+        }
         i += run;
     }
+    _opaque.clear();
     _translucent.clear();
     _count = 0;
     glBindVertexArray(0);
 }
 
-void InstanceBatch::Draw(Primitive primitive, size_t firstInstance, size_t instances) {
-    if (instances == 0)
-        return;
-    // ES 3.0 has no base instance either: the per-object attributes start at the run.
-    const size_t base = firstInstance * sizeof(Instance);
-    for (int column = 0; column < 4; ++column)
-        PerObject(AttribModel + column, 4, base + size_t(column) * sizeof(glm::vec4));
-    PerObject(AttribColor, 4, base + offsetof(Instance, color));
-    PerObject(AttribExtra, 4, base + offsetof(Instance, emission));
-    const Range& range = _ranges[size_t(primitive)];
-    glDrawElementsInstanced(GL_TRIANGLES, range.indexCount, GL_UNSIGNED_INT,
-                            reinterpret_cast<const void*>(range.firstIndex * sizeof(uint32_t)),
-                            GLsizei(instances));
-    ++_drawCalls;
+// `count` objects from _upload[first] on, as many draws as the slots need.
+void InstanceBatch::Draw(int mesh, size_t first, size_t count, GLint objects) {
+    const Range& range = _ranges[size_t(mesh)];
+    for (size_t done = 0; done < count;) {
+        const size_t n = std::min(count - done, size_t(_objectsPerDraw));
+        glUniform4fv(objects, GLsizei(n * VectorsPerObject),
+                     glm::value_ptr(_upload[first + done].model[0]));
+        glDrawElements(GL_TRIANGLES, GLsizei(n) * range.indexCount, GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(range.firstIndex * sizeof(uint32_t)));
+        ++_drawCalls;
+        done += n;
+    }
 }
 
 }  // namespace engine::render

@@ -20,6 +20,11 @@ struct MeshData {
     std::vector<uint16_t> indices;  // triangles
 };
 
-MeshData BuildPrimitive(Primitive primitive);
+// The rounds (cylinder, sphere) come in PrimitiveDetails details, each coarser one with half the
+// segments around (and rings from pole to pole) of the one before, for objects drawn small;
+// boxes and quads are the same at every detail.
+inline constexpr int PrimitiveDetails = 3;
+int RoundSegmentsAt(int detail);  // 24, 12, 6
+MeshData BuildPrimitive(Primitive primitive, int detail = 0);
 
 }  // namespace engine::render

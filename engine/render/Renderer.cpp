@@ -77,7 +77,12 @@ std::unique_ptr<Renderer> Renderer::Create(std::string& error, std::unique_ptr<F
         return nullptr;
     }
     auto renderer = std::unique_ptr<Renderer>(new Renderer());
-    renderer->_lit = ShaderProgram::Build(shaders::LitVertex, shaders::LitFragment, error);
+    // ES 3 guarantees 256; a context that answers nothing gets that.
+    GLint uniformVectors = 256;
+    glGetIntegerv(GL_MAX_VERTEX_UNIFORM_VECTORS, &uniformVectors);
+    const int objectsPerDraw = InstanceBatch::ObjectsPerDraw(uniformVectors);
+    renderer->_lit = ShaderProgram::Build(shaders::LitVertexSource(objectsPerDraw).c_str(),
+                                          shaders::LitFragment, error);
     if (!renderer->_lit) {
         return nullptr;
     }
@@ -88,11 +93,12 @@ std::unique_ptr<Renderer> Renderer::Create(std::string& error, std::unique_ptr<F
     renderer->_font = std::move(font);
     renderer->_atlasTexture = UploadAtlas(*renderer->_font);
     renderer->_batch = std::make_unique<VertexBatch>();
-    std::array<MeshData, PrimitiveCount> meshes;
-    for (int p = 0; p < PrimitiveCount; ++p) {
-        meshes[size_t(p)] = BuildPrimitive(static_cast<Primitive>(p));
-    }
-    renderer->_instances = std::make_unique<InstanceBatch>(meshes);
+    std::array<MeshData, InstanceBatch::MeshCount> meshes;
+    for (int p = 0; p < PrimitiveCount; ++p)
+        for (int detail = 0; detail < PrimitiveDetails; ++detail)
+            meshes[size_t(p * PrimitiveDetails + detail)] =
+                BuildPrimitive(static_cast<Primitive>(p), detail);
+    renderer->_instances = std::make_unique<InstanceBatch>(meshes, objectsPerDraw);
     renderer->FindUniforms();
     renderer->_screenProjection = glm::ortho(0.0f, LogicalWidth, 0.0f, LogicalHeight, -1.0f, 1.0f);
     return renderer;
@@ -103,6 +109,7 @@ void Renderer::FindUniforms() {
     _litUniforms.lightDirection = _lit->Uniform("uLightDirection");
     _litUniforms.lightColor = _lit->Uniform("uLightColor");
     _litUniforms.ambient = _lit->Uniform("uAmbient");
+    _litUniforms.objects = _lit->Uniform("uObjects");
     _flatUniforms.viewProjection = _flat->Uniform("uViewProjection");
     _flatUniforms.atlas = _flat->Uniform("uAtlas");
 }
@@ -135,6 +142,7 @@ void Renderer::BeginFrame(int drawableW, int drawableH, glm::vec4 clearColor) {
     glEnable(GL_SCISSOR_TEST);
     glScissor(box.x, box.y, box.width, box.height);
     glViewport(box.x, box.y, box.width, box.height);
+    _viewportPixels = {float(box.width), float(box.height)};
     if (bars) {
         glClearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
         glClear(GL_COLOR_BUFFER_BIT);
@@ -200,7 +208,7 @@ void Renderer::DrawPrimitive(Primitive primitive, const glm::mat4& model, glm::v
 
 void Renderer::FlushPass() {
     if (_pass == Pass::Lit)
-        _instances->Flush(_viewProjection);
+        _instances->Flush(_viewProjection, _viewportPixels, _litUniforms.objects);
     else
         _batch->Flush();
 }

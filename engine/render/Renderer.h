@@ -43,7 +43,8 @@ struct RendererConfig {
 
 // Immediate-mode drawing on the current GL ES 3 context: every call appends to the pass's batch,
 // which is drawn when the pass changes (lit 3D, 3D text, screen space) or the camera moves. Lit
-// objects are drawn instanced, one call per primitive (InstanceBatch.h), the rest as triangles.
+// objects are drawn from static copies of their meshes, a call per primitive for up to a hundred
+// objects (InstanceBatch.h), the rest as triangles.
 // A frame:
 //   BeginFrame -> SetCamera -> DrawPrimitive / DrawText3D ... -> DrawRect / DrawText2D ...
 //   -> EndFrame -> (ReadPixels / SavePng) -> Window::Present
@@ -100,7 +101,7 @@ private:
 
     // Uniform locations, looked up once when the programs are built.
     struct LitUniforms {
-        int viewProjection = -1, lightDirection = -1, lightColor = -1, ambient = -1;
+        int viewProjection = -1, lightDirection = -1, lightColor = -1, ambient = -1, objects = -1;
     };
     struct FlatUniforms {
         int viewProjection = -1, atlas = -1;
@@ -129,6 +130,7 @@ private:
     glm::mat4 _screenProjection{1.0f};
     Light _light;
     glm::ivec2 _drawableSize{0, 0};
+    glm::vec2 _viewportPixels{0.0f, 0.0f};  // the logical screen's, in drawable pixels
     int _drawCallsLastFrame = 0;
 };
 

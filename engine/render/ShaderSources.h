@@ -1,39 +1,51 @@
 #pragma once
 
+#include <string>
+
 // GLSL ES 3.00 sources of the two programs. Attribute locations match Vertex.h.
 namespace engine::render::shaders {
 
-// Lit geometry is drawn instanced: the mesh's own position and normal per vertex, the model
-// matrix, colour and emission per object (InstanceBatch.h). The light is worked out per vertex
-// (Lambert with one directional light and a flat ambient term; emission on top, so a glowing
-// object stays bright on its dark side): the shapes are flat faces and smooth rounds of a few
-// dozen segments, where that looks the same as per pixel, and a software renderer spends most
-// of a frame on the work done per pixel.
-inline constexpr const char* LitVertex = R"(#version 300 es
+// Lit geometry: the mesh's own position and normal per vertex, and the slot of the object it
+// belongs to; the model matrix, colour and emission per object in uObjects (InstanceBatch.h),
+// OBJECTS of them, defined ahead of this text (LitVertexSource). The light is worked out per
+// vertex (Lambert with one directional light and a flat ambient term; emission on top, so a
+// glowing object stays bright on its dark side): the shapes are flat faces and smooth rounds of
+// a few dozen segments, where that looks the same as per pixel, and a software renderer spends
+// most of a frame on the work done per pixel.
+inline constexpr const char* LitVertexBody = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec4 aExtra;
-layout(location = 5) in mat4 aModel;
+layout(location = 5) in float aSlot;
 uniform mat4 uViewProjection;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+// Per object: the model matrix's four columns, the colour, the emission.
+uniform vec4 uObjects[OBJECTS * 6];
 out vec4 vColor;
 void main() {
+    int base = int(aSlot) * 6;
+    mat4 model = mat4(uObjects[base], uObjects[base + 1], uObjects[base + 2], uObjects[base + 3]);
+    vec4 color = uObjects[base + 4];
+    vec3 emission = uObjects[base + 5].rgb;
     // Normals go through the cofactor matrix: the inverse transpose up to scale, but finite
     // for a model that flattens an axis to zero (a flattened object still shows a face).
-    mat3 m = mat3(aModel);
+    mat3 m = mat3(model);
     mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
     if (dot(m[0], cofactor[0]) < 0.0) cofactor = -cofactor;
     vec3 normal = cofactor * aNormal;
     float length2 = dot(normal, normal);
     normal = length2 > 0.0 ? normal * inversesqrt(length2) : normal;
     float diffuse = max(dot(normal, -uLightDirection), 0.0);
-    vColor = vec4(aColor.rgb * (uAmbient + uLightColor * diffuse) + aExtra.rgb, aColor.a);
-    gl_Position = uViewProjection * (aModel * vec4(aPosition, 1.0));
+    vColor = vec4(color.rgb * (uAmbient + uLightColor * diffuse) + emission, color.a);
+    gl_Position = uViewProjection * (model * vec4(aPosition, 1.0));
 }
 )";
+
+// The lit vertex program for draws of `objects` objects.
+inline std::string LitVertexSource(int objects) {
+    return "#version 300 es\n#define OBJECTS " + std::to_string(objects) + LitVertexBody;
+}
 
 inline constexpr const char* LitFragment = R"(#version 300 es
 precision mediump float;

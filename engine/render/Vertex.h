@@ -7,8 +7,8 @@
 namespace engine::render {
 
 // The vertex layout of the flat batch (glyphs and screen shapes, stored already transformed).
-// Lit geometry uses the same locations for its mesh (position, normal) and per-object values
-// (colour, `extra` as the emission colour, and the model matrix at AttribModel onwards).
+// Lit geometry uses the same locations for its mesh (position, normal) and, at AttribSlot, which
+// of a draw's objects a vertex belongs to (InstanceBatch.h).
 // For flat geometry `extra` carries the shape
 // parameters (kind, fill method, fill amount, ring inner radius) that ShaderSources.h reads.
 // `uv` is the atlas coordinate for glyphs and the -1..1 position inside a screen rectangle.
@@ -27,7 +27,7 @@ enum VertexAttribute {
     AttribColor,
     AttribExtra,
     AttribUv,
-    AttribModel,  // four columns: AttribModel .. AttribModel + 3
+    AttribSlot,
 };
 
 }  // namespace engine::render

@@ -7,6 +7,7 @@
 
 #include "GlFixture.h"
 #include "engine/render/CameraMath.h"
+#include "engine/render/InstanceBatch.h"
 
 namespace engine::render {
 namespace {
@@ -195,27 +196,116 @@ TEST_F(TextReuse, ATextDrawnAfterAnotherLooksAsDrawnAlone) {
 
 class Batching : public testing::GlTest {};
 
-TEST_F(Batching, HundredsOfObjectsStayAFewDrawCalls) {
+// Objects go a few hundred to a draw call, so hundreds of them stay a few calls; each object
+// keeps its own matrix and colours however the batch splits, orders and draws them: opaque ones
+// sorted by their facing (every third one mirrored), see-through ones in the order they came,
+// in runs of one primitive when two alternate.
+TEST_F(Batching, HundredsOfObjectsStayAFewDrawCallsEachInItsOwnPlaceAndColour) {
+    GLint vectors = 0;
+    glGetIntegerv(GL_MAX_VERTEX_UNIFORM_VECTORS, &vectors);
+    const int perDraw = InstanceBatch::ObjectsPerDraw(vectors);
+    ASSERT_GE(perDraw, 32);
+    constexpr int Count = 300;
+    const int fewest = (Count + perDraw - 1) / perDraw;
     const struct {
-        Primitive primitive;
+        const char* name;
+        Primitive primitive, other;  // the even objects' and the odd ones'
+        float alpha;
+        bool mirrorSome;
         int maxDrawCalls;
-    } cases[] = {{Primitive::Box, 1}, {Primitive::Sphere, 2}, {Primitive::Cylinder, 1}};
+    } cases[] = {
+        {"boxes", Primitive::Box, Primitive::Box, 1.0f, false, fewest},
+        {"spheres, some mirrored", Primitive::Sphere, Primitive::Sphere, 1.0f, true, 2 * fewest},
+        {"cylinders", Primitive::Cylinder, Primitive::Cylinder, 1.0f, false, fewest},
+        {"see-through boxes", Primitive::Box, Primitive::Box, 0.5f, true, fewest},
+        {"see-through boxes and quads", Primitive::Box, Primitive::Quad, 0.5f, false, Count},
+    };
+    const glm::vec3 eye{0, 0, -30};
+    const auto place = [](int i) {
+        return glm::vec3((i % 20 - 9.5f) * 0.9f, (i / 20 - 7) * 0.9f, 0);
+    };
+    // Three digits base 7: a colour of its own for every object.
+    const auto glow = [](int i) {
+        return glm::vec4((i % 7) / 6.0f, (i / 7 % 7) / 6.0f, (i / 49) / 6.0f, 0.0f);
+    };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         Begin(Sky);
-        Draw().SetCamera(ViewMatrix({0, 0, -30}, glm::quat(1, 0, 0, 0)),
+        Draw().SetCamera(ViewMatrix(eye, glm::quat(1, 0, 0, 0)),
                          Projection(60.0f, LogicalWidth / LogicalHeight, 0.1f, 100.0f));
-        for (int i = 0; i < 300; ++i) {
-            Draw().DrawPrimitive(c.primitive, At({i % 20 - 10.0f, i / 20 - 7.0f, 0.0f}, 0.4f), Red);
+        for (int i = 0; i < Count; ++i) {
+            glm::mat4 model = At(place(i), 0.5f);
+            if (c.mirrorSome && i % 3 == 0)
+                model = glm::scale(model, glm::vec3(-1, 1, 1));
+            // Black lit by nothing but its emission: the pixel is the emission itself.
+            Draw().DrawPrimitive(i % 2 ? c.other : c.primitive, model, glm::vec4(0, 0, 0, c.alpha),
+                                 glow(i));
         }
         Draw().EndFrame();
         EXPECT_LE(Draw().DrawCallsLastFrame(), c.maxDrawCalls);
-        EXPECT_GE(Draw().DrawCallsLastFrame(), 1);
+        const Image image = Draw().ReadPixels();
+        int wrong = 0;
+        for (int i = 0; i < Count; ++i) {
+            const glm::vec3 at =
+                WorldToScreen(place(i), eye, glm::quat(1, 0, 0, 0), 60.0f, 0.1f, 100.0f);
+            const glm::vec4 expected = glm::mix(Sky, glow(i), c.alpha) + glm::vec4(0, 0, 0, 1);
+            if (!Near(SampleLogical(image, glm::vec2(at)), glm::min(expected, glm::vec4(1.0f))) &&
+                ++wrong <= 3)
+                ADD_FAILURE() << "object " << i << " shows the wrong colour";
+        }
+        EXPECT_EQ(wrong, 0);
     }
-    // A full batch flushes early instead of dropping shapes: the last sphere is still drawn.
-    const Image image = Draw().ReadPixels();
-    const glm::vec3 last = WorldToScreen({299 % 20 - 10.0f, 299 / 20 - 7.0f, 0.0f}, {0, 0, -30},
-                                         glm::quat(1, 0, 0, 0), 60.0f, 0.1f, 100.0f);
-    EXPECT_FALSE(Near(SampleLogical(image, glm::vec2(last)), Sky));
+}
+
+// Rounds drawn small get coarser meshes, and objects out of view none: a sphere, and a cylinder
+// seen along its axis, cover the disc the true shape projects to at every size (within what the
+// full mesh misses, and half a pixel all round), and an object whose centre is out of view
+// still shows its part in it.
+TEST_F(Batching, SmallRoundsKeepTheirOutlineAndObjectsHalfInViewStillShow) {
+    const glm::vec4 glow{0.0f, 1.0f, 0.0f, 0.0f};
+    // Drawable pixels a unit spans at distance 1 (the drawable is the logical screen's shape).
+    const float focal = 0.5f * Height / std::tan(glm::radians(30.0f));
+    const auto frame = [&](Primitive primitive, const glm::mat4& model) {
+        Begin(Sky);
+        Draw().SetCamera(ViewMatrix({0, 0, 0}, glm::quat(1, 0, 0, 0)),
+                         Projection(60.0f, LogicalWidth / LogicalHeight, 0.1f, 1000.0f));
+        Draw().DrawPrimitive(primitive, model, glm::vec4(0, 0, 0, 1), glow);
+        Draw().EndFrame();
+        return Draw().ReadPixels();
+    };
+    const auto covered = [](const Image& image) {
+        int count = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                count += image.At(x, y).g > 128 && image.At(x, y).b < 100;
+        return count;
+    };
+    for (Primitive primitive : {Primitive::Sphere, Primitive::Cylinder}) {
+        for (float radius : {2.5f, 4.0f, 7.0f, 12.0f, 20.0f, 40.0f, 120.0f}) {
+            SCOPED_TRACE(::testing::Message()
+                         << "primitive " << int(primitive) << ", " << radius << " px");
+            // Unit scale: the sphere's radius 0.5, the cylinder's near cap 1 in front of its
+            // centre, its axis turned toward the eye.
+            float distance = 0;
+            glm::mat4 turn(1.0f);
+            if (primitive == Primitive::Sphere) {
+                distance = std::sqrt(std::pow(focal * 0.5f / radius, 2.0f) + 0.25f);
+            } else {
+                distance = focal * 0.5f / radius + 1.0f;
+                turn = glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), glm::vec3(1, 0, 0));
+            }
+            const Image image = frame(primitive, At({0, 0, distance}) * turn);
+            // The full mesh's 24 sides already fall short of the disc by a little.
+            const float pi = 3.14159265f, disc = pi * radius * radius;
+            const float fullMesh = 12.0f * radius * radius * std::sin(2.0f * pi / 24.0f);
+            EXPECT_NEAR(covered(image), disc, disc - fullMesh + pi * radius + 2.0f);
+        }
+    }
+    // A box far wider than it shows, its centre past the left edge: its right end is in view.
+    const Image image =
+        frame(Primitive::Box, glm::scale(At({-8.0f, 0, 10}), glm::vec3(12.0f, 1.0f, 1.0f)));
+    EXPECT_GT(covered(image), 0);
+    EXPECT_EQ(image.At(0, Height / 2).g, 255);
 }
 
 // A see-through object blends over what is behind it, whatever the order of the calls: one
