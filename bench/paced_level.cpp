@@ -5,11 +5,14 @@
 //    frames; between frames the thread sleeps, so each frame starts with whatever caches the
 //    rest of the machine left it (the browser's paced run has the same);
 //  - BM_LevelFastForward: the same frames back to back, as `?headless` runs them.
-// The time reported is the sum of the frames' steps (manual time); start-up and loading are
-// left out. bench/web.mjs divides the browser's figures by these.
+// The time reported is the sum of the frames' steps on the wall clock (manual time), as the page
+// measures them; start-up and loading are left out. cpu_ms is the same steps by the thread's CPU
+// time: on a loaded machine the difference is time spent waiting for a core. bench/web.mjs divides
+// the browser's figures by these.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,6 +25,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr double kFrameSeconds = 0.0166667;
+
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return 1e3 * double(t.tv_sec) + 1e-6 * double(t.tv_nsec);
+}
 
 bool LevelOptions(app::AppOptions& options, std::string& error) {
     std::vector<std::string> args = {"bench",      "--headless", "--autoplay", "--seed", "7",
@@ -50,6 +59,7 @@ void RunLevel(benchmark::State& state, bool paced) {
             std::chrono::duration<double>(kFrameSeconds));
         Clock::time_point due = Clock::now();
         double stepsMs = 0;
+        double cpuMs = 0;
         int frames = 0;
         for (;;) {
             if (paced) {
@@ -57,18 +67,22 @@ void RunLevel(benchmark::State& state, bool paced) {
                 std::this_thread::sleep_until(due);
             }
             const Clock::time_point began = Clock::now();
+            const double cpuBegan = ThreadCpuMs();
             const bool more = run.Step();
+            const double cpu = ThreadCpuMs() - cpuBegan;
             const double ms =
                 std::chrono::duration<double, std::milli>(Clock::now() - began).count();
             if (!more)
                 break;
             stepsMs += ms;
+            cpuMs += cpu;
             ++frames;
         }
         run.Finish();
         state.SetIterationTime(stepsMs / 1e3);
         state.counters["frames"] = frames;
         state.counters["us_per_frame"] = 1e3 * stepsMs / frames;
+        state.counters["cpu_ms"] = cpuMs;
     }
 }
 
