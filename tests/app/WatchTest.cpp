@@ -2,8 +2,8 @@
 // A save that loads restarts the level as a new run on the new assets would play it; one that
 // does not keeps the old set playing with the loader's problems reported; --watch=replay brings
 // the restarted level back to the same moment with the input it had.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -228,6 +228,12 @@ TEST_F(WatchTest, ABadSaveKeepsTheOldSetAndAGoodOneRestartsTheLevelAsANewRunWoul
 }
 
 TEST_F(WatchTest, AReplayBringsTheRestartedLevelToTheSameMomentWithTheSameInput) {
+    // Part one lasts the whole test: a headless run races through a level and past the end
+    // panel's first hour in well under the save's settle time, and a replay keeps an hour.
+    const std::string duration = "\"_levelDuration\": 25.0,";
+    ASSERT_NE(_original.find(duration), std::string::npos);
+    _original.replace(_original.find(duration), duration.size(), "\"_levelDuration\": 3600,");
+    Save(_scene, _original);
     StartWatching({"--headless", "--watch=replay", "--autoplay", "--seed", "9", "--seconds", "1e6",
                    "--assets", At("assets"), "--trace", At("watch.jsonl"), "--record",
                    At("played.txt")});
