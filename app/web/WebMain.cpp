@@ -79,16 +79,23 @@ void TellLevelPlaying(Page& page) {
         playing);
 }
 
-void Frame() {
-    Page& page = ThePage();
-    bool more = false;
+// One step of the game into `more`; false when it threw, the run then stopped with the reason.
+bool StepOrStop(Page& page, bool& more) {
     try {
         more = page.app->Step();
+        return true;
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("nailrush: ") + e.what());
         Stop(1);
-        return;
+        return false;
     }
+}
+
+void Frame() {
+    Page& page = ThePage();
+    bool more = false;
+    if (!StepOrStop(page, more))
+        return;
     TellLevelPlaying(page);
     page.storage->PersistIfChanged();
     TellBetweenLevels(page);
@@ -111,14 +118,9 @@ void RunHeadless() {
     Page& page = ThePage();
     int frames = 0;
     double start = emscripten_get_now();
-    try {
-        while (page.app->Step())
-            ++frames;
-    } catch (const std::exception& e) {
-        engine::Log::Error(std::string("nailrush: ") + e.what());
-        Stop(1);
-        return;
-    }
+    for (bool more = true; more; frames += more ? 1 : 0)
+        if (!StepOrStop(page, more))
+            return;
     double ms = emscripten_get_now() - start;
     std::fflush(nullptr);
     EM_ASM(
@@ -148,13 +150,8 @@ void PacedFrame() {
     PacedRun& run = ThePacedRun();
     bool more = false;
     double start = emscripten_get_now();
-    try {
-        more = page.app->Step();
-    } catch (const std::exception& e) {
-        engine::Log::Error(std::string("nailrush: ") + e.what());
-        Stop(1);
+    if (!StepOrStop(page, more))
         return;
-    }
     double ms = emscripten_get_now() - start;
     if (more) {
         ++run.frames;
