@@ -54,6 +54,11 @@
     }
   }
 
+  // The game's exported functions exist as soon as its script runs, but they work only once the
+  // code is instantiated, which now happens after the script (the code compiles as it
+  // downloads); a resize or a merged store in between must not call them.
+  let runtimeReady = false;
+
   // --- the game's arguments, console and files ---
 
   const VALUED = { 'seed': '--seed', 'frame-dt': '--frame-dt', 'seconds': '--seconds', 'level': '--level' };
@@ -224,7 +229,7 @@
         }
       });
       // The game reads the merged files back (the coin total it shows, among them).
-      if (changed && Module._NailrushStoresMerged) Module._NailrushStoresMerged();
+      if (changed) callGame('NailrushStoresMerged');
       const writing = db.transaction(['FILE_DATA'], 'readwrite');
       for (const [path, entry] of Object.entries(entries)) writing.objectStore('FILE_DATA').put(entry, path);
       await new Promise((resolve, reject) => {
@@ -432,17 +437,17 @@
     function update() {
       rotate.hidden = !sideways.matches;
       window.nailrushAskedToRotate = sideways.matches;
-      if (sideways.matches !== paused && Module._NailrushSetSideways) {
+      if (sideways.matches !== paused && runtimeReady) {
         paused = sideways.matches;
-        Module._NailrushSetSideways(paused ? 1 : 0);
+        callGame('NailrushSetSideways', paused ? 1 : 0);
         soundFollowsPause();
       }
-      if (!Module._NailrushSetSafeArea) return;
+      if (!runtimeReady) return;
       const style = getComputedStyle(probe);
       const insets = ['paddingTop', 'paddingRight', 'paddingBottom', 'paddingLeft'].map((k) => parseFloat(style[k]) || 0);
       if (insets.join() === sent) return;
       sent = insets.join();
-      Module._NailrushSetSafeArea(...insets);
+      callGame('NailrushSetSafeArea', ...insets);
     }
 
     sideways.addEventListener('change', update);
@@ -481,8 +486,9 @@
     if (context.state !== 'running' && context.state !== 'closed') context.resume().catch(() => {});
   }
 
+  // One of the game's exported functions, once the game's code is running (see runtimeReady).
   function callGame(name, ...args) {
-    if (typeof Module['_' + name] === 'function') Module['_' + name](...args);
+    if (runtimeReady && typeof Module['_' + name] === 'function') Module['_' + name](...args);
   }
 
   // Hidden: no game time, no sound, no wake lock; back: on from where it was, without a jump.
@@ -719,7 +725,10 @@
     pacedFrames: query.has('paced'),
     onPacedFrame: (ms) => window.nailrushPacedFrames.push(ms),
     preRun: [prepareFiles],
-    onRuntimeInitialized: () => screenShape.update(),
+    onRuntimeInitialized: () => {
+      runtimeReady = true;
+      screenShape.update();
+    },
     print: (text) => console.log(text),
     printErr: printErr,
     persistStorage: () => storeSync.persist(),
