@@ -507,7 +507,7 @@ bool App::Frame(float& realDelta) {
     }
     if (quit)
         return false;
-    // The step the game takes (the inspector may pause it or scale its time) is what a
+    // The step the game takes (the tuning panels may pause it or scale its time) is what a
     // real-time recording keeps.
     const float delta = _tuningPanels ? _tuningPanels->FrameDelta(realDelta) : realDelta;
     if (RunsInRealTime() && !_recorder.RecordDelta(delta, error)) {

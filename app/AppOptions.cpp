@@ -216,7 +216,7 @@ const char* AppUsage() {
            "  --stats FILE            CSV line a minute: objects, memory, frame time\n"
            "  --progress FILE         start from and keep the progress (level, coins, looks) here\n"
            "  --autoplay              let the built-in player play\n"
-           "  --inspect               show the inspector (F1 shows and hides it)\n"
+           "  --inspect               show the tuning panels (F1 shows and hides them)\n"
            "  --watch                 restart the level when a saved asset file loads\n"
            "  --watch=replay          ... and replay the input so far to the same moment\n";
 }

@@ -49,7 +49,7 @@ struct AppOptions {
     std::string progress;
     bool autoplay = false;
     bool traceEffects = false;  // the trace has lines for looks too (a camera shake)
-    bool inspect = false;  // the inspector shown from the start (F1 shows and hides it)
+    bool inspect = false;       // the tuning panels shown from the start (F1 shows and hides them)
     WatchMode watch = WatchMode::Off;
     bool help = false;
 };

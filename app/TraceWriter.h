@@ -34,7 +34,7 @@ public:
     void OnLevel(int number);
 
     // Also hands each line, with its owner and name ("log" and the level for a log line), to
-    // `tap` (the inspector's trace panel). A tapped writer without a file keeps no Lines().
+    // `tap` (the tuning panels' trace panel). A tapped writer without a file keeps no Lines().
     using Tap = std::function<void(const std::string& owner, const std::string& name,
                                    const std::string& line)>;
     void SetTap(Tap tap) { _tap = std::move(tap); }

@@ -38,10 +38,10 @@ bool StrikePoint(engine::Vec3& out) {
 }  // namespace
 
 TuningPanels::TuningPanels(engine::Engine& engine, engine::render::Window& window, bool shown)
-    : _engine(engine), _window(window), _inspector(engine) {
-    _inspector.SetShown(shown);
+    : _engine(engine), _window(window), _toolWindow(engine) {
+    _toolWindow.SetShown(shown);
     _window.SetEventFilter(
-        [this](const SDL_Event& e) { return _inspector.HandleEvent(e, _window.WindowSize()); });
+        [this](const SDL_Event& e) { return _toolWindow.HandleEvent(e, _window.WindowSize()); });
 }
 
 TuningPanels::~TuningPanels() {
@@ -56,28 +56,28 @@ void TuningPanels::UseTrace(TraceWriter* trace) {
         return;
     _trace->SetTap(
         [this](const std::string& owner, const std::string& name, const std::string& line) {
-            if (!_inspector.Shown())
+            if (!_toolWindow.Shown())
                 return;
             OnTrace(owner, name);
-            _inspector.AddTrace({owner, name, line});
+            _toolWindow.AddTrace({owner, name, line});
         });
 }
 
 void TuningPanels::Draw() {
-    if (!_inspector.Shown())
+    if (!_toolWindow.Shown())
         return;
     // A run without a trace gets one of its own for the panel, writing nowhere, once shown.
     if (!_trace) {
         _ownTrace = std::make_unique<TraceWriter>(_engine, nullptr);
         UseTrace(_ownTrace.get());
     }
-    _inspector.Draw(_window.DrawableSize(), _window.WindowSize());
+    _toolWindow.Draw(_window.DrawableSize(), _window.WindowSize());
 }
 
 void TuningPanels::MarkStrike(const std::string& label, engine::Rgba colour, float seconds) {
     engine::Vec3 at;
     if (StrikePoint(at))
-        _inspector.Mark(at, label, colour, seconds);
+        _toolWindow.Mark(at, label, colour, seconds);
 }
 
 void TuningPanels::OnTrace(const std::string& owner, const std::string& name) {
@@ -86,7 +86,7 @@ void TuningPanels::OnTrace(const std::string& owner, const std::string& name) {
     if (name == "OnHammerHitForceEvent") {
         MarkStrike(kWindowLabel, kDownswing, kWindowSeconds);
     } else if (name == "OnHammerDefaultHitEvent") {
-        _inspector.Unmark(kWindowLabel);
+        _toolWindow.Unmark(kWindowLabel);
     } else if (name == "OnHammerGoodHitHittableEvent") {
         MarkStrike("good hit", kGood, kVerdictSeconds);
     } else if (name == "OnHammerDefaultHitHittableEvent") {

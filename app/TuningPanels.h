@@ -7,7 +7,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/tools/Inspector.h"
+#include "engine/tools/ToolWindow.h"
 
 namespace engine {
 class Engine;
@@ -29,11 +29,11 @@ public:
 
     // The run's trace writer, if it has one; else the host makes its own once it is shown.
     void UseTrace(TraceWriter* trace);
-    float FrameDelta(float realDelta) { return _inspector.FrameDelta(realDelta); }
+    float FrameDelta(float realDelta) { return _toolWindow.FrameDelta(realDelta); }
     // After the frame is drawn, before it is captured and shown.
     void Draw();
-    void DropGraphics() { _inspector.DropGraphics(); }
-    engine::tools::Inspector& Get() { return _inspector; }
+    void DropGraphics() { _toolWindow.DropGraphics(); }
+    engine::tools::ToolWindow& Get() { return _toolWindow; }
 
 private:
     void OnTrace(const std::string& owner, const std::string& name);
@@ -41,7 +41,7 @@ private:
 
     engine::Engine& _engine;
     engine::render::Window& _window;
-    engine::tools::Inspector _inspector;
+    engine::tools::ToolWindow _toolWindow;
     TraceWriter* _trace = nullptr;
     std::unique_ptr<TraceWriter> _ownTrace;  // only when the run writes no trace
 };

@@ -5,13 +5,13 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Engine.h"
-#include "engine/tools/Inspector.h"
+#include "engine/tools/ToolWindow.h"
 
 namespace {
 
 void BM_HiddenTuningPanelsFrame(benchmark::State& state) {
     engine::Engine engine;
-    engine::tools::Inspector panels(engine);
+    engine::tools::ToolWindow panels(engine);
     SDL_Event motion{};
     motion.type = SDL_MOUSEMOTION;
     motion.motion.x = 100;

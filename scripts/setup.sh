@@ -3,7 +3,7 @@
 # runs apt-get update only when something must be installed.
 set -euo pipefail
 
-# libgl1: Debian's ImGui OpenGL 3 backend (the inspector's) finds its GL functions through it.
+# libgl1: Debian's ImGui OpenGL 3 backend (the tuning panels') finds its GL functions through it.
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri

@@ -13,7 +13,7 @@
 //   seconds=N        stop after N seconds of run time
 //   level=N          play level N
 //   fast             frames as fast as the browser runs them, not one per display refresh
-//   inspect          show the inspector (F1 shows and hides it)
+//   inspect          show the tuning panels (F1 shows and hides them)
 //   record           record the player's input (also the switch on the lose and end panels,
 //                    kept for the next visits); the panels offer the recording for download,
 //                    and `nailrush --input FILE` plays it again on the desktop

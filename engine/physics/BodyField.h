@@ -4,7 +4,7 @@
 // were built from before the next step and rebuilds them if they differ. So a step checks only
 // the objects whose fields were set, not every object.
 //
-// Writes that go through a component's Describe (the scene loader, SetField, the inspector)
+// Writes that go through a component's Describe (the scene loader, SetField, the tuning panels)
 // bypass the assignment: Describe itself tells the module, as the visitor may set any field.
 #include "engine/core/Component.h"
 

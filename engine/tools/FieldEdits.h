@@ -1,5 +1,5 @@
 #pragma once
-// The field edits made in the inspector: each edited field with the value it had before its
+// The field edits made in the tuning panels: each edited field with the value it had before its
 // first edit, so that it can be put back and so that "save" knows what to write. Values go
 // through the field records' checks (SetFieldValue): one outside the field's range is refused
 // and leaves the field as it was.

@@ -1,5 +1,5 @@
 #pragma once
-// Saving the inspector's edits into the scene file the edited objects came from: each value is
+// Saving the tuning panels' edits into the scene file the edited objects came from: each value is
 // written in place in the file's own text (JsonTextEdit), so the file keeps its layout and only
 // the edited values change, and the file is replaced atomically.
 //

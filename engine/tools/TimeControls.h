@@ -1,5 +1,5 @@
 #pragma once
-// The inspector's hold on time: pause, one frame, one physics step, and a time scale of its
+// The tuning panels' hold on time: pause, one frame, one physics step, and a time scale of its
 // own (the game's Time::SetScale stays the game's). It only changes the delta the engine ticks
 // with, so the frame's order and everything the game does within a frame stay as they are.
 #include "engine/core/Time.h"

@@ -1,5 +1,5 @@
 #pragma once
-// The last lines of the run's trace, for the inspector's trace panel, with a filter by owner
+// The last lines of the run's trace, for the tuning panels' trace panel, with a filter by owner
 // and by event name (parts of them, case as written).
 #include <cstddef>
 #include <deque>

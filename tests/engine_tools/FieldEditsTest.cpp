@@ -1,4 +1,4 @@
-// Edits made through the inspector: within a field's range they take, outside it they are
+// Edits made through the tuning panels: within a field's range they take, outside it they are
 // refused and leave the field as it was; a revert puts back the value before the first edit.
 #include "engine/tools/FieldEdits.h"
 

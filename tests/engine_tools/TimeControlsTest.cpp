@@ -1,4 +1,4 @@
-// The inspector's hold on time, against a real engine's fixed steps.
+// The tuning panels' hold on time, against a real engine's fixed steps.
 #include "engine/tools/TimeControls.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #pragma once
-// A component with one field of each kind the inspector edits, each number with a range.
+// A component with one field of each kind the tuning panels edit, each number with a range.
 #include "engine/core/Core.h"
 
 namespace tools_test {

@@ -11,7 +11,7 @@ import { fileURLToPath } from 'node:url';
 import {
   PHONE, cssCentreOf, launchBrowser, layoutOf, logicalToCss, openPage, openSettings, press, screenHeight, touch, traceLines, waitForGame,
 } from './browser.mjs';
-import { inspectorTests } from './inspector.mjs';
+import { tuningPanelTests } from './tuning-panels.mjs';
 import { motionTests } from './motion-tests.mjs';
 import { pageTests } from './page-tests.mjs';
 import { drawnSize, forceOf, isDrawnSize, lastHold, phoneDayTests } from './phone-day.mjs';
@@ -477,7 +477,7 @@ function nativeCoins(seed, frameDt, seconds) {
 
 for (const { name, fn } of pageTests) test(name, fn);
 for (const { name, fn } of motionTests) test(name, fn);
-for (const { name, fn } of inspectorTests) test(name, fn);
+for (const { name, fn } of tuningPanelTests) test(name, fn);
 
 const only = process.argv[2] ? new RegExp(process.argv[2]) : null;
 const browser = await launchBrowser();

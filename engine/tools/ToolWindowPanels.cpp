@@ -1,4 +1,4 @@
-// The inspector's windows: the scene tree, the chosen component's fields, time and the trace.
+// The tuning panels' windows: the scene tree, the chosen component's fields, time and the trace.
 #include <imgui.h>
 
 #include <cstdio>
@@ -10,8 +10,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/data/FieldRecords.h"
-#include "engine/tools/Inspector.h"
 #include "engine/tools/SceneSave.h"
+#include "engine/tools/ToolWindow.h"
 
 namespace engine::tools {
 namespace {
@@ -110,14 +110,14 @@ bool Editable(const FieldInfo& info) {
 
 }  // namespace
 
-void Inspector::DrawPanels() {
+void ToolWindow::DrawPanels() {
     DrawSceneTree();
     DrawFields();
     DrawTimePanel();
     DrawTracePanel();
 }
 
-void Inspector::DrawSceneTree() {
+void ToolWindow::DrawSceneTree() {
     Place(0.01f, 0.01f, 0.34f, 0.42f);
     if (ImGui::Begin("Scene")) {
         ImGui::Text("%s: %zu objects", _engine.scene().Name().c_str(),
@@ -130,7 +130,7 @@ void Inspector::DrawSceneTree() {
     ImGui::End();
 }
 
-void Inspector::DrawObject(GameObject& object) {
+void ToolWindow::DrawObject(GameObject& object) {
     ImGui::PushID(&object);
     bool active = object.ActiveSelf();
     if (ImGui::Checkbox("##active", &active))
@@ -157,7 +157,7 @@ void Inspector::DrawObject(GameObject& object) {
     ImGui::PopID();
 }
 
-void Inspector::DrawFields() {
+void ToolWindow::DrawFields() {
     Place(0.01f, 0.44f, 0.34f, 0.36f);
     if (ImGui::Begin("Fields")) {
         if (ImGui::Button("save")) {
@@ -190,7 +190,7 @@ void Inspector::DrawFields() {
     ImGui::End();
 }
 
-void Inspector::DrawField(Component& c, const data::FieldRecord& field) {
+void ToolWindow::DrawField(Component& c, const data::FieldRecord& field) {
     const FieldInfo& info = field.info;
     ImGui::PushID(info.name);
     const bool edited = _edits.IsEdited(c, info.name);
@@ -223,7 +223,7 @@ void Inspector::DrawField(Component& c, const data::FieldRecord& field) {
     ImGui::PopID();
 }
 
-void Inspector::DrawTimePanel() {
+void ToolWindow::DrawTimePanel() {
     Place(0.64f, 0.01f, 0.35f, 0.2f);
     if (ImGui::Begin("Time")) {
         const TimeState& t = _engine.time();
@@ -245,7 +245,7 @@ void Inspector::DrawTimePanel() {
     ImGui::End();
 }
 
-void Inspector::DrawTracePanel() {
+void ToolWindow::DrawTracePanel() {
     Place(0.37f, 0.8f, 0.62f, 0.19f);
     if (ImGui::Begin("Trace")) {
         char owner[64], name[64];

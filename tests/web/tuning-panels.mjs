@@ -1,5 +1,5 @@
-// Browser test of the inspector on the page: ?inspect shows its panels over the game, and a
-// touch on a panel is the inspector's, never the game's. run-tests.mjs runs it with the others.
+// Browser test of the tuning panels on the page: ?inspect shows its panels over the game, and a
+// touch on a panel is the tuning panels', never the game's. run-tests.mjs runs it with the others.
 import { PHONE, openPage, touch, traceLines, waitForGame } from './browser.mjs';
 import { decodePng } from './png.mjs';
 
@@ -9,7 +9,7 @@ function check(condition, message) {
   if (!condition) throw new Error(message);
 }
 
-// The panels' background (engine/tools/Inspector.h, kPanelBackground), in 8-bit channels.
+// The panels' background (engine/tools/ToolWindow.h, kPanelBackground), in 8-bit channels.
 const PANEL = [0.09 * 255, 0.10 * 255, 0.13 * 255];
 
 // The share of the screenshot's region (fractions of its size) in the panels' background.
@@ -24,10 +24,10 @@ function panelShare(png, x0, y0, x1, y1) {
   return total ? inside / total : 0;
 }
 
-export const inspectorTests = [];
-const test = (name, fn) => inspectorTests.push({ name, fn });
+export const tuningPanelTests = [];
+const test = (name, fn) => tuningPanelTests.push({ name, fn });
 
-test('?inspect shows the inspector over the game, and a touch on its panels is not the game\'s', async ({ browser, server }) => {
+test('?inspect shows the tuning panels over the game, and a touch on its panels is not the game\'s', async ({ browser, server }) => {
   const shares = {};
   for (const query of ['?inspect&trace', '?trace']) {
     const { context, page, log } = await openPage(browser, PHONE);
@@ -41,10 +41,10 @@ test('?inspect shows the inspector over the game, and a touch on its panels is n
         const started = () => traceLines(log).some((l) => l.includes('"OnGameStartedEvent"'));
         await touch(page, { x: PHONE.width * 0.18, y: PHONE.height * 0.3 }, 80);
         await sleep(600);
-        check(!started(), 'a touch on the inspector\'s scene tree started the game');
+        check(!started(), 'a touch on the tuning panels\'s scene tree started the game');
         await touch(page, { x: PHONE.width * 0.6, y: PHONE.height * 0.6 }, 80);
         for (let i = 0; i < 40 && !started(); ++i) await sleep(100);
-        check(started(), 'a touch on the game beside the inspector did not start the game');
+        check(started(), 'a touch on the game beside the tuning panels did not start the game');
       }
       check(log.errors.length === 0, `${query}: console errors: ${log.errors.join(' | ')}`);
     } finally {

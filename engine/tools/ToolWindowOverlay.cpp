@@ -1,4 +1,4 @@
-// The inspector's drawing over the scene: collider and trigger outlines, and the marks.
+// The tuning panels' drawing over the scene: collider and trigger outlines, and the marks.
 #include <imgui.h>
 
 #include <algorithm>
@@ -12,7 +12,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Letterbox.h"
 #include "engine/scene3d/Camera.h"
-#include "engine/tools/Inspector.h"
+#include "engine/tools/ToolWindow.h"
 
 namespace engine::tools {
 namespace {
@@ -120,10 +120,10 @@ ImU32 ToColour(Rgba c) {
 
 }  // namespace
 
-void Inspector::DrawOverlay(glm::ivec2 drawableSize, glm::ivec2 windowSize) {
+void ToolWindow::DrawOverlay(glm::ivec2 drawableSize, glm::ivec2 windowSize) {
     const double now = _engine.time().realTime;
     _marks.erase(std::remove_if(_marks.begin(), _marks.end(),
-                                [now](const InspectorMark& m) { return m.until < now; }),
+                                [now](const ToolWindowMark& m) { return m.until < now; }),
                  _marks.end());
     const Camera* camera = Camera::Main();
     if (!camera)
@@ -135,7 +135,7 @@ void Inspector::DrawOverlay(glm::ivec2 drawableSize, glm::ivec2 windowSize) {
             if (auto* collider = dynamic_cast<Collider*>(c);
                 collider && collider->IsActiveAndEnabled())
                 Outline(list, project, *collider);
-    for (const InspectorMark& mark : _marks) {
+    for (const ToolWindowMark& mark : _marks) {
         ImVec2 at;
         if (!project.ToWindow(mark.world, at))
             continue;

@@ -1,5 +1,5 @@
 #pragma once
-// The inspector: Dear ImGui panels over the running scene, shown with F1 (or from the start).
+// The tuning panels: Dear ImGui panels over the running scene, shown with F1 (or from the start).
 //   - the scene's objects as a tree (active state, components) and the chosen component's
 //     fields from its field records, edited within their ranges, each with a revert, and
 //     "save" into the scene file they came from;
@@ -39,27 +39,27 @@ struct FieldRecord;
 
 namespace engine::tools {
 
-struct InspectorMark {
+struct ToolWindowMark {
     Vec3 world;
     std::string label;
     Rgba colour{1, 1, 0, 1};
     double until = 0;  // real seconds since start-up
 };
 
-class Inspector {
+class ToolWindow {
 public:
     // The windows' background, opaque so they read over any scene (and tests can find them).
     static constexpr Rgba kPanelBackground{0.09f, 0.10f, 0.13f, 1};
 
-    explicit Inspector(Engine& engine);
-    ~Inspector();
-    Inspector(const Inspector&) = delete;
-    Inspector& operator=(const Inspector&) = delete;
+    explicit ToolWindow(Engine& engine);
+    ~ToolWindow();
+    ToolWindow(const ToolWindow&) = delete;
+    ToolWindow& operator=(const ToolWindow&) = delete;
 
     void SetShown(bool shown);
     bool Shown() const { return _shown; }
 
-    // True when the event is the inspector's and must not reach the game: F1, and while shown
+    // True when the event is the tuning panels' and must not reach the game: F1, and while shown
     // keys, text and presses on its windows (with their moves and release).
     bool HandleEvent(const SDL_Event& event, glm::ivec2 windowSize);
     // The delta to tick the engine with (the time controls apply only while shown).
@@ -108,7 +108,7 @@ private:
     TimeControls _time;
     TraceTail _trace;
     std::string _ownerFilter, _nameFilter;
-    std::vector<InspectorMark> _marks;
+    std::vector<ToolWindowMark> _marks;
     bool _outlines = true;
     ::ImGuiContext* _context = nullptr;
 };

@@ -1,4 +1,4 @@
-// The inspector in the built game: drawn over an offscreen run's frames when asked, absent
+// The tuning panels in the built game: drawn over an offscreen run's frames when asked, absent
 // otherwise, and never a change to the game's own trace, hidden or shown.
 #include <gtest/gtest.h>
 #include <stb_image.h>
@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/tools/Inspector.h"
+#include "engine/tools/ToolWindow.h"
 #include "support/TestFiles.h"
 
 namespace {
 
 using engine::test::ReadText;
 
-class InspectorRunTest : public engine::test::TempDirTest {
+class TuningPanelsRunTest : public engine::test::TempDirTest {
 protected:
     std::string At(const std::string& name) const { return (_dir / name).string(); }
     // Runs the game with its messages in a file; the exit code.
@@ -34,7 +34,7 @@ protected:
         EXPECT_NE(pixels, nullptr) << png;
         if (!pixels)
             return 0;
-        const engine::Rgba bg = engine::tools::Inspector::kPanelBackground;
+        const engine::Rgba bg = engine::tools::ToolWindow::kPanelBackground;
         const float want[3] = {bg.r * 255, bg.g * 255, bg.b * 255};
         int inside = 0, total = 0;
         for (int y = static_cast<int>(y0 * h); y < static_cast<int>(y1 * h); ++y)
@@ -49,7 +49,7 @@ protected:
     }
 };
 
-TEST_F(InspectorRunTest, ItsPanelsAreDrawnOverTheFrameOnlyWhenAsked) {
+TEST_F(TuningPanelsRunTest, ItsPanelsAreDrawnOverTheFrameOnlyWhenAsked) {
     const std::string common = "--offscreen --autoplay --seed 3 --seconds 1.2 --size 540x960 ";
     ASSERT_EQ(Run(common + "--inspect --screenshot 1:" + At("shown.png")), 0)
         << ReadText(At("err.txt"));
@@ -71,7 +71,7 @@ TEST_F(InspectorRunTest, ItsPanelsAreDrawnOverTheFrameOnlyWhenAsked) {
     }
 }
 
-TEST_F(InspectorRunTest, TheGamesTraceIsTheSameHiddenOrShown) {
+TEST_F(TuningPanelsRunTest, TheGamesTraceIsTheSameHiddenOrShown) {
     const std::string common = "--autoplay --seed 42 --seconds 6 ";
     ASSERT_EQ(Run(common + "--headless --trace " + At("none.txt")), 0);
     ASSERT_EQ(Run(common + "--offscreen --trace " + At("hidden.txt")), 0);
@@ -79,7 +79,7 @@ TEST_F(InspectorRunTest, TheGamesTraceIsTheSameHiddenOrShown) {
     const std::string none = ReadText(At("none.txt"));
     ASSERT_GT(none.size(), 1000u);
     EXPECT_EQ(ReadText(At("hidden.txt")), none);
-    // Shown from the start and left alone, it changes nothing either (its "inspector shown"
+    // Shown from the start and left alone, it changes nothing either (its "tuning panels shown"
     // comes before the trace begins).
     EXPECT_EQ(ReadText(At("shown.txt")), none);
 }

@@ -1,4 +1,4 @@
-#include "engine/tools/Inspector.h"
+#include "engine/tools/ToolWindow.h"
 
 #include <SDL.h>
 #include <imgui.h>
@@ -52,9 +52,9 @@ void FeedKey(ImGuiIO& io, const SDL_KeyboardEvent& key) {
 
 }  // namespace
 
-Inspector::Inspector(Engine& engine) : _engine(engine) {}
+ToolWindow::ToolWindow(Engine& engine) : _engine(engine) {}
 
-Inspector::~Inspector() {
+ToolWindow::~ToolWindow() {
     if (!_context)
         return;
     ImGui::SetCurrentContext(_context);
@@ -63,15 +63,15 @@ Inspector::~Inspector() {
     ImGui::DestroyContext(_context);
 }
 
-void Inspector::SetShown(bool shown) {
+void ToolWindow::SetShown(bool shown) {
     if (shown == _shown)
         return;
     _shown = shown;
     _pressOwned = _held = _pressedSinceFrame = false;
-    Log::Info(shown ? "inspector shown" : "inspector hidden");
+    Log::Info(shown ? "tuning panels shown" : "tuning panels hidden");
 }
 
-bool Inspector::Start() {
+bool ToolWindow::Start() {
     if (!_context) {
         IMGUI_CHECKVERSION();
         ::ImGuiContext* previous = ImGui::GetCurrentContext();
@@ -90,8 +90,8 @@ bool Inspector::Start() {
     ImGui::SetCurrentContext(_context);
     if (!_graphics) {
         if (!ImGui_ImplOpenGL3_Init(kGlslVersion)) {
-            // Said once: the inspector goes away rather than fail again every frame.
-            Log::Error("inspector: cannot make its GL objects; hidden");
+            // Said once: the tuning panels goes away rather than fail again every frame.
+            Log::Error("tuning panels: cannot make its GL objects; hidden");
             SetShown(false);
             return false;
         }
@@ -100,7 +100,7 @@ bool Inspector::Start() {
     return true;
 }
 
-void Inspector::DropGraphics() {
+void ToolWindow::DropGraphics() {
     if (!_graphics)
         return;
     ImGui::SetCurrentContext(_context);
@@ -108,7 +108,7 @@ void Inspector::DropGraphics() {
     _graphics = false;
 }
 
-bool Inspector::OverWindow(float x, float y) const {
+bool ToolWindow::OverWindow(float x, float y) const {
     if (!_context)
         return false;
     const ImVec2 at(x, y);
@@ -121,11 +121,11 @@ bool Inspector::OverWindow(float x, float y) const {
     return false;
 }
 
-void Inspector::FeedPointer(float x, float y) {
+void ToolWindow::FeedPointer(float x, float y) {
     _pointer = {x, y};
 }
 
-bool Inspector::HandleEvent(const SDL_Event& event, glm::ivec2 windowSize) {
+bool ToolWindow::HandleEvent(const SDL_Event& event, glm::ivec2 windowSize) {
     if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F1) {
         if (!event.key.repeat)
             SetShown(!_shown);
@@ -183,27 +183,27 @@ bool Inspector::HandleEvent(const SDL_Event& event, glm::ivec2 windowSize) {
     }
 }
 
-float Inspector::FrameDelta(float realDelta) {
+float ToolWindow::FrameDelta(float realDelta) {
     return _shown ? _time.FrameDelta(realDelta, _engine.time()) : realDelta;
 }
 
-void Inspector::AddTrace(TraceEntry entry) {
+void ToolWindow::AddTrace(TraceEntry entry) {
     if (_shown)
         _trace.Add(std::move(entry));
 }
 
-void Inspector::Mark(Vec3 world, std::string label, Rgba colour, float seconds) {
+void ToolWindow::Mark(Vec3 world, std::string label, Rgba colour, float seconds) {
     if (!_shown)
         return;
     Unmark(label);
     _marks.push_back({world, std::move(label), colour, _engine.time().realTime + seconds});
 }
 
-void Inspector::Unmark(const std::string& label) {
-    std::erase_if(_marks, [&](const InspectorMark& m) { return m.label == label; });
+void ToolWindow::Unmark(const std::string& label) {
+    std::erase_if(_marks, [&](const ToolWindowMark& m) { return m.label == label; });
 }
 
-void Inspector::Draw(glm::ivec2 drawableSize, glm::ivec2 windowSize) {
+void ToolWindow::Draw(glm::ivec2 drawableSize, glm::ivec2 windowSize) {
     if (!_shown || windowSize.x <= 0 || windowSize.y <= 0 || !Start())
         return;
     ImGuiIO& io = ImGui::GetIO();
